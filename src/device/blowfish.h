@@ -1,0 +1,21 @@
+// Payload scrambling: Blowfish with the reader's byte order (each 32-bit half
+// of a block loaded and stored least significant byte first).
+#pragma once
+
+#include <cstdint>
+
+struct BlowfishContext {
+    uint32_t P[18];
+    uint32_t S[4][256];
+};
+
+// The one process-wide key schedule.
+extern BlowfishContext blowfish_context;
+
+// Keys blowfish_context with the 8-byte device key.
+void blowfish_set_key(const uint8_t *key);
+// Standard 16-round Blowfish on the two halves as numbers.
+void blowfish_encrypt_block(const BlowfishContext *ctx, uint32_t *left, uint32_t *right);
+// Encrypts (length - 1) / 8 + 1 independent 8-byte blocks in place;
+// nothing for length <= 0.
+void blowfish_encrypt_buffer(uint8_t *data, int length);

@@ -1,0 +1,64 @@
+// The command channel: finds the reader's drive, sends 512-byte command
+// sectors to CMD.CMD and reads the reply file H-DRIVER.DMP and the window
+// file DUMP.ROM with host caching off. Two sides share the framing: the
+// application side (cartridge operations) and the maintenance side (firmware
+// update); each keeps its own process-wide state.
+//
+// Every function reports by return value only and never words a message.
+#pragma once
+
+#include "host.h"
+
+#include <cstdint>
+#include <memory>
+
+constexpr int kSectorSize = 512;
+
+// ---- application side -------------------------------------------------
+
+// Scans A: to Z: for the first removable drive whose volume label and
+// identification block both begin with `prefix` (3 characters). Prints
+// "FW:<identification>" for every candidate. True when found.
+bool find_reader(const char *prefix);
+// Stamps marker and check bytes into every sector of `sectors` and writes
+// them to CMD.CMD in one write. Bytes written; 0 on failure or when
+// `length` is negative or not a multiple of 512.
+int send_command_sectors(uint8_t *sectors, int length);
+// Reads `count` bytes at `offset` of the reply file / window file. Counts
+// under 1024 go through a 1024-byte read whose result is returned.
+// 0 when nothing could be read (the destination is then zeroed).
+int read_reply(int offset, void *dest, int count);
+int read_window(int address, void *dest, int count);
+// The 1024-byte buffer shared by short reads and discovery.
+uint8_t *reply_buffer();
+
+// ---- maintenance side -------------------------------------------------
+
+namespace maintenance {
+// Scans D: to Z: for the first removable drive with a readable reply file
+// and keeps its letter and 16-byte identification block.
+bool find_maintenance_reader();
+// As ::send_command_sectors, on the maintenance drive.
+int send_command_sectors(uint8_t *sectors, int length);
+// The identification block of the drive found last (16 bytes).
+const uint8_t *identification();
+char drive_letter();
+} // namespace maintenance
+
+// Reads `count` bytes at `offset` of `path` (see the channel's read rules).
+// `count` or the bytes read on success, 0 on any failure.
+int read_maintenance_reply(const char *path, void *dest, int count, int offset);
+
+// ---- host file helpers ------------------------------------------------
+
+// One uncached read of `count` bytes at `offset`. Bytes read; 0 when the file
+// cannot be opened or read.
+int read_file_unbuffered(const char *path, void *buffer, int count, int offset);
+
+using OutputFile = std::unique_ptr<HostFile>;
+// Created anew for writing with no sharing; null when that fails.
+OutputFile create_output_file(const char *path);
+// One write; bytes written (0 on failure).
+int write_output_file(OutputFile &file, const void *buffer, int count);
+// Closes the file; 0.
+int close_output_file(OutputFile &file);

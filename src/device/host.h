@@ -1,0 +1,50 @@
+// The host-call seam: everything the command channel needs from the
+// operating system to reach the reader's drive and the user's files.
+//
+// The channel is written once against this interface. Native layers (Linux,
+// Windows) and the in-process virtual host used by tests implement it; the one
+// in force is chosen at run time with set_host(), never at compile time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One open file. Destroying it closes it if close() was not called.
+class HostFile {
+public:
+    virtual ~HostFile() = default;
+    // Bytes written, or -1 when the write call failed.
+    virtual int64_t write(const void *data, int64_t count) = 0;
+    // Moves the file position to `offset` bytes from the start.
+    virtual bool seek(uint32_t offset) = 0;
+    // Bytes read (0 at end of file), or -1 when the read call failed.
+    virtual int64_t read(void *data, int64_t count) = 0;
+    // Closes the file; false when the close reported an error.
+    virtual bool close() = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Present drive letters, bit 0 for A:.
+    virtual uint32_t logical_drives() = 0;
+    // Whether the drive `letter` (e.g. 'E') is a removable drive.
+    virtual bool is_removable(char letter) = 0;
+    // Copies the volume label, NUL-terminated and cut to `size` - 1
+    // characters, into `label`. False when the volume cannot be asked.
+    virtual bool volume_label(char letter, char *label, int size) = 0;
+    // Opens `path` for writing with no sharing, created anew (an existing
+    // file is truncated). Null when that fails.
+    virtual std::unique_ptr<HostFile> create_file(const std::string &path) = 0;
+    // Opens an existing `path` for reading, sharing reading and writing,
+    // with host caching off. Reads need not be aligned: the layer bounces
+    // them through aligned memory where the system demands it. Null when the
+    // file cannot be opened.
+    virtual std::unique_ptr<HostFile> open_uncached(const std::string &path) = 0;
+};
+
+// The host in force. Until set_host() is called, the native layer.
+Host &host();
+// Installs `h` (not owned) as the host; nullptr goes back to the native layer.
+void set_host(Host *h);
