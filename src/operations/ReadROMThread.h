@@ -1,0 +1,20 @@
+// ROM dump: reads `rom_size` bytes of cartridge ROM, bank by bank through the
+// 64 KB ROM window, into `file_name`.
+#pragma once
+
+#include "TransferWorker.h"
+
+#include <cstdint>
+
+class ReadROMThread : public TransferWorker {
+    Q_OBJECT
+public:
+    using TransferWorker::TransferWorker;
+
+    // Set by the panel before start(); run() only reads them.
+    QString file_name;
+    int32_t rom_size = 0;
+
+protected:
+    void run() override;
+};

@@ -1,0 +1,56 @@
+#include "ReadRamThread.h"
+
+#include "cartridge_commands.h"
+#include "cartridge_map.h"
+#include "channel.h"
+#include "clock.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace cartridge;
+
+namespace {
+constexpr int32_t kSram = 1;
+}
+
+void ReadRamThread::run()
+{
+    begin_run();
+    if (save_size == 0)
+        return fail(tr("Error save size."));
+    if (save_type != kSram)
+        return fail(tr("Not support."));
+    if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
+        return;
+
+    std::vector<uint8_t> buffer(kBlockSize);
+    emit log(tr("Start reading,please wait"));
+    Stopwatch watch;
+    watch.start();
+
+    OutputFile out = create_output_file(file_name.toLocal8Bit().constData());
+    if (!out)
+        return fail(tr("Can not create file."));
+
+    // Memory smaller than a page is read in one piece from page 0, without
+    // progress or cancel; larger memory page by page.
+    const bool paged = save_size >= kBlockSize;
+    const int pages = paged ? save_size / kBlockSize : 1;
+    const int page_bytes = std::min(save_size, kBlockSize);
+    for (int i = 0; i < pages; ++i) {
+        if (write_io(kSaveBankRegister, i) == 0
+            || read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
+            return fail(tr("Device no response."));
+        if (write_output_file(out, buffer.data(), page_bytes) != page_bytes)
+            return fail(tr("Can not write file."));
+        if (paged && !block_done((i + 1) * kBlockSize, save_size)) {
+            close_output_file(out);
+            return fail();
+        }
+    }
+    close_output_file(out);
+
+    emit log(tr("Read finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
+    succeed();
+}

@@ -1,0 +1,33 @@
+// Identification of a cartridge: the flash chip of a rewritable cartridge
+// and the two codes of the game header that the settings follow.
+#pragma once
+
+#include <cstdint>
+
+struct FlashInfo {
+    int32_t size = 0;         // bytes; 0 for a chip not in the known-chip table
+    int32_t speed = 0;        // 0 low, 1 high, 2 fast
+    int32_t manufacturer = 0; // kept only for a chip not in the table
+    int32_t device = 0;       // kept only for a chip not in the table
+    bool detected = false;    // a flash chip answered the identifier read
+};
+
+struct GameInfo {
+    int32_t rom_size = 0;  // bytes; 0 when the ROM size code is unknown
+    int32_t save_size = 0; // bytes; 0 for none
+    int32_t save_type = 0; // 0 none, 1 SRAM, 2 EEPROM (the RAM TYPE choices)
+};
+
+// Speed classes of FlashInfo::speed.
+enum FlashSpeed : int32_t { kLowSpeed = 0, kHighSpeed = 1, kFastSpeed = 2 };
+
+// Header byte positions, counted from the header's start (0xFFFF6).
+constexpr int kHeaderRomSizeCode = 4;
+constexpr int kHeaderSaveTypeCode = 5;
+
+// Puts the chip of bank 255 into identifier mode, reads the identifiers and
+// returns the chip to reading. 1 when a flash chip answered, else 0.
+int detect_flash_chip(FlashInfo *info);
+// Decodes the ROM size and save type codes; `header` points at the byte of
+// address 0xFFFF6.
+void decode_game_header(const uint8_t *header, GameInfo *info);
