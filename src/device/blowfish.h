@@ -16,6 +16,6 @@ extern BlowfishContext blowfish_context;
 void blowfish_set_key(const uint8_t *key);
 // Standard 16-round Blowfish on the two halves as numbers.
 void blowfish_encrypt_block(const BlowfishContext *ctx, uint32_t *left, uint32_t *right);
-// Encrypts (length - 1) / 8 + 1 independent 8-byte blocks in place;
-// nothing for length <= 0.
+// Encrypts length / 8 independent 8-byte blocks in place (callers pass a
+// multiple of 8; a partial tail is left alone); nothing for length <= 0.
 void blowfish_encrypt_buffer(uint8_t *data, int length);

@@ -7,12 +7,11 @@
 // Every function reports by return value only and never words a message.
 #pragma once
 
+#include "command_sector.h"
 #include "host.h"
 
 #include <cstdint>
 #include <memory>
-
-constexpr int kSectorSize = 512;
 
 // ---- application side -------------------------------------------------
 

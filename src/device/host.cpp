@@ -1,0 +1,17 @@
+#include "host.h"
+
+#include "native_host.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<Host *> installed{nullptr};
+} // namespace
+
+Host &host()
+{
+    Host *h = installed.load();
+    return h ? *h : native_host();
+}
+
+void set_host(Host *h) { installed.store(h); }

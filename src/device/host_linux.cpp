@@ -1,0 +1,379 @@
+#include "host_linux.h"
+
+#include "native_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <dirent.h>
+#include <unistd.h>
+
+namespace {
+
+// O_DIRECT wants file offsets, lengths and memory aligned to the device's
+// logical block; 4096 covers every block size in use.
+constexpr int64_t kDirectAlign = 4096;
+constexpr char kFirstLetter = 'D';
+constexpr char kLastLetter = 'Z';
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string base_name(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string dir_name(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool real_path(const std::string &path, std::string *resolved)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer))
+        return false;
+    *resolved = buffer;
+    return true;
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool is_octal(char c) { return c >= '0' && c <= '7'; }
+
+class LinuxFile : public HostFile {
+public:
+    LinuxFile(int fd, bool direct, bool sync_on_close) : fd_(fd), direct_(direct), sync_on_close_(sync_on_close) {}
+    ~LinuxFile() override { close(); }
+
+    int64_t write(const void *data, int64_t count) override
+    {
+        if (fd_ < 0 || count < 0 || (count > 0 && !data))
+            return -1;
+        ssize_t n;
+        do
+            n = ::pwrite(fd_, data, static_cast<size_t>(count), static_cast<off_t>(position_));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return -1;
+        position_ += n;
+        return n;
+    }
+
+    bool seek(uint32_t offset) override
+    {
+        position_ = offset;
+        return fd_ >= 0;
+    }
+
+    int64_t read(void *data, int64_t count) override
+    {
+        if (fd_ < 0 || count < 0 || (count > 0 && !data))
+            return -1;
+        if (count == 0)
+            return 0;
+        const int64_t n = direct_ ? read_direct(data, count) : read_dropping_cache(data, count);
+        if (n > 0)
+            position_ += n;
+        return n;
+    }
+
+    bool close() override
+    {
+        if (fd_ < 0)
+            return false;
+        // The reader acts on a command file when it reaches the device, so
+        // its files go out before close returns.
+        bool ok = true;
+        if (sync_on_close_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != ENOSYS)
+            ok = false;
+        if (::close(fd_) != 0)
+            ok = false;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    // The caller's buffer need not be aligned: read the aligned span around
+    // the request into aligned memory and copy the requested part out.
+    int64_t read_direct(void *data, int64_t count)
+    {
+        const int64_t start = static_cast<int64_t>(position_) & ~(kDirectAlign - 1);
+        const int64_t head = static_cast<int64_t>(position_) - start;
+        const int64_t span = (head + count + kDirectAlign - 1) & ~(kDirectAlign - 1);
+        void *bounce = std::aligned_alloc(kDirectAlign, static_cast<size_t>(span));
+        if (!bounce)
+            return -1;
+        ssize_t n;
+        do
+            n = ::pread(fd_, bounce, static_cast<size_t>(span), static_cast<off_t>(start));
+        while (n < 0 && errno == EINTR);
+        int64_t delivered = -1;
+        if (n >= 0) {
+            delivered = std::max<int64_t>(0, std::min<int64_t>(n - head, count));
+            std::memcpy(data, static_cast<uint8_t *>(bounce) + head, static_cast<size_t>(delivered));
+        }
+        std::free(bounce);
+        return delivered;
+    }
+
+    // For filesystems that refuse O_DIRECT: drop the cached pages first so
+    // the read goes to the device.
+    int64_t read_dropping_cache(void *data, int64_t count)
+    {
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+        ssize_t n;
+        do
+            n = ::pread(fd_, data, static_cast<size_t>(count), static_cast<off_t>(position_));
+        while (n < 0 && errno == EINTR);
+        return n < 0 ? -1 : n;
+    }
+
+    int fd_;
+    bool direct_;
+    bool sync_on_close_;
+    uint64_t position_ = 0;
+};
+
+} // namespace
+
+std::string decode_octal_escapes(const std::string &field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) && is_octal(field[i + 2]) &&
+            is_octal(field[i + 3])) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+std::string decode_hex_escapes(const std::string &name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hex_value(name[i + 2]) >= 0 &&
+            hex_value(name[i + 3]) >= 0) {
+            out += static_cast<char>(hex_value(name[i + 2]) * 16 + hex_value(name[i + 3]));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+// A line reads: id parent major:minor root mount-point options
+// [optional fields...] - fstype source super-options
+std::vector<MountEntry> parse_mountinfo(const std::string &text)
+{
+    std::vector<MountEntry> entries;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        const auto dash = std::find(w.begin(), w.end(), "-");
+        if (w.size() < 6 || dash == w.end() || dash - w.begin() < 6 || w.end() - dash < 3)
+            continue;
+        MountEntry m;
+        if (std::sscanf(w[2].c_str(), "%u:%u", &m.major, &m.minor) != 2)
+            continue;
+        m.root = decode_octal_escapes(w[3]);
+        m.mount_point = decode_octal_escapes(w[4]);
+        m.fstype = decode_octal_escapes(dash[1]);
+        m.source = decode_octal_escapes(dash[2]);
+        entries.push_back(std::move(m));
+    }
+    return entries;
+}
+
+LinuxHost::LinuxHost(LinuxHostPaths paths) : paths_(std::move(paths)) {}
+
+// Removable when the whole disk under the volume says so in sysfs, or when
+// the volume is the virtual reader. `device_name` gets the block device's
+// name ("sdb1") for the label lookup.
+bool LinuxHost::removable(const MountEntry &m, std::string *device_name)
+{
+    device_name->clear();
+    if (m.fstype == kVirtualReaderFsType)
+        return true;
+    if (m.major == 0 || m.root != "/")
+        return false;
+    std::string device;
+    if (!real_path(paths_.sysfs_dev_block + "/" + std::to_string(m.major) + ":" + std::to_string(m.minor), &device))
+        return false;
+    *device_name = base_name(device);
+    struct stat st;
+    const bool partition = ::stat((device + "/partition").c_str(), &st) == 0;
+    const std::string disk = partition ? dir_name(device) : device;
+    return read_text(disk + "/removable").compare(0, 1, "1") == 0;
+}
+
+std::string LinuxHost::label_of(const MountEntry &m, const std::string &device_name)
+{
+    if (!device_name.empty()) {
+        if (DIR *dir = ::opendir(paths_.by_label.c_str())) {
+            std::string found;
+            while (const dirent *e = ::readdir(dir)) {
+                char target[PATH_MAX];
+                const std::string link = paths_.by_label + "/" + e->d_name;
+                const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+                if (n <= 0)
+                    continue;
+                target[n] = '\0';
+                if (base_name(target) == device_name) {
+                    found = decode_hex_escapes(e->d_name);
+                    break;
+                }
+            }
+            ::closedir(dir);
+            if (!found.empty())
+                return found;
+        }
+    }
+    if (m.fstype == kVirtualReaderFsType)
+        return m.source;
+    return base_name(m.mount_point);
+}
+
+std::vector<RemovableVolume> LinuxHost::volumes()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string text = read_text(paths_.mountinfo);
+    if (text == last_mountinfo_)
+        return volumes_;
+
+    // A later mount on the same directory hides the earlier one.
+    std::vector<MountEntry> mounts;
+    for (MountEntry &m : parse_mountinfo(text)) {
+        mounts.erase(std::remove_if(mounts.begin(), mounts.end(),
+                                    [&](const MountEntry &e) { return e.mount_point == m.mount_point; }),
+                     mounts.end());
+        mounts.push_back(std::move(m));
+    }
+    std::sort(mounts.begin(), mounts.end(),
+              [](const MountEntry &a, const MountEntry &b) { return a.mount_point < b.mount_point; });
+
+    volumes_.clear();
+    char letter = kFirstLetter;
+    for (const MountEntry &m : mounts) {
+        std::string device_name;
+        if (letter > kLastLetter || !removable(m, &device_name))
+            continue;
+        volumes_.push_back(RemovableVolume{letter++, m.mount_point, label_of(m, device_name)});
+    }
+    last_mountinfo_ = text;
+    return volumes_;
+}
+
+uint32_t LinuxHost::logical_drives()
+{
+    uint32_t mask = 0;
+    for (const RemovableVolume &v : volumes())
+        mask |= 1u << (v.letter - 'A');
+    return mask;
+}
+
+bool LinuxHost::is_removable(char letter)
+{
+    for (const RemovableVolume &v : volumes())
+        if (v.letter == letter)
+            return true;
+    return false;
+}
+
+bool LinuxHost::volume_label(char letter, char *label, int size)
+{
+    if (!label || size <= 0)
+        return false;
+    for (const RemovableVolume &v : volumes()) {
+        if (v.letter != letter)
+            continue;
+        const size_t n = std::min(v.label.size(), static_cast<size_t>(size - 1));
+        std::memcpy(label, v.label.data(), n);
+        label[n] = '\0';
+        return true;
+    }
+    return false;
+}
+
+bool LinuxHost::map_path(const std::string &path, std::string *native)
+{
+    const bool drive_path = path.size() >= 3 && path[0] >= 'A' && path[0] <= 'Z' && path[1] == ':' && path[2] == '\\';
+    if (!drive_path) {
+        *native = path;
+        return true;
+    }
+    for (const RemovableVolume &v : volumes()) {
+        if (v.letter != path[0])
+            continue;
+        std::string name = path.substr(3);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        *native = v.mount_point + (v.mount_point == "/" ? "" : "/") + name;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<HostFile> LinuxHost::create_file(const std::string &path)
+{
+    std::string native;
+    if (!map_path(path, &native))
+        return nullptr;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<LinuxFile>(fd, false, native != path);
+}
+
+std::unique_ptr<HostFile> LinuxHost::open_uncached(const std::string &path)
+{
+    std::string native;
+    if (!map_path(path, &native))
+        return nullptr;
+    bool direct = true;
+    int fd = ::open(native.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (fd < 0 && errno == EINVAL) {
+        direct = false;
+        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<LinuxFile>(fd, direct, false);
+}
+
+Host &native_host()
+{
+    static LinuxHost linux_host;
+    return linux_host;
+}

@@ -1,0 +1,73 @@
+// The Linux layer of the host-call seam. Removable volumes (USB sticks, the
+// reader, and FUSE mounts of the project's virtual reader) are presented as
+// drive letters D:, E:, ... in mount-point order; "X:\NAME" names NAME in the
+// root of that volume. Declared here so that tests can drive it on made-up
+// /proc and /sys trees.
+#pragma once
+
+#include "host.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// One line of /proc/self/mountinfo, escapes decoded.
+struct MountEntry {
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::string root;        // the mounted directory within its filesystem
+    std::string mount_point;
+    std::string fstype;      // "vfat", "fuse.wsc-virtual-reader", ...
+    std::string source;      // the mount source ("/dev/sdb1", a label, ...)
+};
+
+// Parses mountinfo text; malformed lines are skipped.
+std::vector<MountEntry> parse_mountinfo(const std::string &text);
+// Decodes mountinfo's octal escapes ("\040" is a space).
+std::string decode_octal_escapes(const std::string &field);
+// Decodes /dev/disk/by-label's hex escapes ("\x20" is a space).
+std::string decode_hex_escapes(const std::string &name);
+
+// The FUSE type of the project's virtual reader; its mount source is its label.
+constexpr const char *kVirtualReaderFsType = "fuse.wsc-virtual-reader";
+
+// Where the layer looks; tests point these at trees of their own.
+struct LinuxHostPaths {
+    std::string mountinfo = "/proc/self/mountinfo";
+    std::string sysfs_dev_block = "/sys/dev/block";
+    std::string by_label = "/dev/disk/by-label";
+};
+
+// A removable volume as the layer presents it.
+struct RemovableVolume {
+    char letter;
+    std::string mount_point;
+    std::string label;
+};
+
+class LinuxHost : public Host {
+public:
+    explicit LinuxHost(LinuxHostPaths paths = LinuxHostPaths());
+
+    uint32_t logical_drives() override;
+    bool is_removable(char letter) override;
+    bool volume_label(char letter, char *label, int size) override;
+    std::unique_ptr<HostFile> create_file(const std::string &path) override;
+    std::unique_ptr<HostFile> open_uncached(const std::string &path) override;
+
+    // The removable volumes with their letters, as of now.
+    std::vector<RemovableVolume> volumes();
+    // Maps "X:\NAME" onto X's mount point; other paths stay as they are.
+    // False for "X:\..." when X is no volume.
+    bool map_path(const std::string &path, std::string *native);
+
+private:
+    bool removable(const MountEntry &m, std::string *device_name);
+    std::string label_of(const MountEntry &m, const std::string &device_name);
+
+    LinuxHostPaths paths_;
+    std::mutex mutex_;
+    // Volumes are worked out again only when the mount table changes.
+    std::string last_mountinfo_;
+    std::vector<RemovableVolume> volumes_;
+};
