@@ -1,0 +1,188 @@
+#include "SettingWSC.h"
+
+#include "setting_tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// One of the tables of setting_tables.h, whatever its length.
+struct Table {
+    const SettingChoice *rows;
+    int size;
+};
+
+template <std::size_t N> constexpr Table view(const std::array<SettingChoice, N> &table)
+{
+    return {table.data(), static_cast<int>(N)};
+}
+
+// The sizes offered for a RAM type; none without save memory.
+Table ramSizesOf(int ramType)
+{
+    if (ramType == kRamTypeSram)
+        return view(kSramSizes);
+    if (ramType == kRamTypeEeprom)
+        return view(kEepromSizes);
+    return {nullptr, 0};
+}
+
+const SettingChoice *rowAt(Table table, int index)
+{
+    return index >= 0 && index < table.size ? &table.rows[index] : nullptr;
+}
+
+const SettingChoice *rowWithValue(Table table, int value)
+{
+    for (int i = 0; i < table.size; ++i)
+        if (table.rows[i].value == value)
+            return &table.rows[i];
+    return nullptr;
+}
+
+void fill(QComboBox *choice, Table table)
+{
+    for (int i = 0; i < table.size; ++i)
+        choice->addItem(QString::fromLatin1(table.rows[i].label));
+}
+
+} // namespace
+
+SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
+{
+    labelsColumn = new QVBoxLayout;
+    choicesColumn = new QVBoxLayout;
+    verifyRow = new QVBoxLayout;
+    columnsRow = new QHBoxLayout;
+    mainColumn = new QVBoxLayout;
+
+    romSizeLabel = new QLabel(tr("ROM SIZE:"), this);
+    ramTypeLabel = new QLabel(tr("RAM TYPE:"), this);
+    ramSizeLabel = new QLabel(tr("RAM SIZE:"), this);
+    burnTypeLabel = new QLabel(tr("BURN TYPE:"), this);
+
+    romSizeChoice = new QComboBox(this);
+    ramTypeChoice = new QComboBox(this);
+    ramSizeChoice = new QComboBox(this);
+    burnTypeChoice = new QComboBox(this);
+    verifyBox = new QCheckBox(tr("Verify the data after writing"), this);
+    // Names for finding the controls (tests, accessibility tools).
+    romSizeChoice->setObjectName(QStringLiteral("romSizeChoice"));
+    ramTypeChoice->setObjectName(QStringLiteral("ramTypeChoice"));
+    ramSizeChoice->setObjectName(QStringLiteral("ramSizeChoice"));
+    burnTypeChoice->setObjectName(QStringLiteral("burnTypeChoice"));
+    verifyBox->setObjectName(QStringLiteral("verifyBox"));
+
+    // RAM SIZE stands above RAM TYPE.
+    labelsColumn->addWidget(romSizeLabel);
+    labelsColumn->addWidget(ramSizeLabel);
+    labelsColumn->addWidget(ramTypeLabel);
+    labelsColumn->addWidget(burnTypeLabel);
+    choicesColumn->addWidget(romSizeChoice);
+    choicesColumn->addWidget(ramSizeChoice);
+    choicesColumn->addWidget(ramTypeChoice);
+    choicesColumn->addWidget(burnTypeChoice);
+    verifyRow->addWidget(verifyBox);
+    columnsRow->addLayout(labelsColumn);
+    columnsRow->addLayout(choicesColumn);
+    mainColumn->addLayout(columnsRow);
+    mainColumn->addLayout(verifyRow);
+    setLayout(mainColumn);
+
+    fill(romSizeChoice, view(kRomSizes));
+    romSizeChoice->setCurrentIndex(0);
+    romSize = kRomSizes[0].value;
+
+    fill(ramTypeChoice, view(kRamTypes));
+    ramTypeChoice->setCurrentIndex(0);
+    ramType = kRamTypeNone;
+    setRamType(kRamTypeNone);
+
+    fill(burnTypeChoice, view(kBurnTypes));
+    burnTypeChoice->setCurrentIndex(0);
+    burnType = kBurnTypes[0].value;
+
+    // `activated` comes only from the user's picks, so the program's own
+    // index changes below never call back into the setters.
+    connect(romSizeChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWSC::setRomSize);
+    connect(ramSizeChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWSC::setRamSize);
+    connect(ramTypeChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWSC::setRamType);
+    connect(burnTypeChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &SettingWSC::setFlaType);
+}
+
+// The setters keep a choice and its value together whether the call comes
+// from the user's pick or from the program: an index that is no row of the
+// table changes nothing.
+
+void SettingWSC::setRomSize(int index)
+{
+    if (const SettingChoice *row = rowAt(view(kRomSizes), index)) {
+        romSize = row->value;
+        romSizeChoice->setCurrentIndex(row->index);
+    }
+}
+
+void SettingWSC::setRamSize(int index)
+{
+    if (const SettingChoice *row = rowAt(ramSizesOf(ramType), index)) {
+        ramSize = row->value;
+        ramSizeChoice->setCurrentIndex(row->index);
+    }
+}
+
+void SettingWSC::setRamType(int index)
+{
+    if (!rowAt(view(kRamTypes), index))
+        return;
+    ramType = index;
+    ramTypeChoice->setCurrentIndex(index);
+
+    const Table sizes = ramSizesOf(ramType);
+    ramSizeChoice->clear();
+    if (sizes.size == 0) {
+        ramSizeChoice->addItem(tr("NONE"));
+        ramSize = 0;
+    } else {
+        fill(ramSizeChoice, sizes);
+        ramSize = sizes.rows[0].value;
+    }
+    ramSizeChoice->setCurrentIndex(0);
+}
+
+void SettingWSC::setFlaType(int index)
+{
+    if (const SettingChoice *row = rowAt(view(kBurnTypes), index)) {
+        burnType = row->value;
+        burnTypeChoice->setCurrentIndex(row->index);
+    }
+}
+
+void SettingWSC::selectRomSize(int size)
+{
+    if (const SettingChoice *row = rowWithValue(view(kRomSizes), size)) {
+        romSize = row->value;
+        romSizeChoice->setCurrentIndex(row->index);
+    }
+}
+
+void SettingWSC::selectRamSize(int size)
+{
+    if (const SettingChoice *row = rowWithValue(ramSizesOf(ramType), size)) {
+        ramSize = row->value;
+        ramSizeChoice->setCurrentIndex(row->index);
+    }
+}
+
+int SettingWSC::getRomSize() { return romSize; }
+int SettingWSC::getRamSize() { return ramSize; }
+int SettingWSC::getRamType() { return ramType; }
+int SettingWSC::getFlaType() { return burnType; }
+bool SettingWSC::getCheckType() { return verifyBox->isChecked(); }

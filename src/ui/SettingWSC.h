@@ -1,0 +1,59 @@
+// The "Settings" group of the operations panel: what the inserted cartridge
+// holds and how it is written. Each choice is kept as the value the
+// operations need (bytes or a code); the operations read it when they start.
+#pragma once
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+class SettingWSC : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SettingWSC(QWidget *parent = nullptr);
+
+    // Shows the row whose value is `size` bytes and keeps it; without such a
+    // row nothing changes. Used to apply a cartridge header.
+    void selectRomSize(int size);
+    // The same within the size table of the current RAM type; nothing
+    // changes while there is no save memory.
+    void selectRamSize(int size);
+
+public slots:
+    // Each setter takes a row index of its table and shows that row.
+    void setRomSize(int index);
+    void setRamSize(int index);
+    // Also refills the RAM SIZE choice with the sizes of the new type and
+    // returns it to the first of them.
+    void setRamType(int index);
+    void setFlaType(int index);
+    int getRomSize();
+    int getRamSize();
+    int getRamType();
+    int getFlaType();
+    bool getCheckType();
+
+private:
+    QComboBox *romSizeChoice;
+    QComboBox *ramTypeChoice;
+    QComboBox *ramSizeChoice;
+    QComboBox *burnTypeChoice;
+    QCheckBox *verifyBox;
+    QLabel *romSizeLabel;
+    QLabel *ramTypeLabel;
+    QLabel *ramSizeLabel;
+    QLabel *burnTypeLabel;
+    int romSize = 0;
+    int ramType = 0;
+    int ramSize = 0; // 0 while there is no save memory
+    int burnType = 0;
+    QVBoxLayout *labelsColumn;
+    QVBoxLayout *choicesColumn;
+    QVBoxLayout *verifyRow;
+    QHBoxLayout *columnsRow;
+    QVBoxLayout *mainColumn;
+};

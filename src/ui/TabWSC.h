@@ -1,0 +1,60 @@
+// The "WSC" page: the settings group, the six operation buttons, the console,
+// the progress bar and Cancel. The operation slots start the operations; the
+// state slots show what the running operation reports.
+#pragma once
+
+#include <QWidget>
+
+class Console;
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class SettingWSC;
+
+class TabWSC : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabWSC(QWidget *parent = nullptr);
+
+public slots:
+    // Operation slots, one per button (Info, Dump, Read RAM, FLASH,
+    // Write RAM, Update).
+    void push_info();
+    void push_read_rom();
+    void push_read_ram();
+    void push_write_flash();
+    void push_write_ram();
+    // The firmware update (the name hides QWidget::update(), which only
+    // code calling it on a TabWSC itself would notice).
+    void update();
+
+    // State slots.
+    // Appends a message as one console paragraph (rich text if it looks so).
+    void info(const QString &);
+    void setProgress(int ile, int max);
+    // true: idle (operation buttons on, Cancel off); false: busy.
+    void setEnabledButtons(bool stan);
+    // Shows a result (1 success, 0 failure, others none), closes the report
+    // and returns to idle.
+    void print_error(int err);
+
+private:
+    SettingWSC *settings;
+    Console *console;
+    QProgressBar *progressBar;
+    QPushButton *cancelButton;
+    QPushButton *infoButton;
+    QPushButton *dumpButton;
+    QPushButton *readRamButton;
+    QPushButton *flashButton;
+    QPushButton *writeRamButton;
+    QPushButton *updateButton;
+    QVBoxLayout *buttonsColumn;
+    QHBoxLayout *topRow;
+    QVBoxLayout *consoleColumn;
+    QHBoxLayout *bottomRow;
+    QVBoxLayout *mainColumn;
+
+    void resetProgress();
+};

@@ -1,0 +1,34 @@
+#include "file_dialog.h"
+
+#include <QFileDialog>
+#include <QQueue>
+
+namespace {
+// Only the GUI thread opens dialogs, so no lock.
+QQueue<QString> &queuedAnswers()
+{
+    static QQueue<QString> answers;
+    return answers;
+}
+} // namespace
+
+void set_next_file_name(const QString &name)
+{
+    queuedAnswers().enqueue(name);
+}
+
+QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                       const QString &filter)
+{
+    if (!queuedAnswers().isEmpty())
+        return queuedAnswers().dequeue();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                       const QString &filter)
+{
+    if (!queuedAnswers().isEmpty())
+        return queuedAnswers().dequeue();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
