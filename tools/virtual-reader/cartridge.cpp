@@ -1,0 +1,128 @@
+#include "cartridge.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kSaveWindow = 0x10000;
+constexpr uint32_t kRomWindow0 = 0x20000;
+constexpr uint32_t kRomWindow1 = 0x30000;
+constexpr uint32_t kLinearRom = 0x40000;
+constexpr uint32_t kAddressSpace = 0x100000;
+constexpr uint32_t kRegLinear = 0x00;
+constexpr uint32_t kRegSave = 0x01;
+constexpr uint32_t kRegRom0 = 0x02;
+constexpr uint32_t kRegRom1 = 0x03;
+
+// The image right-aligned in `size` bytes, erased (0xFF) in front.
+std::vector<uint8_t> place_at_top(const std::vector<uint8_t> &image, uint32_t size)
+{
+    std::vector<uint8_t> storage(size, 0xFF);
+    const size_t n = std::min<size_t>(image.size(), size);
+    std::copy(image.end() - n, image.end(), storage.end() - n);
+    return storage;
+}
+
+uint32_t round_up_to_banks(size_t bytes)
+{
+    const size_t banks = (bytes + Cartridge::kBankSize - 1) / Cartridge::kBankSize;
+    return uint32_t(std::clamp<size_t>(banks, 1, Cartridge::kBanks)) * Cartridge::kBankSize;
+}
+
+} // namespace
+
+Cartridge::Cartridge(CartridgeOptions options, ReaderClock &clock) : sram_(options.sram_size, 0)
+{
+    switch (options.kind) {
+    case RomKind::MaskRom:
+        mask_rom_ = place_at_top(options.rom, round_up_to_banks(options.rom.size()));
+        rom_banks_ = uint32_t(mask_rom_.size() / kBankSize);
+        break;
+    case RomKind::Flash: {
+        const uint32_t size = options.flash_size ? round_up_to_banks(options.flash_size)
+                                                 : uint32_t(kBanks) * kBankSize;
+        flash_ = std::make_unique<NorFlash>(place_at_top(options.rom, size), options.manufacturer,
+                                            options.device, options.erase_time_us, clock);
+        rom_banks_ = size / kBankSize;
+        break;
+    }
+    }
+    reset_registers();
+}
+
+void Cartridge::reset_registers()
+{
+    io_.fill(0);
+    io_[kRegLinear] = 0xFF;
+    io_[kRegSave] = 0xFF;
+    io_[kRegRom0] = 0xFF;
+    io_[kRegRom1] = 0xFF;
+}
+
+uint32_t Cartridge::storage_offset(int bank, uint32_t in_bank) const
+{
+    const int first = kBanks - int(rom_banks_);
+    const int n = int(rom_banks_);
+    const int index = ((bank - first) % n + n) % n;
+    return uint32_t(index) * kBankSize + in_bank;
+}
+
+std::optional<uint32_t> Cartridge::rom_offset(uint32_t address) const
+{
+    address %= kAddressSpace;
+    const uint32_t in_bank = address % kBankSize;
+    if (address >= kLinearRom)
+        return storage_offset((io_[kRegLinear] << 4 | address >> 16) & 0xFF, in_bank);
+    if (address >= kRomWindow1)
+        return storage_offset(io_[kRegRom1], in_bank);
+    if (address >= kRomWindow0)
+        return storage_offset(io_[kRegRom0], in_bank);
+    return std::nullopt;
+}
+
+uint8_t Cartridge::read(uint32_t address)
+{
+    address %= kAddressSpace;
+    if (address >= kSaveWindow && address < kRomWindow0) {
+        if (sram_.empty())
+            return 0xFF;
+        return sram_[(uint32_t(io_[kRegSave]) * kBankSize + address - kSaveWindow) % sram_.size()];
+    }
+    const std::optional<uint32_t> offset = rom_offset(address);
+    if (!offset)
+        return 0xFF;
+    return flash_ ? flash_->read(*offset) : mask_rom_[*offset];
+}
+
+void Cartridge::write(uint32_t address, uint8_t value)
+{
+    address %= kAddressSpace;
+    if (address >= kSaveWindow && address < kRomWindow0) {
+        if (!sram_.empty())
+            sram_[(uint32_t(io_[kRegSave]) * kBankSize + address - kSaveWindow) % sram_.size()] =
+                value;
+        return;
+    }
+    const std::optional<uint32_t> offset = rom_offset(address);
+    if (offset && flash_)
+        flash_->write(*offset, value);
+}
+
+bool Cartridge::program(uint32_t address, uint8_t value)
+{
+    const std::optional<uint32_t> offset = rom_offset(address);
+    return offset && flash_ && flash_->program(*offset, value);
+}
+
+void Cartridge::write_io(uint32_t address, uint8_t value)
+{
+    if (address >= kIoBase && address < kIoBase + kIoCount)
+        io_[address - kIoBase] = value;
+}
+
+std::vector<uint8_t> Cartridge::rom_bank(int bank) const
+{
+    const uint32_t start = storage_offset(bank, 0);
+    const std::vector<uint8_t> &storage = flash_ ? flash_->array() : mask_rom_;
+    return std::vector<uint8_t>(storage.begin() + start, storage.begin() + start + kBankSize);
+}

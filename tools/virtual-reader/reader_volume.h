@@ -1,0 +1,24 @@
+// The in-process front end: the reader's drive as a volume of the
+// program's virtual host. CMD.CMD is buffered while it is written and handed
+// to the reader when it is closed; the other files are read straight from
+// the reader, so nothing is ever cached.
+//
+//   auto reader = std::make_shared<VirtualReader>(options, clock);
+//   host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
+#pragma once
+
+#include "virtual_host.h"
+#include "virtual_reader.h"
+
+#include <memory>
+
+class ReaderVolume : public VirtualVolume {
+public:
+    explicit ReaderVolume(std::shared_ptr<VirtualReader> reader) : reader_(std::move(reader)) {}
+
+    std::unique_ptr<HostFile> create_file(const std::string &name) override;
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override;
+
+private:
+    std::shared_ptr<VirtualReader> reader_;
+};

@@ -1,0 +1,66 @@
+#include "sample_rom.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace sample_rom {
+
+namespace {
+
+constexpr uint32_t kSizes[] = {0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
+                               0x300000, 0x400000, 0x600000, 0x800000, 0x1000000};
+constexpr uint32_t kBank = 0x10000;
+constexpr size_t kHeaderSize = 10;
+
+enum HeaderField : size_t {
+    kPublisher,
+    kColour,
+    kGameId,
+    kVersion,
+    kSizeCode,
+    kSaveCode,
+    kFlags,
+    kMapper,
+    kChecksum,
+};
+
+} // namespace
+
+uint32_t rom_size(uint8_t size_code)
+{
+    return size_code < sizeof kSizes / sizeof kSizes[0] ? kSizes[size_code] : 0;
+}
+
+std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
+{
+    const uint32_t size = rom_size(size_code);
+    std::vector<uint8_t> rom(size);
+    const uint32_t banks = size / kBank;
+    for (uint32_t b = 0; b < banks; ++b) {
+        uint8_t *bank = rom.data() + b * kBank;
+        // Every bank names itself, so a misplaced bank shows in a dump.
+        for (uint32_t i = 0; i < kBank; ++i)
+            bank[i] = uint8_t((i * 7 + b * 13) ^ (i >> 8));
+        char label[64];
+        const int n = std::snprintf(label, sizeof label, "DERORUV SAMPLE CARTRIDGE BANK %03u OF %03u",
+                                    unsigned(256 - banks + b), unsigned(banks));
+        std::memcpy(bank, label, size_t(n));
+    }
+    uint8_t *header = rom.data() + size - kHeaderSize;
+    header[kPublisher] = 0x00;
+    header[kColour] = 0x01;
+    header[kGameId] = 0x42;
+    header[kVersion] = 0x00;
+    header[kSizeCode] = size_code;
+    header[kSaveCode] = save_code;
+    header[kFlags] = 0x04;
+    header[kMapper] = 0x00;
+    uint16_t sum = 0;
+    for (uint32_t i = 0; i + 2 < size; ++i)
+        sum = uint16_t(sum + rom[i]);
+    header[kChecksum] = uint8_t(sum);
+    header[kChecksum + 1] = uint8_t(sum >> 8);
+    return rom;
+}
+
+} // namespace sample_rom
