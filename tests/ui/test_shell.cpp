@@ -1,0 +1,179 @@
+// Start-up and the main window: which translation is chosen, the style, the
+// window's title and tabs, and that Escape ends the program like closing.
+#include "TabAbout.h"
+#include "TabDialog.h"
+#include "TabWSC.h"
+#include "build_info.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(Translation)
+
+namespace {
+
+// Places a catalogue in `dir`: "valid" copies the one the build made,
+// "garbage" writes bytes that are no catalogue, "" leaves it absent.
+void place(const QString &dir, const QString &file, const QString &kind)
+{
+    if (kind == "valid")
+        QVERIFY(QFile::copy(QStringLiteral(DERORUV_QM_DIR "/") + file, dir + "/" + file));
+    if (kind == "garbage") {
+        QFile f(dir + "/" + file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a translation catalogue\n");
+    }
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void translationChoice_data()
+    {
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("japanese");
+        QTest::addColumn<Translation>("chosen");
+        QTest::addColumn<QString>("aboutTab");
+        QTest::newRow("both: Chinese") << "valid" << "valid" << Translation::Chinese << "关于";
+        QTest::newRow("Chinese only") << "valid" << "" << Translation::Chinese << "关于";
+        QTest::newRow("Japanese only") << "" << "valid" << Translation::Japanese << "バージョン情報";
+        QTest::newRow("neither: English") << "" << "" << Translation::None << "About";
+        QTest::newRow("invalid Chinese beats valid Japanese: English")
+            << "garbage" << "valid" << Translation::Chinese << "About";
+    }
+    void translationChoice()
+    {
+        QFETCH(QString, chinese);
+        QFETCH(QString, japanese);
+        QFETCH(Translation, chosen);
+        QFETCH(QString, aboutTab);
+        QTemporaryDir dir;
+        place(dir.path(), "deroruv_chs.qm", chinese);
+        place(dir.path(), "deroruv_jpn.qm", japanese);
+
+        QTranslator translator; // uninstalls itself when it goes
+        QCOMPARE(installTranslation(translator, dir.path()), chosen);
+        TabDialog window;
+        auto *tabs = window.findChild<QTabWidget *>();
+        QCOMPARE(tabs->tabText(1), aboutTab);
+    }
+
+    void fusionBeatsStyleOption()
+    {
+        // main() of this test passes "-style windows", as a user might.
+        QCOMPARE(QApplication::style()->objectName(), QString("windows"));
+        QTranslator translator;
+        prepareApplication(translator);
+        QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
+    }
+
+    void buildDateHasOneSpace_data()
+    {
+        QTest::addColumn<QString>("compilerDate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one-digit day") << "Feb  1 2020" << "Feb 1 2020";
+        QTest::newRow("two-digit day") << "Feb 10 2020" << "Feb 10 2020";
+    }
+    void buildDateHasOneSpace()
+    {
+        QFETCH(QString, compilerDate);
+        QFETCH(QString, shown);
+        QCOMPARE(normalisedDate(compilerDate.toLatin1().constData()), shown);
+    }
+
+    void windowTitleEndsWithBuildDate()
+    {
+        TabDialog window;
+        QCOMPARE(window.windowTitle(), "Halvo Driver 1.0 build - " + buildDate());
+        QVERIFY2(QRegularExpression("^Halvo Driver 1\\.0 build - [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
+                     .match(window.windowTitle())
+                     .hasMatch(),
+                 qPrintable(window.windowTitle()));
+    }
+
+    void tabsInOrder()
+    {
+        TabDialog window;
+        auto *tabs = window.findChild<QTabWidget *>();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QString("WSC"));
+        QVERIFY(qobject_cast<TabWSC *>(tabs->widget(0)));
+        QCOMPARE(tabs->tabText(1), QString("About"));
+        QVERIFY(qobject_cast<TabAbout *>(tabs->widget(1)));
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    void aboutPage()
+    {
+        TabAbout page;
+        QCOMPARE(page.findChild<QGroupBox *>()->title(), QString("Halvo Cartridge Driver/Dumper"));
+        const QList<QLabel *> labels = page.findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 3);
+        QCOMPARE(labels[0]->text(), QString("Wonderswan Cartridge Dumper"));
+        QCOMPARE(labels[1]->text(),
+                 QString("Web site: <a href=\"%1\">%1</a>").arg(webAddress()));
+        QVERIFY(labels[1]->openExternalLinks());
+        QCOMPARE(labels[2]->text(),
+                 QString("This program and device, called set, enables to:\n"
+                         "- make game backups from owned cartridges and play them on PC,\n"
+                         "- transfer game saves between cartridge and PC,\n"
+                         "- test written by yourself games directly on console \n"
+                         "  (rewritable cartridge required).\n"));
+    }
+
+    // The event loop ends (the program would exit with 0) either way.
+    void closingEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+    void closingEndsTheProgram()
+    {
+        QFETCH(bool, escape);
+        TabDialog window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(0, &window, [&] {
+            if (escape)
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.close();
+        });
+        // Guards against a loop that never ends; not a measure of speed.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!window.isVisible());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    static char style[] = "-style";
+    static char windows[] = "windows";
+    std::vector<char *> args(argv, argv + argc);
+    args.push_back(style);
+    args.push_back(windows);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
+    TestShell test;
+    return QTest::qExec(&test, count, args.data());
+}
+
+#include "test_shell.moc"

@@ -1,0 +1,185 @@
+// The operations panel as an operation sees it: what the console, progress
+// bar and buttons show after start-up and after each report.
+#include "Console.h"
+#include "TabWSC.h"
+
+#include <QMetaMethod>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+const QStringList kOperationButtons{"infoButton",  "dumpButton",     "readRamButton",
+                                    "flashButton", "writeRamButton", "updateButton"};
+
+struct Panel {
+    TabWSC tab;
+    QPushButton *button(const QString &name) { return tab.findChild<QPushButton *>(name); }
+    QProgressBar *progress() { return tab.findChild<QProgressBar *>("progressBar"); }
+    Console *console() { return tab.findChild<Console *>("console"); }
+
+    // One entry per console paragraph; a horizontal rule shows as "<hr>".
+    QStringList paragraphs()
+    {
+        QStringList out;
+        for (QTextBlock b = console()->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+                out << "<hr>";
+            else
+                out << b.text();
+        }
+        return out;
+    }
+    // "idle" or "busy" when the seven buttons agree on one of them.
+    QString buttonState()
+    {
+        bool allOn = true, allOff = true;
+        for (const QString &name : kOperationButtons) {
+            allOn &= button(name)->isEnabled();
+            allOff &= !button(name)->isEnabled();
+        }
+        const bool cancel = button("cancelButton")->isEnabled();
+        if (allOn && !cancel)
+            return "idle";
+        if (allOff && cancel)
+            return "busy";
+        return "mixed";
+    }
+    QString bar()
+    {
+        return QString("%1..%2 at %3 (%4)")
+            .arg(progress()->minimum())
+            .arg(progress()->maximum())
+            .arg(progress()->value())
+            .arg(progress()->text());
+    }
+};
+
+const QString kStarted = "Halvo Driver Series for WS/WSC 1.0 started.";
+// How QTextEdit lays out the appended "<hr><br>": an empty paragraph, the
+// rule, and the empty line of the line break.
+const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
+
+} // namespace
+
+class TestTabWSC : public QObject {
+    Q_OBJECT
+private slots:
+    void startsIdleWithOneLine()
+    {
+        Panel p;
+        QCOMPARE(p.paragraphs(), QStringList{kStarted});
+        QCOMPARE(p.bar(), QString("0..1 at 0 (0%)"));
+        QCOMPARE(p.buttonState(), QString("idle"));
+    }
+
+    void buttonsAsLabelled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("Info") << "infoButton" << "Info" << "Show cartridge information!" << false;
+        QTest::newRow("Dump") << "dumpButton" << "Dump" << "Dump ROM from cartridge!" << false;
+        QTest::newRow("Read RAM") << "readRamButton" << "Read RAM" << "Read SRAM from cartridge!" << false;
+        QTest::newRow("FLASH") << "flashButton" << "FLASH" << "Flash ROM to a writeable cartridge!" << false;
+        QTest::newRow("Write RAM") << "writeRamButton" << "Write RAM" << "Write SRAM to cartridge!" << false;
+        QTest::newRow("Update") << "updateButton" << "Update" << "Update Firmwaree!" << true;
+        QTest::newRow("Cancel") << "cancelButton" << "Cancel" << "" << false;
+    }
+    void buttonsAsLabelled()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        QFETCH(bool, hasIcon);
+        Panel p;
+        QPushButton *b = p.button(name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), text);
+        QCOMPARE(b->toolTip(), toolTip);
+        QCOMPARE(!b->icon().isNull(), hasIcon);
+    }
+
+    void updateIconIsCompiledIn()
+    {
+        const QImage image(":/src/images/update.png");
+        QCOMPARE(image.size(), QSize(512, 512));
+        QCOMPARE(image.colorCount(), 16);
+    }
+
+    void printErrorEndsTheReport_data()
+    {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("success") << 1 << QStringList{">Success!"} + kSeparator;
+        QTest::newRow("failure") << 0 << QStringList{">Operation failure."} + kSeparator;
+        QTest::newRow("other value") << 2 << kSeparator;
+        QTest::newRow("negative") << -1 << kSeparator;
+    }
+    void printErrorEndsTheReport()
+    {
+        QFETCH(int, err);
+        QFETCH(QStringList, added);
+        Panel p;
+        p.tab.setEnabledButtons(false);
+        p.tab.setProgress(5, 10);
+        p.tab.print_error(err);
+        QCOMPARE(p.paragraphs(), QStringList{kStarted} + added);
+        QCOMPARE(p.bar(), QString("0..1 at 0 (0%)"));
+        QCOMPARE(p.buttonState(), QString("idle"));
+    }
+
+    void progressAndStatesAreIndependent()
+    {
+        Panel p;
+        p.tab.setProgress(5, 10);
+        QCOMPARE(p.bar(), QString("0..10 at 5 (50%)"));
+        p.tab.setEnabledButtons(false);
+        QCOMPARE(p.buttonState(), QString("busy"));
+        p.tab.setEnabledButtons(true);
+        QCOMPARE(p.buttonState(), QString("idle"));
+        QCOMPARE(p.bar(), QString("0..10 at 5 (50%)"));
+    }
+
+    void messagesAppendAndRichTextRenders()
+    {
+        Panel p;
+        p.tab.info("R&D: 1 < 2");
+        p.tab.info("<b>bold</b> line");
+        p.tab.info("two\nlines");
+        QCOMPARE(p.paragraphs(),
+                 QStringList({kStarted, "R&D: 1 < 2", "bold line", "two", "lines"}));
+    }
+
+    void consoleLooks()
+    {
+        Panel p;
+        Console *c = p.console();
+        QVERIFY(c->isReadOnly());
+        QCOMPARE(c->minimumWidth(), 400);
+        QCOMPARE(c->font().family(), QString("Courier"));
+        QCOMPARE(c->font().pointSize(), 9);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            QCOMPARE(c->palette().color(group, QPalette::Base), QColor(112, 146, 190));
+    }
+
+    void slotsInOrder()
+    {
+        const QMetaObject &meta = TabWSC::staticMetaObject;
+        QStringList signatures;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            if (meta.method(i).methodType() == QMetaMethod::Slot)
+                signatures << meta.method(i).methodSignature();
+        QCOMPARE(signatures,
+                 QStringList({"push_info()", "push_read_rom()", "push_read_ram()",
+                              "push_write_flash()", "push_write_ram()", "update()",
+                              "info(QString)", "setProgress(int,int)", "setEnabledButtons(bool)",
+                              "print_error(int)"}));
+    }
+};
+
+QTEST_MAIN(TestTabWSC)
+#include "test_tab_wsc.moc"
