@@ -1,0 +1,120 @@
+// Finding the reader's drive on a virtual host, from both sides.
+#include "cartridge_commands.h"
+#include "reader_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+struct DriveSpec {
+    char letter;
+    bool removable;
+    const char *label;
+    const char *identification; // nullptr: no reply file
+};
+
+struct DiscoveryCase {
+    const char *name;
+    std::vector<DriveSpec> drives;
+    char application; // drive the application side picks; 0 for none
+    char maintenance; // drive the maintenance side picks; 0 for none
+    std::string fw_lines;
+};
+
+void PrintTo(const DiscoveryCase &c, std::ostream *os) { *os << c.name; }
+
+class Discovery : public ::testing::TestWithParam<DiscoveryCase> {
+protected:
+    void SetUp() override
+    {
+        for (const DriveSpec &d : GetParam().drives) {
+            auto volume = std::make_shared<RecordingVolume>();
+            if (d.identification)
+                volume->put("H-DRIVER.DMP", reply_file(d.identification));
+            volumes[d.letter] = volume;
+            vhost.add_drive(d.letter, d.removable, d.label, volume);
+        }
+        set_host(&vhost);
+    }
+    void TearDown() override { set_host(nullptr); }
+
+    // The drive the application side now sends to.
+    char application_drive()
+    {
+        init_device();
+        for (const auto &v : volumes)
+            if (!v.second->commands.empty())
+                return v.first;
+        return 0;
+    }
+
+    VirtualHost vhost;
+    std::map<char, std::shared_ptr<RecordingVolume>> volumes;
+};
+
+TEST_P(Discovery, PicksTheRightDrive)
+{
+    const DiscoveryCase &c = GetParam();
+    ::testing::internal::CaptureStdout();
+    const bool found = find_reader("WSC");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.fw_lines);
+    EXPECT_EQ(found, c.application != 0);
+    if (found) {
+        EXPECT_EQ(application_drive(), c.application);
+    }
+
+    const bool maintenance_found = maintenance::find_maintenance_reader();
+    EXPECT_EQ(maintenance_found, c.maintenance != 0);
+    if (maintenance_found) {
+        EXPECT_EQ(maintenance::drive_letter(), c.maintenance);
+        const DriveSpec *d = nullptr;
+        for (const DriveSpec &s : c.drives)
+            if (s.letter == c.maintenance)
+                d = &s;
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()), d->identification);
+    }
+}
+
+const char *kFirmware = "WSC_PCB02_FW301";
+const char *kBootloader = "BOOT_WSC300";
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, Discovery,
+    ::testing::Values(
+        DiscoveryCase{"bootloader_on_E_firmware_on_F",
+                      {{'E', true, "WSC", kBootloader}, {'F', true, "WSC", kFirmware}},
+                      'F', 'E', "FW:BOOT_WSC300\nFW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{"two_readers_first_wins",
+                      {{'E', true, "WSC", kFirmware}, {'F', true, "WSC", kFirmware}},
+                      'E', 'E', "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{"wrongly_labelled_reader", {{'E', true, "NO NAME", kFirmware}}, 0, 'E', ""},
+        DiscoveryCase{"reader_on_A", {{'A', true, "WSC", kFirmware}}, 'A', 0, "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{"reader_on_C", {{'C', true, "WSC", kFirmware}}, 'C', 0, "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{"fixed_disk_is_passed_over",
+                      {{'D', false, "WSC", kFirmware}, {'G', true, "WSC-2", kFirmware}},
+                      'G', 'G', "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{"unreadable_identification_is_no_reader",
+                      {{'E', true, "WSC", nullptr}, {'F', true, "USB", kFirmware}},
+                      0, 'F', "FW:\n"},
+        DiscoveryCase{"no_drives", {}, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<DiscoveryCase> &info) { return std::string(info.param.name); });
+
+// The shared reply buffer still holds the identification of an earlier scan:
+// a drive whose identification cannot be read must not pass on it.
+TEST(DiscoveryAfterAnEarlierScan, FailedIdentificationReadIsNotARead)
+{
+    VirtualHost vhost;
+    auto volume = std::make_shared<RecordingVolume>();
+    volume->put("H-DRIVER.DMP", reply_file(kFirmware));
+    vhost.add_drive('E', true, "WSC", volume);
+    set_host(&vhost);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(find_reader("WSC"));
+    volume->refuse_replies = true;
+    EXPECT_FALSE(find_reader("WSC"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "FW:WSC_PCB02_FW301\nFW:\n");
+    set_host(nullptr);
+}
+
+} // namespace

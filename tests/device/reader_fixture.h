@@ -1,0 +1,64 @@
+// A virtual host with one reader drive (E:, removable, label "WSC...") whose
+// reply file carries the normal firmware's identification block, installed
+// for the test and found by both sides of the channel.
+#pragma once
+
+#include "channel.h"
+#include "recording_volume.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+constexpr int kIdentificationOffset = 0x8000;
+
+// A reply file: zeros, with `identification` at 0x8000 (none for nullptr).
+inline std::vector<uint8_t> reply_file(const char *identification)
+{
+    std::vector<uint8_t> file(kIdentificationOffset + 2048, 0);
+    if (identification)
+        std::memcpy(&file[kIdentificationOffset], identification, std::strlen(identification));
+    return file;
+}
+
+// The `index`-th sector of a command file.
+inline std::vector<uint8_t> sector_of(const std::vector<uint8_t> &command, size_t index)
+{
+    return std::vector<uint8_t>(command.begin() + index * kSectorSize, command.begin() + (index + 1) * kSectorSize);
+}
+
+inline uint32_t le32_at(const std::vector<uint8_t> &s, size_t at)
+{
+    return s[at] | s[at + 1] << 8 | s[at + 2] << 16 | static_cast<uint32_t>(s[at + 3]) << 24;
+}
+
+inline uint32_t le16_at(const std::vector<uint8_t> &s, size_t at) { return s[at] | s[at + 1] << 8; }
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reader->put("H-DRIVER.DMP", reply_file("WSC_PCB02_FW301"));
+        reader->put("DUMP.ROM", std::vector<uint8_t>(0x100000, 0));
+        vhost.add_drive('E', true, "WSC CARD", reader);
+        set_host(&vhost);
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(find_reader("WSC"));
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(maintenance::find_maintenance_reader());
+    }
+    void TearDown() override { set_host(nullptr); }
+
+    // Puts `bytes` at the start of the reply file, as the reader would.
+    void put_reply(const std::vector<uint8_t> &bytes)
+    {
+        std::vector<uint8_t> file = reader->get("H-DRIVER.DMP");
+        std::copy(bytes.begin(), bytes.end(), file.begin());
+        reader->put("H-DRIVER.DMP", file);
+    }
+
+    std::shared_ptr<RecordingVolume> reader = std::make_shared<RecordingVolume>();
+    VirtualHost vhost;
+};
