@@ -25,8 +25,9 @@ public:
         if (closed_)
             return true;
         closed_ = true;
+        const bool plugged = reader_->plugged();
         reader_->command_file_closed(content_);
-        return reader_->plugged() || content_.empty();
+        return plugged;
     }
 
 private:
