@@ -34,6 +34,8 @@ uint32_t rom_size(uint8_t size_code)
 std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
 {
     const uint32_t size = rom_size(size_code);
+    if (size == 0)
+        return {};
     std::vector<uint8_t> rom(size);
     const uint32_t banks = size / kBank;
     for (uint32_t b = 0; b < banks; ++b) {

@@ -6,25 +6,36 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+bool parse_code(const char *text, long &out)
+{
+    char *end = nullptr;
+    out = std::strtol(text, &end, 0);
+    return *text && *end == '\0' && out >= 0 && out <= 0xFF;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     const char *out = nullptr;
     long size_code = sample_rom::kDefaultSizeCode;
     long save_code = sample_rom::kDefaultSaveCode;
-    for (int i = 1; i < argc; ++i) {
+    bool ok = true;
+    for (int i = 1; i < argc && ok; ++i) {
         if (std::strcmp(argv[i], "--size-code") == 0 && i + 1 < argc)
-            size_code = std::strtol(argv[++i], nullptr, 0);
+            ok = parse_code(argv[++i], size_code);
         else if (std::strcmp(argv[i], "--save-code") == 0 && i + 1 < argc)
-            save_code = std::strtol(argv[++i], nullptr, 0);
+            ok = parse_code(argv[++i], save_code);
         else if (!out && argv[i][0] != '-')
             out = argv[i];
         else
-            out = nullptr, i = argc;
+            ok = false;
     }
-    const std::vector<uint8_t> rom =
-        out && save_code >= 0 && save_code <= 0xFF && size_code >= 0 && size_code <= 0xFF
-            ? sample_rom::generate(uint8_t(size_code), uint8_t(save_code))
-            : std::vector<uint8_t>();
+    const std::vector<uint8_t> rom = ok && out ? sample_rom::generate(uint8_t(size_code),
+                                                                      uint8_t(save_code))
+                                               : std::vector<uint8_t>();
     if (rom.empty()) {
         std::fprintf(stderr, "usage: %s OUT [--size-code 0-9] [--save-code N]\n", argv[0]);
         return 2;
