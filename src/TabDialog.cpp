@@ -4,13 +4,15 @@
 #include "TabWSC.h"
 #include "build_info.h"
 
+#include <QCloseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 TabDialog::TabDialog(QWidget *parent) : QDialog(parent)
 {
     tabWidget = new QTabWidget;
-    tabWidget->addTab(new TabWSC, tr("WSC"));
+    wscTab = new TabWSC;
+    tabWidget->addTab(wscTab, tr("WSC"));
     tabWidget->addTab(new TabAbout, tr("About"));
     tabWidget->setCurrentIndex(0);
 
@@ -19,4 +21,26 @@ TabDialog::TabDialog(QWidget *parent) : QDialog(parent)
     setLayout(column);
 
     setWindowTitle(tr("Halvo Driver 1.0 build - ") + buildDate());
+}
+
+bool TabDialog::refuseClose()
+{
+    if (!wscTab->busy())
+        return false;
+    wscTab->info(tr("An operation is running; wait for it to end before closing."));
+    return true;
+}
+
+void TabDialog::reject()
+{
+    if (!refuseClose())
+        QDialog::reject();
+}
+
+void TabDialog::closeEvent(QCloseEvent *event)
+{
+    if (refuseClose())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }

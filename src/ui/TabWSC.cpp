@@ -1,13 +1,25 @@
 #include "TabWSC.h"
 
 #include "Console.h"
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
 #include "SettingWSC.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "cartridge_commands.h"
+#include "cartridge_info.h"
+#include "cartridge_map.h"
+#include "channel.h"
+#include "file_dialog.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <climits>
 
 // ---- Construction ----------------------------------------------------------
 
@@ -71,6 +83,21 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
     connect(updateButton, &QPushButton::clicked, this, &TabWSC::update);
 
+    readRomThread = new ReadROMThread;
+    readRamThread = new ReadRamThread;
+    writeRamThread = new WriteRamThread;
+    writeFlashThread = new WriteFlashThread;
+    for (TransferWorker *worker :
+         std::initializer_list<TransferWorker *>{readRomThread, readRamThread, writeRamThread,
+                                                 writeFlashThread}) {
+        connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
+        connect(worker, &TransferWorker::error, this, &TabWSC::print_error);
+        connect(worker, &TransferWorker::log, this, &TabWSC::info);
+        connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
+    }
+    // The update worker (UpFWThread) is created and connected here, after
+    // the four transfer workers: set_progress, error, show; not Cancel.
+
     resetProgress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
@@ -114,17 +141,154 @@ void TabWSC::resetProgress()
     setProgress(0, 1);
 }
 
+bool TabWSC::busy() const
+{
+    for (const QThread *worker : std::initializer_list<const QThread *>{
+             readRomThread, readRamThread, writeRamThread, writeFlashThread})
+        if (worker->isRunning())
+            return true;
+    return false;
+}
+
+void TabWSC::startWorker(QThread *worker)
+{
+    setEnabledButtons(false);
+    worker->start(QThread::NormalPriority);
+}
+
 // ---- Operation slots -------------------------------------------------------
-// The operations layer starts its workers here.
+// Each transfer slot first waits for its worker's thread: the worker reports
+// its result a moment before the thread ends, and a start while it still
+// runs would be ignored.
 
-void TabWSC::push_info() {}
+namespace {
 
-void TabWSC::push_read_rom() {}
+// The size the worker is given; files past 2 GB are capped so that the
+// worker refuses them instead of seeing a wrapped size.
+int fileSize(const QString &name)
+{
+    return static_cast<int>(qMin<qint64>(QFileInfo(name).size(), INT_MAX));
+}
 
-void TabWSC::push_read_ram() {}
+} // namespace
 
-void TabWSC::push_write_flash() {}
+QString TabWSC::flashTypeText(int speed)
+{
+    switch (static_cast<FlashSpeed>(speed)) {
+    case kLowSpeed:
+        return tr("FLASH TYPE: LOW SPEED");
+    case kHighSpeed:
+        return tr("FLASH TYPE: HIGH SPEED");
+    case kFastSpeed:
+        return tr("FLASH TYPE: FAST SPEED");
+    }
+    return QString();
+}
 
-void TabWSC::push_write_ram() {}
+void TabWSC::push_info()
+{
+    if (!find_reader("WSC")) {
+        info(tr("Can not found WSC Driver."));
+        return;
+    }
+    if (init_device() == 0) {
+        info(tr("Initialize device error."));
+        return;
+    }
+
+    FlashInfo flash;
+    if (detect_flash_chip(&flash) == 1) {
+        info(tr("\r\n--Flash cart information--"));
+        if (flash.size != 0) {
+            info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
+            info(flashTypeText(flash.speed));
+        } else {
+            info(tr("Unknow FLASH SIZE: ") + QString::number(flash.manufacturer) + tr(".")
+                 + QString::number(flash.device));
+        }
+    }
+
+    // The ROM bank register still shows bank 255, whose end holds the header.
+    uint8_t block[1024];
+    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0) {
+        info(tr("Device no response."));
+        console->append_separator();
+        return;
+    }
+    const uint8_t *header = block + cartridge::kHeaderOffset;
+    GameInfo game;
+    decode_game_header(header, &game);
+    if (game.rom_size == 0) {
+        // The code that could not be decoded, for the user to report.
+        info(tr("Can not detect cartridge infomation.")
+             + QString::number(header[kHeaderRomSizeCode]));
+    } else {
+        static const char *const kSaveTypeNames[] = {"NONE", "SRAM", "EEP"};
+        info(tr("\r\n--Game information--"));
+        info(tr("ROM SIZE: ") + QString::number(game.rom_size / 1024) + tr("KB"));
+        info(tr("RAM SIZE: ") + QString::number(game.save_size) + tr("B"));
+        info(tr("RAM TYPE: ") + QLatin1String(kSaveTypeNames[game.save_type]));
+        settings->selectRomSize(game.rom_size);
+        settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
+        settings->selectRamSize(game.save_size);
+    }
+    console->append_separator();
+}
+
+void TabWSC::push_read_rom()
+{
+    const QString name = save_file_name(this, tr("Read ROM to..."), QStringLiteral("."),
+                                        tr("WS/WSC Rom (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return;
+    readRomThread->wait();
+    readRomThread->file_name = name;
+    readRomThread->rom_size = settings->getRomSize();
+    startWorker(readRomThread);
+    info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + name);
+}
+
+void TabWSC::push_read_ram()
+{
+    const QString name = save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."),
+                                        tr("WS/WSC Save (*.sav)"));
+    if (name.isEmpty())
+        return;
+    readRamThread->wait();
+    readRamThread->file_name = name;
+    readRamThread->save_size = settings->getRamSize();
+    readRamThread->save_type = settings->getRamType();
+    startWorker(readRamThread);
+    info(tr("Reading save to file:") + QLatin1Char('\n') + name);
+}
+
+void TabWSC::push_write_flash()
+{
+    const QString name = open_file_name(this, tr("Get ROM File."), QStringLiteral("."),
+                                        tr("WS/WSC ROM Files (*.ws *.wsc)"));
+    if (name.isEmpty())
+        return;
+    writeFlashThread->wait();
+    writeFlashThread->file_name = name;
+    writeFlashThread->verify = settings->getCheckType();
+    writeFlashThread->stable = settings->getFlaType() == 0;
+    writeFlashThread->file_size = fileSize(name);
+    startWorker(writeFlashThread);
+    info(tr("Writing rom to cartridge from file:") + QLatin1Char('\n') + name);
+}
+
+void TabWSC::push_write_ram()
+{
+    const QString name = open_file_name(this, tr("Get Save File."), QStringLiteral("."),
+                                        tr("WS/WSC Save Files (*.sav)"));
+    if (name.isEmpty())
+        return;
+    writeRamThread->wait();
+    writeRamThread->file_name = name;
+    writeRamThread->verify = settings->getCheckType();
+    writeRamThread->file_size = fileSize(name);
+    startWorker(writeRamThread);
+    info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
+}
 
 void TabWSC::update() {}

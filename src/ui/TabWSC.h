@@ -10,12 +10,19 @@ class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class ReadROMThread;
+class ReadRamThread;
 class SettingWSC;
+class WriteFlashThread;
+class WriteRamThread;
 
 class TabWSC : public QWidget {
     Q_OBJECT
 public:
     explicit TabWSC(QWidget *parent = nullptr);
+
+    // True while a worker's thread runs; the window refuses to close then.
+    bool busy() const;
 
 public slots:
     // Operation slots, one per button (Info, Dump, Read RAM, FLASH,
@@ -55,6 +62,16 @@ private:
     QVBoxLayout *consoleColumn;
     QHBoxLayout *bottomRow;
     QVBoxLayout *mainColumn;
+    // The workers: created once, without a parent, restarted for every run
+    // and never deleted. The update worker (UpFWThread) joins them here.
+    ReadROMThread *readRomThread;
+    ReadRamThread *readRamThread;
+    WriteRamThread *writeRamThread;
+    WriteFlashThread *writeFlashThread;
 
     void resetProgress();
+    // The Info report's line for a flash speed class.
+    static QString flashTypeText(int speed);
+    // Busy state, then the worker's thread at normal priority.
+    void startWorker(QThread *worker);
 };
