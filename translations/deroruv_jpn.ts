@@ -2,10 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>ReadROMThread</name>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Start dumping,please wait</source>
+        <translation>吸い出しを開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Can not create file.</source>
+        <translation>ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>Can not write file.</source>
+        <translation>ファイルに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Dump finished, time : </source>
+        <translation>吸い出し完了、所要時間: </translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>ReadRamThread</name>
+    <message>
+        <source>Error save size.</source>
+        <translation>セーブサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Not support.</source>
+        <translation>このセーブタイプには対応していません。</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Start reading,please wait</source>
+        <translation>読み込みを開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Can not create file.</source>
+        <translation>ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>Can not write file.</source>
+        <translation>ファイルに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Read finished, time : </source>
+        <translation>読み込み完了、所要時間: </translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+</context>
+<context>
     <name>SettingWSC</name>
     <message>
         <source>Settings</source>
         <translation>設定</translation>
+    </message>
+    <message>
+        <source>ROM SIZE:</source>
+        <translation>ROM サイズ:</translation>
+    </message>
+    <message>
+        <source>RAM TYPE:</source>
+        <translation>RAM タイプ:</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM サイズ:</translation>
+    </message>
+    <message>
+        <source>BURN TYPE:</source>
+        <translation>書き込みモード:</translation>
+    </message>
+    <message>
+        <source>Verify the data after writing</source>
+        <translation>書き込み後にデータを検証する</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>なし</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>Halvo Cartridge Driver/Dumper</source>
+        <translation>Halvo カートリッジ ドライバー/ダンパー</translation>
+    </message>
+    <message>
+        <source>Wonderswan Cartridge Dumper</source>
+        <translation>ワンダースワン カートリッジダンパー</translation>
+    </message>
+    <message>
+        <source>Web site: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</source>
+        <translation>ウェブサイト: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>本プログラムとデバイス（合わせて「セット」）でできること:
+- 所有するカートリッジのゲームをバックアップし、PC で遊ぶ
+- カートリッジと PC の間でセーブデータを転送する
+- 自作のゲームを実機で直接テストする
+  （書き換え可能なカートリッジが必要）
+</translation>
     </message>
 </context>
 <context>
@@ -17,6 +148,14 @@
     <message>
         <source>About</source>
         <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>WSC</source>
+        <translation>WSC</translation>
+    </message>
+    <message>
+        <source>An operation is running; wait for it to end before closing.</source>
+        <translation>処理を実行中です。終了してから閉じてください。</translation>
     </message>
 </context>
 <context>
@@ -32,6 +171,367 @@
     <message>
         <source>Info</source>
         <translation>情報</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>ROM 吸い出し</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>セーブ読み込み</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>ROM 書き込み</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>セーブ書き込み</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>ファーム更新</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>カートリッジの情報を表示します。</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>カートリッジから ROM を吸い出します。</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>カートリッジから SRAM を読み込みます。</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>書き換え可能なカートリッジに ROM を書き込みます。</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>カートリッジに SRAM を書き込みます。</translation>
+    </message>
+    <message>
+        <source>Update Firmwaree!</source>
+        <translation>リーダーのファームウェアを更新します。</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;処理に失敗しました。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功しました！</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: LOW SPEED</source>
+        <translation>フラッシュ種別: 低速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: HIGH SPEED</source>
+        <translation>フラッシュ種別: 高速</translation>
+    </message>
+    <message>
+        <source>FLASH TYPE: FAST SPEED</source>
+        <translation>フラッシュ種別: 超高速</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Flash cart information--</source>
+        <translation><byte value="xd"/>
+--フラッシュカートリッジ情報--</translation>
+    </message>
+    <message>
+        <source>FLASH SIZE: </source>
+        <translation>フラッシュ容量: </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Unknow FLASH SIZE: </source>
+        <translation>不明なフラッシュ容量、チップ ID: </translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>Can not detect cartridge infomation.</source>
+        <translation>カートリッジ情報を検出できません。コード: </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Game information--</source>
+        <translation><byte value="xd"/>
+--ゲーム情報--</translation>
+    </message>
+    <message>
+        <source>ROM SIZE: </source>
+        <translation>ROM サイズ: </translation>
+    </message>
+    <message>
+        <source>RAM SIZE: </source>
+        <translation>RAM サイズ: </translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>RAM TYPE: </source>
+        <translation>RAM タイプ: </translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>ROM の保存先...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM ファイル (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>ROM のデータをファイルに読み込んでいます:</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>SRAM の保存先...</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save (*.sav)</source>
+        <translation>WS/WSC セーブデータ (*.sav)</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>セーブデータをファイルに読み込んでいます:</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>ROM ファイルを選択</translation>
+    </message>
+    <message>
+        <source>WS/WSC ROM Files (*.ws *.wsc)</source>
+        <translation>WS/WSC ROM ファイル (*.ws *.wsc)</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>ファイルの ROM をカートリッジに書き込んでいます:</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>セーブファイルを選択</translation>
+    </message>
+    <message>
+        <source>WS/WSC Save Files (*.sav)</source>
+        <translation>WS/WSC セーブファイル (*.sav)</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>ファイルのセーブデータをカートリッジに書き込んでいます:</translation>
+    </message>
+</context>
+<context>
+    <name>UpFWThread</name>
+    <message>
+        <source>Start Update firmware.</source>
+        <translation>ファームウェアの更新を開始します。</translation>
+    </message>
+    <message>
+        <source>Can not found device Driver.</source>
+        <translation>リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Device: </source>
+        <translation>デバイス: </translation>
+    </message>
+    <message>
+        <source>Device not support.</source>
+        <translation>このデバイスには対応していません。</translation>
+    </message>
+    <message>
+        <source>Can not read device key.</source>
+        <translation>デバイスキーを読み取れません。</translation>
+    </message>
+    <message>
+        <source>Bootloader not support</source>
+        <translation>このブートローダーには対応していません</translation>
+    </message>
+    <message>
+        <source>Try reboot to bootloader please wait....</source>
+        <translation>ブートローダーへの再起動を試みています。お待ちください....</translation>
+    </message>
+    <message>
+        <source>System reboot, please wait 5 s....</source>
+        <translation>システムを再起動しています。5 秒お待ちください....</translation>
+    </message>
+    <message>
+        <source>System reboot....</source>
+        <translation>システム再起動中....</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Start update firmware.</source>
+        <translation>ファームウェアの書き込みを開始します。</translation>
+    </message>
+    <message>
+        <source>Update init error.</source>
+        <translation>更新の初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Updating...</source>
+        <translation>更新中...</translation>
+    </message>
+    <message>
+        <source>Update success for bank: </source>
+        <translation>バンクの更新に成功しました: </translation>
+    </message>
+    <message>
+        <source>Device not need update firmware.</source>
+        <translation>このデバイスはファームウェアの更新が不要です。</translation>
+    </message>
+    <message>
+        <source>Error Write Firmware: </source>
+        <translation>ファームウェア書き込みエラー、バンク: </translation>
+    </message>
+    <message>
+        <source>Upgrade firmware failed!</source>
+        <translation>ファームウェアの更新に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Update firmware successful.</source>
+        <translation>ファームウェアの更新に成功しました。</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFlashThread</name>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>Time out. connection is not good.</source>
+        <translation>タイムアウトしました。接続が不安定です。</translation>
+    </message>
+    <message>
+        <source>Error file size.</source>
+        <translation>ファイルサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Error file size, need 64KB blocks, at most 16MB.</source>
+        <translation>ファイルサイズが正しくありません。64KB 単位で 16MB 以下にしてください。</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Can not flash rewriteable wsc cartridge.</source>
+        <translation>書き換え可能な WSC カートリッジに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Eraseing rewriteable cartridge, please wait.</source>
+        <translation>書き換え可能なカートリッジを消去しています。お待ちください。</translation>
+    </message>
+    <message>
+        <source>Eraseing finished, time : </source>
+        <translation>消去完了、所要時間: </translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Start flashing,please wait</source>
+        <translation>ROM の書き込みを開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Can not read file.</source>
+        <translation>ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Time out! Please try stable burn/flash mode!</source>
+        <translation>タイムアウトしました！安定書き込みモード（STABLE）をお試しください！</translation>
+    </message>
+    <message>
+        <source>Flashing finished, time : </source>
+        <translation>ROM 書き込み完了、所要時間: </translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>検証を開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>検証エラー、ブロック位置: </translation>
+    </message>
+</context>
+<context>
+    <name>WriteRamThread</name>
+    <message>
+        <source>Error file size.</source>
+        <translation>ファイルサイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Error file size, need 64KB pages.</source>
+        <translation>ファイルサイズが正しくありません。64KB を超える場合は 64KB 単位にしてください。</translation>
+    </message>
+    <message>
+        <source>Can not found WSC Driver.</source>
+        <translation>WSC リーダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Start writing,please wait</source>
+        <translation>書き込みを開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>Can not read file.</source>
+        <translation>ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>Writing finished, time : </source>
+        <translation>書き込み完了、所要時間: </translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Start checking,please wait</source>
+        <translation>検証を開始します。お待ちください</translation>
+    </message>
+    <message>
+        <source>Check error, bolock  :</source>
+        <translation>検証エラー、ブロック位置: </translation>
     </message>
 </context>
 </TS>
