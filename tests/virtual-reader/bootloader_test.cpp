@@ -146,7 +146,22 @@ TEST_P(FirmwareUpdate, RewritingEveryBankBringsUpTheNewIdentification)
     EXPECT_EQ(s.reader->counters().rejected_sectors, 0);
 }
 
-TEST(FirmwareUpdate, WritingWithoutEraseOnlyClearsBits)
+TEST(FirmwareFlash, OnlyTheBanksThatDifferNeedRewriting)
+{
+    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    const Bytes image = fw::build_image("WSC_PCB02_FW301");
+    Bytes damaged = image;
+    damaged[10] ^= 0x01; // bank 0 only
+    s.reader->load_firmware(damaged);
+    EXPECT_EQ(s.identification(), "BOOT_WSC300");
+    for (int bank = 0; bank < fw::kFirmwareBanks; ++bank)
+        EXPECT_EQ(checksum(s, fw::kFirmwareAddress + bank * fw::kBlockSize) ==
+                      fw::block_checksum(image.data() + bank * fw::kBlockSize),
+                  bank != 0)
+            << bank;
+}
+
+TEST(FirmwareFlash, WritingWithoutEraseOnlyClearsBits)
 {
     ReaderSession s(reader_with("WSC_PCB02_FW300"));
     const Bytes old = s.reader->firmware();

@@ -94,7 +94,7 @@ TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)
     EXPECT_EQ(s.read("DUMP.ROM", 0x20000, 1024), Bytes(rom.end() - kBank, rom.end() - kBank + 1024));
 }
 
-TEST(IdentifierMode, BrokenUnlockSequenceIsNotACommand)
+TEST(UnlockSequence, BrokenUnlockSequenceIsNotACommand)
 {
     const Bytes rom = sample_rom::generate(2, 2);
     ReaderSession s(with_cartridge(RomKind::Flash, rom));

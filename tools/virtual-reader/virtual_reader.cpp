@@ -443,6 +443,16 @@ std::vector<uint8_t> VirtualReader::firmware() const
     return firmware_;
 }
 
+void VirtualReader::load_firmware(std::vector<uint8_t> image)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    image.resize(fw::kImageSize, 0xFF);
+    firmware_ = std::move(image);
+    mode_ = fw::image_valid(firmware_) ? Mode::Firmware : Mode::Bootloader;
+    pending_reboot_ = Reboot::None;
+    update_session_ = false;
+}
+
 std::vector<TraceEntry> VirtualReader::trace() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -104,6 +104,9 @@ public:
     std::string identification() const;
     bool in_bootloader() const;
     std::vector<uint8_t> firmware() const;
+    // Replaces the firmware flash (20480 bytes) and judges it as at power-on:
+    // a valid image runs, anything else leaves the reader in its bootloader.
+    void load_firmware(std::vector<uint8_t> image);
     // Cartridge access for test set-up and checks (not locked: use it while
     // no front end is active).
     Cartridge &cartridge() { return cartridge_; }
