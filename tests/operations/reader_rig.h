@@ -1,0 +1,132 @@
+// A virtual reader plugged in as drive E: of the in-process host, on virtual
+// time shared with the operations' clock, and a way to run a worker against
+// it and keep everything it reported.
+#pragma once
+
+#include "TransferWorker.h"
+#include "clock.h"
+#include "reader_volume.h"
+#include "virtual_clock_time.h"
+#include "virtual_host.h"
+#include "virtual_reader.h"
+
+#include <QFile>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kBlock = 65536;
+constexpr uint8_t kOpInit = 0x01;
+constexpr uint8_t kOpReadBlock = 0x04;
+constexpr uint8_t kOpStatus = 0x05;
+constexpr uint8_t kOpSaveWrite = 0x06;
+constexpr uint8_t kOpByteWrite = 0x07;
+constexpr uint8_t kOpIoWrite = 0x09;
+constexpr uint8_t kOpProgramStable = 0x0A;
+constexpr uint8_t kOpProgramHigh = 0x0B;
+constexpr uint8_t kOpProgramFast = 0x0C;
+constexpr uint32_t kSaveBank = 0xC0001;
+constexpr uint32_t kRomBank = 0xC0002;
+
+struct ReaderRig {
+    VirtualClock clock;
+    VirtualHost host;
+    std::shared_ptr<VirtualReader> reader;
+
+    explicit ReaderRig(ReaderOptions options = {})
+        : reader(std::make_shared<VirtualReader>(std::move(options),
+                                                 std::make_shared<VirtualClockTime>(clock)))
+    {
+        host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
+        set_host(&host);
+        set_clock(&clock);
+    }
+    ~ReaderRig()
+    {
+        set_host(nullptr);
+        set_clock(nullptr);
+    }
+
+    // Values written to an I/O register, in order.
+    std::vector<uint32_t> io_writes(uint32_t reg) const
+    {
+        std::vector<uint32_t> values;
+        for (const TraceEntry &e : reader->trace())
+            if (e.opcode == kOpIoWrite && e.address == reg)
+                values.push_back(e.value);
+        return values;
+    }
+    std::vector<TraceEntry> commands(uint8_t opcode) const
+    {
+        std::vector<TraceEntry> found;
+        for (const TraceEntry &e : reader->trace())
+            if (e.klass == 0x0A && e.opcode == opcode)
+                found.push_back(e);
+        return found;
+    }
+};
+
+// Everything one run reported, in order.
+struct RunReport {
+    QStringList log;
+    QVector<QPair<int, int>> progress;
+    QVector<int> results;
+
+    int result() const { return results.size() == 1 ? results.front() : -1; }
+};
+
+// Runs the worker to its end on its own thread. `on_progress` is called on
+// the worker's thread at every progress report (to cancel at a chosen point).
+inline RunReport run_worker(TransferWorker &worker,
+                            std::function<void(int, int)> on_progress = {})
+{
+    RunReport report;
+    QObject scope;
+    QObject::connect(&worker, &TransferWorker::log, &scope,
+                     [&](const QString &text) { report.log << text; }, Qt::DirectConnection);
+    QObject::connect(&worker, &TransferWorker::set_progress, &scope,
+                     [&](int ile, int max) {
+                         report.progress.append({ile, max});
+                         if (on_progress)
+                             on_progress(ile, max);
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(&worker, &TransferWorker::error, &scope,
+                     [&](int err) { report.results << err; }, Qt::DirectConnection);
+    worker.start();
+    worker.wait();
+    return report;
+}
+
+inline Bytes random_bytes(int size, uint32_t seed)
+{
+    Bytes data(size);
+    for (uint8_t &b : data) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 16);
+    }
+    return data;
+}
+
+inline bool write_file(const QString &path, const Bytes &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly)
+           && f.write(reinterpret_cast<const char *>(data.data()), qint64(data.size()))
+                  == qint64(data.size());
+}
+
+inline Bytes read_file(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    return Bytes(all.begin(), all.end());
+}

@@ -1,0 +1,250 @@
+// ROM dump and save read against the virtual reader: what lands in the
+// user's file, which banks were selected, progress, results, and the runs
+// that must fail instead of reporting success.
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "reader_rig.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+enum class Fault { NoReader, CommandFileRefused, OutputUnderMissingDir, OutputIsDirectory, UnplugAfter };
+
+ReaderOptions flash_cart_with(const Bytes &rom, int sram_size = 32768)
+{
+    ReaderOptions options;
+    options.cartridge.rom = rom;
+    options.cartridge.sram_size = uint32_t(sram_size);
+    return options;
+}
+
+// Applies a fault; returns the output path the run is given.
+QString apply(Fault fault, ReaderRig &rig, const QTemporaryDir &dir, int unplug_after)
+{
+    ReaderFaults faults;
+    switch (fault) {
+    case Fault::NoReader:
+        rig.host.remove_drive('E');
+        break;
+    case Fault::CommandFileRefused:
+        faults.command_file_cannot_be_created = true;
+        break;
+    case Fault::OutputUnderMissingDir:
+        return dir.filePath("missing/out.bin");
+    case Fault::OutputIsDirectory:
+        return dir.path();
+    case Fault::UnplugAfter:
+        faults.unplug_after_commands = unplug_after;
+        break;
+    }
+    rig.reader->set_faults(faults);
+    return dir.filePath("out.bin");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestReadWorkers : public QObject {
+    Q_OBJECT
+private slots:
+    void dump_reads_the_top_banks_in_order_data()
+    {
+        QTest::addColumn<int>("romSize");
+        QTest::addColumn<int>("firstBank");
+        QTest::newRow("4 Mb: banks 248..255") << 524288 << 248;
+        QTest::newRow("128 Mb: banks 0..255") << 16777216 << 0;
+    }
+    void dump_reads_the_top_banks_in_order()
+    {
+        QFETCH(int, romSize);
+        QFETCH(int, firstBank);
+        const Bytes rom = random_bytes(romSize, 7);
+        ReaderRig rig(flash_cart_with(rom));
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = romSize;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(read_file(worker.file_name) == rom);
+        std::vector<uint32_t> banks;
+        for (int b = firstBank; b < 256; ++b)
+            banks.push_back(uint32_t(b));
+        QVERIFY(rig.io_writes(kRomBank) == banks);
+        const int blocks = romSize / kBlock;
+        QCOMPARE(run.progress.size(), blocks + 1);
+        for (int i = 0; i < blocks; ++i)
+            QCOMPARE(run.progress[i], qMakePair((i + 1) * kBlock, romSize));
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(run.log.size(), 2);
+        QCOMPARE(run.log[0], QString("Start dumping,please wait"));
+        QVERIFY(QRegularExpression("^Dump finished, time : \\d+S$").match(run.log[1]).hasMatch());
+    }
+
+    void dump_cancelled_after_the_third_block_keeps_three_blocks()
+    {
+        const Bytes rom = random_bytes(524288, 3);
+        ReaderRig rig(flash_cart_with(rom));
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+
+        const RunReport run = run_worker(worker, [&](int ile, int) {
+            if (ile == 3 * kBlock)
+                worker.canceled();
+        });
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QVERIFY(read_file(worker.file_name) == Bytes(rom.begin(), rom.begin() + 3 * kBlock));
+        QCOMPARE(rig.io_writes(kRomBank).size(), size_t(3));
+        QCOMPARE(run.log, QStringList{"Start dumping,please wait"});
+
+        // The cancel does not carry over into the next run.
+        const RunReport again = run_worker(worker);
+        QCOMPARE(again.result(), 1);
+        QVERIFY(read_file(worker.file_name) == rom);
+    }
+
+    void dump_failures_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("unplugAfter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("fileSize"); // -1: no file
+        QTest::newRow("no reader") << Fault::NoReader << 0 << "Can not found WSC Driver." << -1;
+        QTest::newRow("command file refused")
+            << Fault::CommandFileRefused << 0 << "Initialize device error." << -1;
+        QTest::newRow("output under a missing folder")
+            << Fault::OutputUnderMissingDir << 0 << "Can not create file." << -1;
+        QTest::newRow("output is a folder")
+            << Fault::OutputIsDirectory << 0 << "Can not create file." << -1;
+        // The reader goes after init and three bank selects: the third
+        // bank's window read fails.
+        QTest::newRow("unplugged while reading the third bank")
+            << Fault::UnplugAfter << 4 << "Device no response." << 2 * kBlock;
+    }
+    void dump_failures()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(int, unplugAfter);
+        QFETCH(QString, message);
+        QFETCH(int, fileSize);
+        const Bytes rom = random_bytes(524288, 5);
+        ReaderRig rig(flash_cart_with(rom));
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = apply(fault, rig, dir, unplugAfter);
+        worker.rom_size = 524288;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        if (fileSize < 0) {
+            QVERIFY(!QFileInfo(worker.file_name).isFile());
+            QVERIFY(rig.io_writes(kRomBank).empty());
+        } else {
+            // Only whole blocks that were really read reach the file.
+            QVERIFY(read_file(worker.file_name) == Bytes(rom.begin(), rom.begin() + fileSize));
+        }
+    }
+
+    void save_read_copies_sram_page_by_page_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("8 KB") << 8192;
+        QTest::newRow("32 KB") << 32768;
+        QTest::newRow("128 KB") << 131072;
+        QTest::newRow("512 KB") << 524288;
+    }
+    void save_read_copies_sram_page_by_page()
+    {
+        QFETCH(int, size);
+        ReaderRig rig(flash_cart_with({}, size));
+        const Bytes sram = random_bytes(size, 11);
+        rig.reader->cartridge().sram() = sram;
+        QTemporaryDir dir;
+        ReadRamThread worker;
+        worker.file_name = dir.filePath("save.sav");
+        worker.save_size = size;
+        worker.save_type = 1;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(read_file(worker.file_name) == sram);
+        const int pages = qMax(1, size / kBlock);
+        std::vector<uint32_t> selected;
+        for (int i = 0; i < pages; ++i)
+            selected.push_back(uint32_t(i));
+        QVERIFY(rig.io_writes(kSaveBank) == selected);
+        int requested = 0;
+        for (const TraceEntry &e : rig.commands(kOpReadBlock)) {
+            QVERIFY(e.length <= 8192);
+            requested += int(e.length);
+        }
+        QCOMPARE(requested, size);
+        // Memory under a page reports only the final progress.
+        QCOMPARE(run.progress.size(), size < kBlock ? 1 : pages + 1);
+        for (int i = 0; size >= kBlock && i < pages; ++i)
+            QCOMPARE(run.progress[i], qMakePair((i + 1) * kBlock, size));
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(run.log[0], QString("Start reading,please wait"));
+        QVERIFY(QRegularExpression("^Read finished, time : \\d+ms$").match(run.log[1]).hasMatch());
+    }
+
+    void save_read_refusals_and_failures_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("unplugAfter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("contacted");
+        QTest::newRow("NONE") << 0 << 0 << Fault::UnplugAfter << -1 << "Error save size." << false;
+        QTest::newRow("EEPROM") << 1024 << 2 << Fault::UnplugAfter << -1 << "Not support." << false;
+        QTest::newRow("output under a missing folder")
+            << 32768 << 1 << Fault::OutputUnderMissingDir << 0 << "Can not create file." << true;
+        // The reader goes after init, the page select and the first request.
+        QTest::newRow("unplugged while reading page 0")
+            << 131072 << 1 << Fault::UnplugAfter << 3 << "Device no response." << true;
+    }
+    void save_read_refusals_and_failures()
+    {
+        QFETCH(int, size);
+        QFETCH(int, type);
+        QFETCH(Fault, fault);
+        QFETCH(int, unplugAfter);
+        QFETCH(QString, message);
+        QFETCH(bool, contacted);
+        ReaderRig rig(flash_cart_with({}, 131072));
+        QTemporaryDir dir;
+        ReadRamThread worker;
+        worker.file_name = apply(fault, rig, dir, unplugAfter);
+        worker.save_size = size;
+        worker.save_type = type;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(!rig.reader->trace().empty(), contacted);
+        if (!contacted)
+            QVERIFY(!QFileInfo::exists(worker.file_name));
+        else
+            QVERIFY(read_file(worker.file_name).size() <= size_t(kBlock));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadWorkers)
+#include "test_read_workers.moc"
