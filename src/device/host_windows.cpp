@@ -1,0 +1,147 @@
+// The Windows layer of the host-call seam: exactly GetLogicalDrives,
+// GetDriveTypeA, GetVolumeInformationA, CreateFileA, SetFilePointer,
+// ReadFile, WriteFile and CloseHandle from kernel32.
+#include "bounce_read.h"
+#include "native_host.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A volume label is at most MAX_PATH characters and its NUL.
+constexpr DWORD kLabelCapacity = MAX_PATH + 1;
+
+std::string drive_root(char letter) { return std::string(1, letter) + ":\\"; }
+
+// ReadFile and WriteFile move at most a DWORD of bytes per call; the channel
+// never asks for more than a few hundred kilobytes.
+bool fits_dword(int64_t count) { return count >= 0 && count <= static_cast<int64_t>(MAXDWORD); }
+
+class WindowsFile : public HostFile {
+public:
+    WindowsFile(HANDLE handle, bool unbuffered) : handle_(handle), unbuffered_(unbuffered) {}
+    ~WindowsFile() override { close(); }
+
+    int64_t write(const void *data, int64_t count) override
+    {
+        if (handle_ == INVALID_HANDLE_VALUE || !fits_dword(count) || (count > 0 && !data))
+            return -1;
+        DWORD written = 0;
+        if (!WriteFile(handle_, data, static_cast<DWORD>(count), &written, nullptr))
+            return -1;
+        position_ += written;
+        return written;
+    }
+
+    bool seek(uint32_t offset) override
+    {
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return false;
+        // Unbuffered reads move the file pointer themselves, to the aligned
+        // start of their span.
+        position_ = offset;
+        return unbuffered_ || move_pointer(offset);
+    }
+
+    int64_t read(void *data, int64_t count) override
+    {
+        if (handle_ == INVALID_HANDLE_VALUE || !fits_dword(count) || (count > 0 && !data))
+            return -1;
+        int64_t n;
+        if (unbuffered_) {
+            n = bounce_read(position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
+                return offset <= UINT32_MAX && move_pointer(static_cast<uint32_t>(offset))
+                           ? read_at_pointer(buffer, length)
+                           : -1;
+            });
+        } else {
+            n = read_at_pointer(data, count);
+        }
+        if (n > 0)
+            position_ += static_cast<uint64_t>(n);
+        return n;
+    }
+
+    bool close() override
+    {
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return false;
+        const bool ok = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    // With a high word given, the new position comes back in two halves; a
+    // failure answers INVALID_SET_FILE_POINTER, which no aligned offset is.
+    bool move_pointer(uint32_t offset)
+    {
+        LONG high = 0;
+        const DWORD low = SetFilePointer(handle_, static_cast<LONG>(offset), &high, FILE_BEGIN);
+        return low == offset && high == 0;
+    }
+
+    int64_t read_at_pointer(void *data, int64_t count)
+    {
+        DWORD got = 0;
+        if (!ReadFile(handle_, data, static_cast<DWORD>(count), &got, nullptr))
+            return -1;
+        return got;
+    }
+
+    HANDLE handle_;
+    bool unbuffered_;
+    uint64_t position_ = 0;
+};
+
+class WindowsHost : public Host {
+public:
+    uint32_t logical_drives() override { return GetLogicalDrives(); }
+
+    bool is_removable(char letter) override { return GetDriveTypeA(drive_root(letter).c_str()) == DRIVE_REMOVABLE; }
+
+    bool volume_label(char letter, char *label, int size) override
+    {
+        if (!label || size <= 0)
+            return false;
+        // The call fails when the label does not fit the buffer it is given,
+        // so ask with room for any label and cut afterwards.
+        char full[kLabelCapacity] = {};
+        if (!GetVolumeInformationA(drive_root(letter).c_str(), full, kLabelCapacity, nullptr, nullptr, nullptr,
+                                   nullptr, 0))
+            return false;
+        const size_t n = std::min(std::strlen(full), static_cast<size_t>(size - 1));
+        std::memcpy(label, full, n);
+        label[n] = '\0';
+        return true;
+    }
+
+    std::unique_ptr<HostFile> create_file(const std::string &path) override
+    {
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return nullptr;
+        return std::make_unique<WindowsFile>(h, false);
+    }
+
+    std::unique_ptr<HostFile> open_uncached(const std::string &path) override
+    {
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return nullptr;
+        return std::make_unique<WindowsFile>(h, true);
+    }
+};
+
+} // namespace
+
+Host &native_host()
+{
+    static WindowsHost windows_host;
+    return windows_host;
+}

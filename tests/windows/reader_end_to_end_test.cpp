@@ -1,0 +1,140 @@
+// The device link on Windows, end to end: the Windows host layer's kernel32
+// calls reach a virtual reader mounted through FUSE and mapped by Wine as the
+// removable drive E: (scripts/windows-tests.sh sets this up and names the ROM
+// image the reader was started with in DERORUV_E2E_ROM).
+#include "blowfish.h"
+#include "cartridge_commands.h"
+#include "channel.h"
+#include "host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kDrive = 'E';
+constexpr char kFirmware[] = "WSC_PCB02_FW301";
+constexpr int kBank = 0x10000;
+constexpr int kRomWindow = 0x20000;
+constexpr int kRomBankRegister = 0xC0002;
+constexpr int kStableSectorsPerBank = 132;
+// Polls of the erase status before giving up; the reader is started with an
+// erase time of zero, so the first poll normally sees the end.
+constexpr int kErasePolls = 1000;
+
+uint32_t drive_bit(char letter) { return 1u << (letter - 'A'); }
+
+class WindowsReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *rom_path = std::getenv("DERORUV_E2E_ROM");
+        if (!rom_path)
+            GTEST_SKIP() << "run by scripts/windows-tests.sh, which mounts the reader as E:";
+        std::ifstream in(rom_path, std::ios::binary);
+        rom_.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(rom_.empty()) << rom_path;
+        ASSERT_EQ(rom_.size() % kBank, 0u);
+        banks_ = static_cast<int>(rom_.size() / kBank);
+    }
+
+    // Bank i of the image is bank 256 - N + i of the cartridge.
+    void select_bank(int i) { write_io(kRomBankRegister, 256 - banks_ + i); }
+
+    // Reads every bank of the image's size through the window file and
+    // compares it with `expected`.
+    void expect_cartridge_holds(const std::vector<uint8_t> &expected)
+    {
+        std::vector<uint8_t> bank(kBank);
+        for (int i = 0; i < banks_; ++i) {
+            select_bank(i);
+            ASSERT_EQ(read_window(kRomWindow, bank.data(), kBank), kBank) << "bank " << i;
+            ASSERT_TRUE(std::equal(bank.begin(), bank.end(), expected.begin() + i * kBank)) << "bank " << i;
+        }
+    }
+
+    void erase_chip()
+    {
+        write_io(kRomBankRegister, 0);
+        const int cycles[][2] = {{0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x80},
+                                 {0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x10}};
+        for (const auto &c : cycles)
+            write_cartridge_byte(c[0], c[1]);
+        int polls = 0;
+        while ((read_status(kRomWindow) & 0xFF) != 0xFF)
+            ASSERT_LT(++polls, kErasePolls) << "the erase never ended";
+    }
+
+    std::vector<uint8_t> rom_;
+    int banks_ = 0;
+};
+
+TEST_F(WindowsReader, TheLayerSeesDriveEAsTheRemovableReader)
+{
+    Host &h = host();
+    const uint32_t drives = h.logical_drives();
+    ASSERT_TRUE(drives & drive_bit(kDrive));
+    EXPECT_TRUE(h.is_removable(kDrive));
+    EXPECT_FALSE(h.is_removable('C')) << "Wine's C: is a fixed disk";
+
+    char label[100] = {};
+    ASSERT_TRUE(h.volume_label(kDrive, label, sizeof label));
+    EXPECT_STREQ(label, "WSC");
+    char cut[3] = {};
+    ASSERT_TRUE(h.volume_label(kDrive, cut, sizeof cut));
+    EXPECT_STREQ(cut, "WS");
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!(drives & drive_bit(letter))) {
+            EXPECT_FALSE(h.is_removable(letter)) << letter << ": is not present";
+        }
+    }
+}
+
+TEST_F(WindowsReader, BothSidesFindTheReader)
+{
+    ::testing::internal::CaptureStdout();
+    const bool found = find_reader("WSC");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(printed, std::string("FW:") + kFirmware + "\n");
+
+    ASSERT_TRUE(maintenance::find_maintenance_reader());
+    EXPECT_EQ(maintenance::drive_letter(), kDrive);
+    EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()), kFirmware);
+}
+
+TEST_F(WindowsReader, DumpsProgramsAndVerifiesAnImage)
+{
+    ASSERT_TRUE(find_reader("WSC"));
+    ASSERT_EQ(init_device(), 512);
+    expect_cartridge_holds(rom_);
+
+    // A new image, with a blank stretch so that blank chunks go out too.
+    std::vector<uint8_t> image(rom_.size());
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(~rom_[i] ^ (i >> 9));
+    std::fill(image.begin() + 1000, image.begin() + 3000, 0xFF);
+
+    erase_chip();
+    uint8_t key[16] = {};
+    ASSERT_GT(read_device_key(key), 0);
+    blowfish_set_key(key);
+    std::vector<uint8_t> chunk(kBank);
+    for (int i = 0; i < banks_; ++i) {
+        select_bank(i);
+        // Programming scrambles the caller's buffer, so it gets a copy.
+        std::copy(image.begin() + i * kBank, image.begin() + (i + 1) * kBank, chunk.begin());
+        ASSERT_EQ(program_blocks_stable(kRomWindow, chunk.data(), kBank), kStableSectorsPerBank * 512);
+    }
+
+    expect_cartridge_holds(image);
+}
+
+} // namespace
