@@ -7,7 +7,8 @@
 
 namespace fw = reader_firmware;
 
-namespace {
+namespace
+{
 
 const std::array<uint8_t, 8> kKey{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
@@ -44,8 +45,8 @@ Bytes write_block_sectors(const Bytes &image, int bank)
             const uint32_t k = uint32_t(bank) * fw::kBlockSize + piece * 256 + i;
             data[i] = image[k] ^ kKey[k % 8];
         }
-        const Bytes s = make_sector(0xF0, 0xE4, address + piece * 256, 256, data,
-                                    sector::kBootloaderData);
+        const Bytes s =
+            make_sector(0xF0, 0xE4, address + piece * 256, 256, data, sector::kBootloaderData);
         out.insert(out.end(), s.begin(), s.end());
     }
     return out;
@@ -60,8 +61,8 @@ TEST(Bootloader, DeviceKeyIsTheReply)
 {
     ReaderSession s(reader_with("WSC_PCB02_FW300"));
     s.boot(0x04);
-    EXPECT_EQ(s.reply(16), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0, 0, 0, 0, 0,
-                                  0, 0, 0}));
+    EXPECT_EQ(s.reply(16),
+              (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(Bootloader, RebootAndFinishSwitchTheIdentification)
@@ -119,7 +120,9 @@ TEST(Bootloader, BootloaderChecksumsFollowTheModelsRule)
     EXPECT_NE(fw::block_checksum(swapped.data()), fw::block_checksum(boot.data()));
 }
 
-class FirmwareUpdate : public testing::TestWithParam<int> {};
+class FirmwareUpdate : public testing::TestWithParam<int>
+{
+};
 // -1: no fault; otherwise the bank whose written data lands corrupted.
 INSTANTIATE_TEST_SUITE_P(Faults, FirmwareUpdate, testing::Values(-1, 0, 7, 19));
 

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kBank = 0x10000;
 
@@ -20,11 +21,16 @@ ReaderOptions with_cartridge(RomKind kind, Bytes rom, uint8_t manufacturer = 0x2
     return o;
 }
 
-Bytes bank_of(const Bytes &rom, size_t i) { return Bytes(rom.begin() + i * kBank, rom.begin() + (i + 1) * kBank); }
+Bytes bank_of(const Bytes &rom, size_t i)
+{
+    return Bytes(rom.begin() + i * kBank, rom.begin() + (i + 1) * kBank);
+}
 
 } // namespace
 
-class Mapping : public testing::TestWithParam<RomKind> {};
+class Mapping : public testing::TestWithParam<RomKind>
+{
+};
 INSTANTIATE_TEST_SUITE_P(Both, Mapping, testing::Values(RomKind::MaskRom, RomKind::Flash));
 
 TEST_P(Mapping, RomSitsInTopBanksMirroredBelowWithHeaderAtTheEnd)
@@ -69,7 +75,9 @@ TEST(Sram, NoSaveMemoryReadsOpenBus)
     EXPECT_EQ(s.read("DUMP.ROM", 0x10000, 2), (Bytes{0xFF, 0xFF}));
 }
 
-class IdentifierMode : public testing::TestWithParam<RomKind> {};
+class IdentifierMode : public testing::TestWithParam<RomKind>
+{
+};
 INSTANTIATE_TEST_SUITE_P(Both, IdentifierMode, testing::Values(RomKind::MaskRom, RomKind::Flash));
 
 TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)
@@ -91,7 +99,8 @@ TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)
         EXPECT_TRUE(std::equal(block.begin(), block.begin() + 32, block.begin() + i)) << i;
     }
     s.write_byte(0x20000, 0xF0);
-    EXPECT_EQ(s.read("DUMP.ROM", 0x20000, 1024), Bytes(rom.end() - kBank, rom.end() - kBank + 1024));
+    EXPECT_EQ(s.read("DUMP.ROM", 0x20000, 1024),
+              Bytes(rom.end() - kBank, rom.end() - kBank + 1024));
 }
 
 TEST(UnlockSequence, BrokenUnlockSequenceIsNotACommand)

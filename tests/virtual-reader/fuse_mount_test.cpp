@@ -19,7 +19,8 @@
 
 using Bytes = std::vector<uint8_t>;
 
-namespace {
+namespace
+{
 
 Bytes make_sector(uint8_t opcode, uint32_t address, uint16_t length, Bytes payload = {})
 {
@@ -51,8 +52,9 @@ std::string mountinfo_line(const std::string &dir)
     return "";
 }
 
-class FuseMount : public testing::Test {
-protected:
+class FuseMount : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         if (access("/dev/fuse", R_OK | W_OK) != 0)
@@ -99,7 +101,8 @@ protected:
     // Writes one CMD.CMD the way the program does: created anew, one write.
     void send(const Bytes &sectors, int extra_flags = 0)
     {
-        const int fd = open(path("CMD.CMD").c_str(), O_WRONLY | O_CREAT | O_TRUNC | extra_flags, 0644);
+        const int fd =
+            open(path("CMD.CMD").c_str(), O_WRONLY | O_CREAT | O_TRUNC | extra_flags, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, sectors.data(), sectors.size()), ssize_t(sectors.size()));
         ASSERT_EQ(close(fd), 0);
@@ -125,7 +128,8 @@ protected:
         EXPECT_GE(fd, 0);
         const ssize_t n = pread(fd, buffer, count, offset);
         close(fd);
-        Bytes data(static_cast<uint8_t *>(buffer), static_cast<uint8_t *>(buffer) + (n < 0 ? 0 : n));
+        Bytes data(static_cast<uint8_t *>(buffer),
+                   static_cast<uint8_t *>(buffer) + (n < 0 ? 0 : n));
         free(buffer);
         return data;
     }

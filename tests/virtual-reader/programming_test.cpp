@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kBank = 0x10000;
 const std::array<uint8_t, 8> kKey{0x3A, 0x91, 0x5C, 0x07, 0xE2, 0x48, 0xBD, 0x16};
@@ -32,10 +33,11 @@ Bytes program_sectors(uint8_t opcode, uint32_t address, Bytes data, bool mark_bl
     for (size_t at = 0; at < data.size(); at += chunk) {
         const size_t n = std::min(chunk, data.size() - at);
         Bytes piece(data.begin() + at, data.begin() + at + n);
-        const bool blank = std::all_of(piece.begin(), piece.end(), [](uint8_t b) { return b == 0xFF; });
+        const bool blank =
+            std::all_of(piece.begin(), piece.end(), [](uint8_t b) { return b == 0xFF; });
         scramble(piece.data(), kKey);
-        const Bytes s = make_sector(mark_blank && blank ? 0x00 : 0x0A, opcode, uint32_t(address + at),
-                                    uint16_t(n), piece);
+        const Bytes s = make_sector(mark_blank && blank ? 0x00 : 0x0A, opcode,
+                                    uint32_t(address + at), uint16_t(n), piece);
         out.insert(out.end(), s.begin(), s.end());
     }
     return out;
@@ -77,7 +79,9 @@ TEST(Descrambling, PublishedVectorWithLittleEndianHalves)
     EXPECT_EQ(s.read("DUMP.ROM", 0x20000, 16), expected);
 }
 
-class ProgramOpcode : public testing::TestWithParam<uint8_t> {};
+class ProgramOpcode : public testing::TestWithParam<uint8_t>
+{
+};
 INSTANTIATE_TEST_SUITE_P(AllThree, ProgramOpcode, testing::Values(0x0A, 0x0B, 0x0C));
 
 TEST_P(ProgramOpcode, BankLandsExactlyAndTracesAsOneCommand)

@@ -41,8 +41,8 @@ struct ReaderSession {
         std::unique_ptr<HostFile> f = volume.create_file("CMD.CMD");
         if (!f)
             return false;
-        const bool written = f->write(sectors.data(), int64_t(sectors.size())) ==
-                             int64_t(sectors.size());
+        const bool written =
+            f->write(sectors.data(), int64_t(sectors.size())) == int64_t(sectors.size());
         return f->close() && written;
     }
     bool app(uint8_t opcode, uint32_t address = 0, uint16_t length = 0, const Bytes &payload = {})

@@ -33,7 +33,9 @@ Bytes flipped(Bytes s, size_t at)
     return s;
 }
 
-class RejectedSector : public testing::TestWithParam<BadSector> {};
+class RejectedSector : public testing::TestWithParam<BadSector>
+{
+};
 
 // A good read request whose reply would show; every variant must leave no
 // trace, no reply and one count.
@@ -41,23 +43,24 @@ const Bytes kGoodRead = make_sector(0x0A, 0x04, 0xFFFF6, 10);
 
 INSTANTIATE_TEST_SUITE_P(
     Strict, RejectedSector,
-    testing::Values(
-        BadSector{"marker", flipped(kGoodRead, 0)}, BadSector{"class", flipped(kGoodRead, 1)},
-        BadSector{"address", flipped(kGoodRead, 3)}, BadSector{"payload", flipped(kGoodRead, 300)},
-        BadSector{"check_high", flipped(kGoodRead, 510)},
-        BadSector{"check_low", flipped(kGoodRead, 511)},
-        BadSector{"unknown_class", make_sector(0x0B, 0x04, 0xFFFF6, 10)},
-        BadSector{"unknown_opcode", make_sector(0x0A, 0x02)},
-        BadSector{"blank_class_on_read", make_sector(0x00, 0x04, 0xFFFF6, 10)},
-        BadSector{"read_too_long", make_sector(0x0A, 0x04, 0x20000, 8193)},
-        BadSector{"read_empty", make_sector(0x0A, 0x04, 0x20000, 0)},
-        BadSector{"status_length", make_sector(0x0A, 0x05, 0x20000, 4)},
-        BadSector{"io_length", make_sector(0x0A, 0x09, 0xC0002, 1, {0xFF})},
-        BadSector{"save_chunk_too_long", make_sector(0x0A, 0x06, 0x10000, 501)},
-        BadSector{"stable_chunk_too_long", make_sector(0x0A, 0x0A, 0x20000, 501)},
-        BadSector{"fast_chunk_too_long", make_sector(0x0A, 0x0C, 0x20000, 481)},
-        BadSector{"bootloader_only_opcode", make_sector(0xF0, 0xE0, 0x8004000)},
-        BadSector{"torn_sector", Bytes(kGoodRead.begin(), kGoodRead.begin() + 300)}),
+    testing::Values(BadSector{"marker", flipped(kGoodRead, 0)},
+                    BadSector{"class", flipped(kGoodRead, 1)},
+                    BadSector{"address", flipped(kGoodRead, 3)},
+                    BadSector{"payload", flipped(kGoodRead, 300)},
+                    BadSector{"check_high", flipped(kGoodRead, 510)},
+                    BadSector{"check_low", flipped(kGoodRead, 511)},
+                    BadSector{"unknown_class", make_sector(0x0B, 0x04, 0xFFFF6, 10)},
+                    BadSector{"unknown_opcode", make_sector(0x0A, 0x02)},
+                    BadSector{"blank_class_on_read", make_sector(0x00, 0x04, 0xFFFF6, 10)},
+                    BadSector{"read_too_long", make_sector(0x0A, 0x04, 0x20000, 8193)},
+                    BadSector{"read_empty", make_sector(0x0A, 0x04, 0x20000, 0)},
+                    BadSector{"status_length", make_sector(0x0A, 0x05, 0x20000, 4)},
+                    BadSector{"io_length", make_sector(0x0A, 0x09, 0xC0002, 1, {0xFF})},
+                    BadSector{"save_chunk_too_long", make_sector(0x0A, 0x06, 0x10000, 501)},
+                    BadSector{"stable_chunk_too_long", make_sector(0x0A, 0x0A, 0x20000, 501)},
+                    BadSector{"fast_chunk_too_long", make_sector(0x0A, 0x0C, 0x20000, 481)},
+                    BadSector{"bootloader_only_opcode", make_sector(0xF0, 0xE0, 0x8004000)},
+                    BadSector{"torn_sector", Bytes(kGoodRead.begin(), kGoodRead.begin() + 300)}),
     [](const testing::TestParamInfo<BadSector> &p) { return p.param.name; });
 
 TEST_P(RejectedSector, IsCountedAndIgnored)

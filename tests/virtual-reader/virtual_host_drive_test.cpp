@@ -11,7 +11,8 @@ TEST(VirtualHostDrive, CommandAndReplyGoThroughDriveLetterPaths)
     VirtualClock clock;
     ReaderOptions options;
     options.cartridge.rom = sample_rom::generate();
-    auto reader = std::make_shared<VirtualReader>(options, std::make_shared<VirtualClockTime>(clock));
+    auto reader =
+        std::make_shared<VirtualReader>(options, std::make_shared<VirtualClockTime>(clock));
     VirtualHost host;
     host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
 

@@ -39,8 +39,9 @@ struct CartridgeOptions {
     int64_t erase_time_us = 3'000'000;
 };
 
-class Cartridge {
-public:
+class Cartridge
+{
+  public:
     static constexpr uint32_t kBankSize = 0x10000;
     static constexpr int kBanks = 256;
     static constexpr uint32_t kIoBase = 0xC0000;
@@ -65,7 +66,7 @@ public:
     // The content of bank number `bank` (0-255) as it reads in read mode.
     std::vector<uint8_t> rom_bank(int bank) const;
 
-private:
+  private:
     // Offset in the ROM storage for a cartridge address, if it is ROM.
     std::optional<uint32_t> rom_offset(uint32_t address) const;
     uint32_t storage_offset(int bank, uint32_t in_bank) const;

@@ -8,7 +8,8 @@ struct Descrambler::Context {
     blowfish_ctx ctx;
 };
 
-namespace {
+namespace
+{
 
 // nettle loads each half most significant byte first; the program's halves
 // are least significant byte first.
@@ -22,8 +23,7 @@ void swap_halves(uint8_t *block)
 
 } // namespace
 
-Descrambler::Descrambler(const std::array<uint8_t, 8> &key)
-    : context_(std::make_unique<Context>())
+Descrambler::Descrambler(const std::array<uint8_t, 8> &key) : context_(std::make_unique<Context>())
 {
     // A weak key only means repeated S-box entries; the schedule is still
     // the one the program computes, so the result is not looked at.

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-class Descrambler {
-public:
+class Descrambler
+{
+  public:
     explicit Descrambler(const std::array<uint8_t, 8> &key);
     ~Descrambler();
     Descrambler(const Descrambler &) = delete;
@@ -17,7 +18,7 @@ public:
     // Decrypts the 8 bytes at `block` in place.
     void decrypt_block(uint8_t *block) const;
 
-private:
+  private:
     struct Context;
     std::unique_ptr<Context> context_;
 };

@@ -25,7 +25,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr const char *kLabelFile = ".windows-label";
 
@@ -34,7 +35,10 @@ struct Mount {
     std::string label;
 };
 
-Mount *mount_data() { return static_cast<Mount *>(fuse_get_context()->private_data); }
+Mount *mount_data()
+{
+    return static_cast<Mount *>(fuse_get_context()->private_data);
+}
 
 // A written CMD.CMD not yet handed over.
 struct CommandHandle {
@@ -102,8 +106,8 @@ int vr_getattr(const char *path, struct stat *st, fuse_file_info *)
         return -EIO;
     st->st_nlink = 1;
     st->st_mode = S_IFREG | (node == Node::Command ? 0666 : 0444);
-    st->st_size = node == Node::Label ? off_t(m->label.size())
-                                      : off_t(m->reader->file_size(file_of(node)));
+    st->st_size =
+        node == Node::Label ? off_t(m->label.size()) : off_t(m->reader->file_size(file_of(node)));
     return 0;
 }
 
@@ -228,9 +232,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wsc-virtual-reader: %s\n%s", error.c_str(), kMountUsage);
         return 2;
     }
-    Mount mount{std::make_unique<VirtualReader>(options.reader,
-                                                std::make_shared<SteadyReaderClock>()),
-                options.label};
+    Mount mount{
+        std::make_unique<VirtualReader>(options.reader, std::make_shared<SteadyReaderClock>()),
+        options.label};
     // Foreground and single-threaded: the reader handles one request at a time.
     const std::string fuse_options =
         "fsname=" + options.label + ",subtype=wsc-virtual-reader,default_permissions";

@@ -22,7 +22,8 @@ const char *const kMountUsage =
     "  --fault F             unplug-after=N, no-command-file, erase-never-ends,\n"
     "                        slow-block-write, bad-firmware-bank=N, corrupt-replies\n";
 
-namespace {
+namespace
+{
 
 bool parse_number(const char *text, long min, long max, long &out)
 {
@@ -119,7 +120,8 @@ bool parse_mount_options(int argc, char **argv, MountOptions &out, std::string &
             r.cartridge.erase_time_us = int64_t(n) * 1'000'000;
         } else if (opt == "--link") {
             ok = std::strcmp(value, "usb-fs") == 0 || std::strcmp(value, "none") == 0;
-            r.link = std::strcmp(value, "usb-fs") == 0 ? LinkModel::usb_full_speed() : LinkModel{0, 0};
+            r.link =
+                std::strcmp(value, "usb-fs") == 0 ? LinkModel::usb_full_speed() : LinkModel{0, 0};
         } else if (opt == "--label") {
             out.label = value;
             ok = !out.label.empty() && out.label.find_first_of(",\\") == std::string::npos;

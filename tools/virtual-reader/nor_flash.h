@@ -19,8 +19,9 @@
 #include <cstdint>
 #include <vector>
 
-class NorFlash {
-public:
+class NorFlash
+{
+  public:
     NorFlash(std::vector<uint8_t> content, uint8_t manufacturer, uint8_t device,
              int64_t erase_time_us, ReaderClock &clock);
 
@@ -37,7 +38,7 @@ public:
     void set_erase_never_ends(bool never) { erase_never_ends_ = never; }
     const std::vector<uint8_t> &array() const { return array_; }
 
-private:
+  private:
     enum class Mode { Read, Identifier, Erasing };
     enum class Step { Idle, Unlock1, Unlock2, Program, EraseSetup, EraseUnlock1, EraseUnlock2 };
 

@@ -6,8 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
-class ReaderClock {
-public:
+class ReaderClock
+{
+  public:
     virtual ~ReaderClock() = default;
     // Monotonic time in microseconds from an arbitrary origin.
     virtual int64_t now_us() = 0;
@@ -17,8 +18,9 @@ public:
 };
 
 // Virtual time of the model's own, for tests that need no other clock.
-class ManualReaderClock : public ReaderClock {
-public:
+class ManualReaderClock : public ReaderClock
+{
+  public:
     int64_t now_us() override { return now_.load(); }
     void spend_us(int64_t us) override
     {
@@ -26,13 +28,14 @@ public:
             now_ += us;
     }
 
-private:
+  private:
     std::atomic<int64_t> now_{0};
 };
 
 // Real time (std::chrono::steady_clock); spending time sleeps.
-class SteadyReaderClock : public ReaderClock {
-public:
+class SteadyReaderClock : public ReaderClock
+{
+  public:
     int64_t now_us() override;
     void spend_us(int64_t us) override;
 };

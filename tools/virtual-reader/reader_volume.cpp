@@ -2,11 +2,13 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // CMD.CMD open for writing.
-class CommandFile : public HostFile {
-public:
+class CommandFile : public HostFile
+{
+  public:
     explicit CommandFile(std::shared_ptr<VirtualReader> reader) : reader_(std::move(reader)) {}
     ~CommandFile() override { close(); }
 
@@ -30,15 +32,16 @@ public:
         return plugged;
     }
 
-private:
+  private:
     std::shared_ptr<VirtualReader> reader_;
     std::vector<uint8_t> content_;
     bool closed_ = false;
 };
 
 // One of the reader's files open for reading.
-class ReadFile : public HostFile {
-public:
+class ReadFile : public HostFile
+{
+  public:
     ReadFile(std::shared_ptr<VirtualReader> reader, ReaderFile file)
         : reader_(std::move(reader)), file_(file)
     {
@@ -54,14 +57,15 @@ public:
     {
         if (count < 0)
             return -1;
-        const int64_t n = reader_->read(file_, position_, static_cast<uint8_t *>(data), size_t(count));
+        const int64_t n =
+            reader_->read(file_, position_, static_cast<uint8_t *>(data), size_t(count));
         if (n > 0)
             position_ += uint64_t(n);
         return n;
     }
     bool close() override { return true; }
 
-private:
+  private:
     std::shared_ptr<VirtualReader> reader_;
     ReaderFile file_;
     uint64_t position_ = 0;

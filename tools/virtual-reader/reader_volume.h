@@ -12,13 +12,14 @@
 
 #include <memory>
 
-class ReaderVolume : public VirtualVolume {
-public:
+class ReaderVolume : public VirtualVolume
+{
+  public:
     explicit ReaderVolume(std::shared_ptr<VirtualReader> reader) : reader_(std::move(reader)) {}
 
     std::unique_ptr<HostFile> create_file(const std::string &name) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override;
 
-private:
+  private:
     std::shared_ptr<VirtualReader> reader_;
 };

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sample_rom {
+namespace sample_rom
+{
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kSizes[] = {0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
                                0x300000, 0x400000, 0x600000, 0x800000, 0x1000000};
@@ -44,8 +46,9 @@ std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
         for (uint32_t i = 0; i < kBank; ++i)
             bank[i] = uint8_t((i * 7 + b * 13) ^ (i >> 8));
         char label[64];
-        const int n = std::snprintf(label, sizeof label, "DERORUV SAMPLE CARTRIDGE BANK %03u OF %03u",
-                                    unsigned(256 - banks + b), unsigned(banks));
+        const int n =
+            std::snprintf(label, sizeof label, "DERORUV SAMPLE CARTRIDGE BANK %03u OF %03u",
+                          unsigned(256 - banks + b), unsigned(banks));
         std::memcpy(bank, label, size_t(n));
     }
     uint8_t *header = rom.data() + size - kHeaderSize;

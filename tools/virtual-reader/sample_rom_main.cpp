@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 bool parse_code(const char *text, long &out)
 {
@@ -33,9 +34,9 @@ int main(int argc, char **argv)
         else
             ok = false;
     }
-    const std::vector<uint8_t> rom = ok && out ? sample_rom::generate(uint8_t(size_code),
-                                                                      uint8_t(save_code))
-                                               : std::vector<uint8_t>();
+    const std::vector<uint8_t> rom =
+        ok && out ? sample_rom::generate(uint8_t(size_code), uint8_t(save_code))
+                  : std::vector<uint8_t>();
     if (rom.empty()) {
         std::fprintf(stderr, "usage: %s OUT [--size-code 0-9] [--save-code N]\n", argv[0]);
         return 2;

@@ -1,6 +1,7 @@
 #include "sector.h"
 
-namespace sector {
+namespace sector
+{
 
 uint16_t crc16_xmodem(const uint8_t *data, size_t length)
 {

@@ -5,12 +5,13 @@
 #include "clock.h"
 #include "reader_clock.h"
 
-class VirtualClockTime : public ReaderClock {
-public:
+class VirtualClockTime : public ReaderClock
+{
+  public:
     explicit VirtualClockTime(VirtualClock &clock) : clock_(clock) {}
     int64_t now_us() override { return clock_.now_us(); }
     void spend_us(int64_t us) override { clock_.advance_us(us); }
 
-private:
+  private:
     VirtualClock &clock_;
 };

@@ -7,7 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 namespace fw = reader_firmware;
 
@@ -71,7 +72,10 @@ std::optional<ReaderFile> reader_file_named(const std::string &name)
     return std::nullopt;
 }
 
-const char *reader_file_name(ReaderFile file) { return kFileNames[int(file)]; }
+const char *reader_file_name(ReaderFile file)
+{
+    return kFileNames[int(file)];
+}
 
 VirtualReader::VirtualReader(ReaderOptions options, std::shared_ptr<ReaderClock> clock)
     : options_(std::move(options)),
@@ -150,8 +154,9 @@ int64_t VirtualReader::read(ReaderFile file, uint64_t offset, uint8_t *data, siz
                 data[i] = reply_[at] ^ (options_.faults.corrupt_replies ? kReplyCorruption : 0);
             } else if (at >= kIdentificationOffset &&
                        at < kIdentificationOffset + fw::kIdentificationSize) {
-                const std::string id = mode_ == Mode::Bootloader ? fw::kBootloaderIdentification
-                                                                 : fw::image_identification(firmware_);
+                const std::string id = mode_ == Mode::Bootloader
+                                           ? fw::kBootloaderIdentification
+                                           : fw::image_identification(firmware_);
                 const size_t k = at - kIdentificationOffset;
                 data[i] = k < id.size() ? uint8_t(id[k]) : 0;
             } else {
@@ -390,8 +395,9 @@ void VirtualReader::finish()
     set_reply({});
     if (pending_reboot_ == Reboot::None)
         return;
-    mode_ = pending_reboot_ == Reboot::IntoFirmware && fw::image_valid(firmware_) ? Mode::Firmware
-                                                                                : Mode::Bootloader;
+    mode_ = pending_reboot_ == Reboot::IntoFirmware && fw::image_valid(firmware_)
+                ? Mode::Firmware
+                : Mode::Bootloader;
     pending_reboot_ = Reboot::None;
     update_session_ = false;
     cartridge_.reset_registers();
@@ -408,7 +414,10 @@ std::optional<uint16_t> VirtualReader::checksum_at(uint32_t address) const
     return std::nullopt;
 }
 
-void VirtualReader::set_reply(std::vector<uint8_t> reply) { reply_ = std::move(reply); }
+void VirtualReader::set_reply(std::vector<uint8_t> reply)
+{
+    reply_ = std::move(reply);
+}
 
 TraceEntry &VirtualReader::data_entry(uint8_t klass, uint8_t opcode, uint32_t address,
                                       bool first_in_file)

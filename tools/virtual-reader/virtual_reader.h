@@ -37,12 +37,12 @@ struct LinkModel {
 };
 
 struct ReaderFaults {
-    int unplug_after_commands = -1;          // every file operation fails after N
+    int unplug_after_commands = -1; // every file operation fails after N
     bool command_file_cannot_be_created = false;
     bool erase_never_ends = false;
-    int64_t slow_block_write_us = 0;         // extra time per programming command file
-    int failing_firmware_bank = -1;          // this bank's written data lands corrupted
-    bool corrupt_replies = false;            // reply bytes at offset 0 arrive altered
+    int64_t slow_block_write_us = 0; // extra time per programming command file
+    int failing_firmware_bank = -1;  // this bank's written data lands corrupted
+    bool corrupt_replies = false;    // reply bytes at offset 0 arrive altered
 };
 
 // Default slow block write: longer than the program's 5 s limit.
@@ -62,11 +62,11 @@ struct ReaderOptions {
 // the same class channel and opcode and following addresses (save writes,
 // programming, bootloader block writes) are one entry with their chunks.
 struct TraceEntry {
-    uint8_t klass = 0;    // 0x0A or 0xF0 (blank programming chunks count as 0x0A)
+    uint8_t klass = 0; // 0x0A or 0xF0 (blank programming chunks count as 0x0A)
     uint8_t opcode = 0;
     uint32_t address = 0;
-    uint32_t length = 0;  // total bytes for data commands
-    uint32_t value = 0;   // bytes 9-10 for byte and I/O writes
+    uint32_t length = 0; // total bytes for data commands
+    uint32_t value = 0;  // bytes 9-10 for byte and I/O writes
     std::vector<uint16_t> chunk_lengths;
     int blank_chunks = 0; // chunks sent with class 0x00
 };
@@ -74,14 +74,15 @@ struct TraceEntry {
 // Things a careful device notices about what it was sent.
 struct ReaderCounters {
     int command_files = 0;
-    int rejected_sectors = 0;       // bad marker, check bytes, class, opcode, length
+    int rejected_sectors = 0;        // bad marker, check bytes, class, opcode, length
     int non_blank_marked_chunks = 0; // class 0x00 chunk that is not all 0xFF
     int unmarked_blank_chunks = 0;   // all-0xFF chunk sent with class 0x0A
     int refused_programming = 0;     // programming chunks the chip did not take
 };
 
-class VirtualReader {
-public:
+class VirtualReader
+{
+  public:
     static constexpr uint32_t kReplyFileSize = 0x10000;
     static constexpr uint32_t kIdentificationOffset = 0x8000;
     static constexpr uint32_t kWindowFileSize = 0x100000;
@@ -120,7 +121,7 @@ public:
     void set_faults(const ReaderFaults &faults);
     void set_link(const LinkModel &link);
 
-private:
+  private:
     enum class Mode { Firmware, Bootloader };
     enum class Reboot { None, IntoBootloader, IntoFirmware };
 
