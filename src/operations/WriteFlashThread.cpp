@@ -95,6 +95,17 @@ void WriteFlashThread::run()
     // and more than 256 blocks would need bank numbers below 0.
     if (file_size % kBlockSize != 0 || file_size > kMaxRomSize)
         return fail(tr("Error file size, need 64KB blocks, at most 16MB."));
+    // First half: the block to program (scrambled in place while it is
+    // sent), then the file's block during the check; second half: the block
+    // read back.
+    std::vector<uint8_t> buffer(2 * kBlockSize);
+    uint8_t *const data = buffer.data();
+    uint8_t *const read_back = data + kBlockSize;
+    // An image that cannot be read must be found out before the erase.
+    const QByteArray path = file_name.toLocal8Bit();
+    if (read_file_unbuffered(path.constData(), data, kBlockSize, 0) < kBlockSize)
+        return fail(tr("Can not read file."));
+
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
     FlashInfo chip;
@@ -109,12 +120,6 @@ void WriteFlashThread::run()
     emit set_progress(1, 1);
     emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) + tr("S"));
 
-    // First half: the block to program (scrambled in place while it is
-    // sent), then the file's block during the check; second half: the block
-    // read back.
-    std::vector<uint8_t> buffer(2 * kBlockSize);
-    uint8_t *const data = buffer.data();
-    uint8_t *const read_back = data + kBlockSize;
     if (read_device_key(data) == 0)
         return fail(tr("Device no response."));
     blowfish_set_key(data);
@@ -123,7 +128,6 @@ void WriteFlashThread::run()
     emit set_progress(0, 1);
     phase.start();
 
-    const QByteArray path = file_name.toLocal8Bit();
     const BlockWrite block_write = block_write_for(stable, chip.speed);
     const int blocks = file_size / kBlockSize;
     Stopwatch block_watch;

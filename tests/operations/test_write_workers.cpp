@@ -1,0 +1,409 @@
+// Save write and flash programming against the virtual reader: what the
+// cartridge holds afterwards, the commands chosen, time-outs on virtual
+// time, cancel, check failures, refusals, and a reader that goes away.
+#include "ReadROMThread.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "reader_rig.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kEraseLimit = 80000;
+
+ReaderOptions flash_cart(uint8_t manufacturer = 0x01, uint8_t device = 0x7E)
+{
+    ReaderOptions options;
+    options.cartridge.kind = RomKind::Flash;
+    options.cartridge.manufacturer = manufacturer;
+    options.cartridge.device = device;
+    options.cartridge.erase_time_us = 2'000'000;
+    return options;
+}
+
+ReaderOptions sram_cart(int size)
+{
+    ReaderOptions options;
+    options.cartridge.sram_size = uint32_t(size);
+    return options;
+}
+
+// An image with a blank block, so blank chunks are sent too.
+Bytes flash_image(int size)
+{
+    Bytes image = random_bytes(size, 21);
+    std::fill(image.begin() + kBlock, image.begin() + 2 * kBlock, 0xFF);
+    return image;
+}
+
+bool matches(const QString &pattern, const QString &text)
+{
+    return QRegularExpression("^" + pattern + "$").match(text).hasMatch();
+}
+
+int programming_commands(const ReaderRig &rig)
+{
+    return int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size()
+               + rig.commands(kOpProgramFast).size());
+}
+
+} // namespace
+
+class TestWriteWorkers : public QObject {
+    Q_OBJECT
+private slots:
+    void save_write_and_check_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("chunks"); // per page
+        QTest::newRow("8 KB") << 8192 << 17;
+        QTest::newRow("32 KB") << 32768 << 66;
+        QTest::newRow("128 KB") << 131072 << 132;
+        QTest::newRow("512 KB") << 524288 << 132;
+    }
+    void save_write_and_check()
+    {
+        QFETCH(int, size);
+        QFETCH(int, chunks);
+        ReaderRig rig(sram_cart(size));
+        QTemporaryDir dir;
+        const Bytes save = random_bytes(size, 13);
+        WriteRamThread worker;
+        worker.file_name = dir.filePath("in.sav");
+        QVERIFY(write_file(worker.file_name, save));
+        worker.file_size = size;
+        worker.verify = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(rig.reader->cartridge().sram() == save);
+        const int pages = qMax(1, size / kBlock);
+        const std::vector<TraceEntry> writes = rig.commands(kOpSaveWrite);
+        QCOMPARE(int(writes.size()), pages);
+        for (const TraceEntry &w : writes) {
+            QCOMPARE(int(w.length), qMin(size, kBlock));
+            QCOMPARE(int(w.chunk_lengths.size()), chunks);
+        }
+        // Each page selected once to write and once to check.
+        std::vector<uint32_t> selected;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < pages; ++i)
+                selected.push_back(uint32_t(i));
+        QVERIFY(rig.io_writes(kSaveBank) == selected);
+        QCOMPARE(run.log.size(), 3);
+        QCOMPARE(run.log[0], QString("Start writing,please wait"));
+        QVERIFY(matches("Writing finished, time : \\d+ms", run.log[1]));
+        QCOMPARE(run.log[2], QString("Start checking,please wait"));
+        // Phase starts, one report per page in both passes (64 KB pages
+        // only), the final one.
+        QVector<QPair<int, int>> expected{{0, 1}};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; size >= kBlock && i < pages; ++i)
+                expected.append({(i + 1) * kBlock, size});
+            if (pass == 0)
+                expected.append({0, 1});
+        }
+        expected.append({1, 1});
+        QCOMPARE(run.progress, expected);
+    }
+
+    void save_check_error_fails_after_checking_every_page()
+    {
+        ReaderRig rig(sram_cart(131072));
+        ReaderFaults faults;
+        faults.corrupt_replies = true; // every read-back differs
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        WriteRamThread worker;
+        worker.file_name = dir.filePath("in.sav");
+        QVERIFY(write_file(worker.file_name, random_bytes(131072, 2)));
+        worker.file_size = 131072;
+        worker.verify = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QVERIFY(run.log.contains("Check error, bolock  :0"));
+        QVERIFY(run.log.contains("Check error, bolock  :65536"));
+        QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(131072, 131072));
+    }
+
+    void save_write_refusals_and_failures_data()
+    {
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<int>("unplugAfter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("contacted");
+        QTest::newRow("empty file") << 0 << true << -1 << "Error file size." << false;
+        QTest::newRow("over 64 KB, not whole pages")
+            << 100000 << true << -1 << "Error file size, need 64KB pages." << false;
+        QTest::newRow("file vanished") << 8192 << false << -1 << "Can not read file." << true;
+        // The reader goes after init, page 0's select and its write.
+        QTest::newRow("unplugged after page 0")
+            << 131072 << true << 3 << "Device no response." << true;
+    }
+    void save_write_refusals_and_failures()
+    {
+        QFETCH(int, fileSize);
+        QFETCH(bool, fileExists);
+        QFETCH(int, unplugAfter);
+        QFETCH(QString, message);
+        QFETCH(bool, contacted);
+        ReaderRig rig(sram_cart(131072));
+        ReaderFaults faults;
+        faults.unplug_after_commands = unplugAfter;
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        WriteRamThread worker;
+        worker.file_name = dir.filePath("in.sav");
+        if (fileExists)
+            QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 4)));
+        worker.file_size = fileSize;
+        worker.verify = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(!rig.reader->trace().empty(), contacted);
+        QVERIFY(int(rig.commands(kOpSaveWrite).size()) <= 1);
+        if (!fileExists)
+            QVERIFY(rig.commands(kOpSaveWrite).empty());
+    }
+
+    void flash_round_trip_data()
+    {
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<int>("manufacturer");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("imageSize");
+        QTest::addColumn<int>("opcode");
+        QTest::addColumn<int>("chunks");
+        QTest::newRow("STABLE, fast chip") << true << 0x01 << 0x7E << 524288 << 0x0A << 132;
+        QTest::newRow("FAST, high-speed chip") << false << 0x20 << 0xCA << 524288 << 0x0B << 132;
+        QTest::newRow("FAST, fast chip") << false << 0x01 << 0x7E << 524288 << 0x0C << 137;
+        QTest::newRow("FAST, low-speed chip") << false << 0x04 << 0x0C << 524288 << 0x0A << 132;
+        QTest::newRow("FAST, unlisted chip") << false << 0x89 << 0x7E << 524288 << 0x0A << 132;
+        QTest::newRow("STABLE, 16 MB image") << true << 0x01 << 0x7E << 16777216 << 0x0A << 132;
+    }
+    void flash_round_trip()
+    {
+        QFETCH(bool, stable);
+        QFETCH(int, manufacturer);
+        QFETCH(int, device);
+        QFETCH(int, imageSize);
+        QFETCH(int, opcode);
+        QFETCH(int, chunks);
+        ReaderRig rig(flash_cart(uint8_t(manufacturer), uint8_t(device)));
+        QTemporaryDir dir;
+        const Bytes image = flash_image(imageSize);
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        QVERIFY(write_file(worker.file_name, image));
+        worker.file_size = imageSize;
+        worker.stable = stable;
+        worker.verify = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QCOMPARE(run.log.size(), 5);
+        QCOMPARE(run.log[0], QString("Eraseing rewriteable cartridge, please wait."));
+        QVERIFY(matches("Eraseing finished, time : [12]S", run.log[1]));
+        QCOMPARE(run.log[2], QString("Start flashing,please wait"));
+        QVERIFY(matches("Flashing finished, time : \\d+S", run.log[3]));
+        QCOMPARE(run.log[4], QString("Start checking,please wait"));
+        const int blocks = imageSize / kBlock;
+        const std::vector<TraceEntry> programmed = rig.commands(uint8_t(opcode));
+        QCOMPARE(programming_commands(rig), blocks);
+        QCOMPARE(int(programmed.size()), blocks);
+        for (const TraceEntry &e : programmed)
+            QCOMPARE(int(e.chunk_lengths.size()), chunks);
+        const ReaderCounters counters = rig.reader->counters();
+        QCOMPARE(counters.rejected_sectors, 0);
+        QCOMPARE(counters.refused_programming, 0);
+        QCOMPARE(counters.non_blank_marked_chunks, 0);
+        QCOMPARE(counters.unmarked_blank_chunks, 0);
+        // Detection at 255, erase at 0, then the image's banks to program
+        // and again to check.
+        std::vector<uint32_t> banks{255, 0};
+        for (int pass = 0; pass < 2; ++pass)
+            for (int b = 256 - blocks; b < 256; ++b)
+                banks.push_back(uint32_t(b));
+        QVERIFY(rig.io_writes(kRomBank) == banks);
+        // Erase progress rises in milliseconds of 80000.
+        int last = -1;
+        for (const auto &p : run.progress) {
+            if (p.second != kEraseLimit)
+                continue;
+            QVERIFY(p.first >= last && p.first < kEraseLimit);
+            last = p.first;
+        }
+        QVERIFY(last > 0);
+
+        // What was programmed dumps back equal to the file.
+        ReadROMThread dump;
+        dump.file_name = dir.filePath("back.ws");
+        dump.rom_size = imageSize;
+        QCOMPARE(run_worker(dump).result(), 1);
+        QVERIFY(read_file(dump.file_name) == image);
+    }
+
+    void flash_time_outs_data()
+    {
+        QTest::addColumn<bool>("eraseNeverEnds");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("programmed");
+        QTest::newRow("erase") << true << "Time out. connection is not good." << 0;
+        QTest::newRow("block write") << false << "Time out! Please try stable burn/flash mode!" << 1;
+    }
+    void flash_time_outs()
+    {
+        QFETCH(bool, eraseNeverEnds);
+        QFETCH(QString, message);
+        QFETCH(int, programmed);
+        ReaderRig rig(flash_cart());
+        ReaderFaults faults;
+        faults.erase_never_ends = eraseNeverEnds;
+        faults.slow_block_write_us = eraseNeverEnds ? 0 : kSlowBlockWriteUs;
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        QVERIFY(write_file(worker.file_name, flash_image(524288)));
+        worker.file_size = 524288;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), message);
+        QCOMPARE(programming_commands(rig), programmed);
+        if (eraseNeverEnds) {
+            // The give-up report is the first at or past the limit.
+            const QPair<int, int> gave_up = run.progress[run.progress.size() - 2];
+            QCOMPARE(gave_up.second, kEraseLimit);
+            QVERIFY(gave_up.first >= kEraseLimit);
+            QVERIFY(run.progress[run.progress.size() - 3].first < kEraseLimit);
+        }
+    }
+
+    void flash_cancel_during_erase_stops_after_the_first_block()
+    {
+        ReaderRig rig(flash_cart());
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        QVERIFY(write_file(worker.file_name, flash_image(524288)));
+        worker.file_size = 524288;
+
+        const RunReport run = run_worker(worker, [&](int, int max) {
+            if (max == kEraseLimit)
+                worker.canceled();
+        });
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(programming_commands(rig), 1);
+        QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(kBlock, 524288));
+    }
+
+    void flash_check_error_fails_after_checking_every_block()
+    {
+        // A 512 KB chip under a 1 MB image: the lower half of the image
+        // lands on the same cells as the upper half.
+        ReaderOptions options = flash_cart(0x04, 0x0C);
+        options.cartridge.flash_size = 524288;
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        QVERIFY(write_file(worker.file_name, random_bytes(1048576, 9)));
+        worker.file_size = 1048576;
+        worker.verify = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        for (int i = 8; i < 16; ++i)
+            QVERIFY(run.log.contains("Check error, bolock  :" + QString::number(i * kBlock)));
+        QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(1048576, 1048576));
+    }
+
+    void flash_refusals_and_failures_data()
+    {
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<bool>("maskRom");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("contacted");
+        const QString blocks = "Error file size, need 64KB blocks, at most 16MB.";
+        QTest::newRow("empty file") << 0 << false << false << "Error file size." << false;
+        QTest::newRow("under one block") << 30000 << false << false << blocks << false;
+        QTest::newRow("not whole blocks") << 600000 << false << false << blocks << false;
+        QTest::newRow("over 16 MB") << 16777216 + kBlock << false << false << blocks << false;
+        QTest::newRow("file vanished") << 524288 << false << false << "Can not read file." << false;
+        QTest::newRow("mask ROM") << 524288 << true << true
+                                  << "Can not flash rewriteable wsc cartridge." << true;
+    }
+    void flash_refusals_and_failures()
+    {
+        QFETCH(int, fileSize);
+        QFETCH(bool, fileExists);
+        QFETCH(bool, maskRom);
+        QFETCH(QString, message);
+        QFETCH(bool, contacted);
+        ReaderOptions options = flash_cart();
+        if (maskRom) {
+            options.cartridge.kind = RomKind::MaskRom;
+            options.cartridge.rom = random_bytes(524288, 1);
+        }
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        if (fileExists)
+            QVERIFY(write_file(worker.file_name, flash_image(fileSize)));
+        worker.file_size = fileSize;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log, QStringList{message});
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(!rig.reader->trace().empty(), contacted);
+        // Nothing erased: no erase command byte went out.
+        for (const TraceEntry &e : rig.commands(kOpByteWrite))
+            QVERIFY(e.value != 0x10 && e.value != 0x80);
+    }
+
+    void flash_reader_unplugged_mid_programming()
+    {
+        ReaderRig rig(flash_cart());
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("in.ws");
+        QVERIFY(write_file(worker.file_name, flash_image(524288)));
+        worker.file_size = 524288;
+
+        const RunReport run = run_worker(worker, [&](int ile, int max) {
+            if (ile == 2 * kBlock && max == 524288) {
+                ReaderFaults faults;
+                faults.unplug_after_commands = rig.reader->counters().command_files;
+                rig.reader->set_faults(faults);
+            }
+        });
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), QString("Device no response."));
+        QCOMPARE(programming_commands(rig), 2);
+        QCOMPARE(run.log.filter("Flashing finished").size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteWorkers)
+#include "test_write_workers.moc"
