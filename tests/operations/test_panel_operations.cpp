@@ -1,0 +1,252 @@
+// The operations as the user starts them from the panel: the Info report and
+// the settings it applies, the transfer slots with their file dialogs
+// answered by the test, a start that arrives while the worker's thread is
+// still finishing, and the window refusing to close while a worker runs.
+#include "Console.h"
+#include "SettingWSC.h"
+#include "TabDialog.h"
+#include "TabWSC.h"
+#include "file_dialog.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+// One entry per console paragraph; a horizontal rule shows as "<hr>".
+QStringList paragraphs(TabWSC &tab)
+{
+    QStringList out;
+    const Console *console = tab.findChild<Console *>("console");
+    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            out << "<hr>";
+        else
+            out << b.text();
+    }
+    return out;
+}
+
+SettingWSC *settings(TabWSC &tab) { return tab.findChild<SettingWSC *>("settings"); }
+
+// A ROM image whose header carries the given codes.
+Bytes rom_with_header(uint8_t size_code, uint8_t save_code)
+{
+    Bytes rom = sample_rom::generate(2, 2);
+    rom[rom.size() - 10 + 4] = size_code;
+    rom[rom.size() - 10 + 5] = save_code;
+    return rom;
+}
+
+ReaderOptions cart(RomKind kind, uint8_t manufacturer, uint8_t device, Bytes rom)
+{
+    ReaderOptions options;
+    options.cartridge.kind = kind;
+    options.cartridge.manufacturer = manufacturer;
+    options.cartridge.device = device;
+    options.cartridge.rom = std::move(rom);
+    return options;
+}
+
+// The reader's drive with a gate: while closed, the next command file waits
+// at its creation, so an operation stays running until the test opens it.
+class GatedVolume : public VirtualVolume {
+public:
+    explicit GatedVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
+    void close_gate() { closed_ = true; }
+    void open_gate() { closed_ = false; gate_.release(); }
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        if (closed_)
+            gate_.acquire();
+        return inner_->create_file(name);
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        return inner_->open_uncached(name);
+    }
+
+private:
+    std::shared_ptr<VirtualVolume> inner_;
+    std::atomic<bool> closed_{false};
+    QSemaphore gate_;
+};
+
+const QString kStarted = "Halvo Driver Series for WS/WSC 1.0 started.";
+const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReaderOptions)
+
+class TestPanelOperations : public QObject {
+    Q_OBJECT
+private slots:
+    void info_reports_and_applies_the_header_data()
+    {
+        QTest::addColumn<ReaderOptions>("options");
+        QTest::addColumn<QStringList>("report");
+        QTest::addColumn<int>("romSize");
+        QTest::addColumn<int>("ramType");
+        QTest::addColumn<int>("ramSize");
+        const QStringList flash{"", "--Flash cart information--"};
+        const QStringList game{"", "--Game information--"};
+        QTest::newRow("flash cart 0x20/0xCA, 512 KB, 32 KB SRAM")
+            << cart(RomKind::Flash, 0x20, 0xCA, rom_with_header(2, 0x02))
+            << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game
+                   + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+            << 524288 << 1 << 32768;
+        QTest::newRow("flash cart 0x04/0x0C, 16 MB")
+            << cart(RomKind::Flash, 0x04, 0x0C, rom_with_header(9, 0x05))
+            << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game
+                   + QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"}
+            << 16777216 << 1 << 524288;
+        QTest::newRow("mask ROM, 8 KB SRAM")
+            << cart(RomKind::MaskRom, 0, 0, rom_with_header(3, 0x01))
+            << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 8192B", "RAM TYPE: SRAM"}
+            << 1048576 << 1 << 8192;
+        QTest::newRow("unlisted chip 0x89/0x7E, 6 MB ROM keeps the ROM size")
+            << cart(RomKind::Flash, 0x89, 0x7E, rom_with_header(7, 0x00))
+            << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game
+                   + QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+            << 524288 << 0 << 0;
+        QTest::newRow("EEPROM code 0x50")
+            << cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x50))
+            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"}
+            << 524288 << 2 << 1024;
+        QTest::newRow("unknown ROM size code 0x0A")
+            << cart(RomKind::MaskRom, 0, 0, rom_with_header(0x0A, 0x50))
+            << QStringList{"Can not detect cartridge infomation.10"} << 524288 << 0 << 0;
+    }
+    void info_reports_and_applies_the_header()
+    {
+        QFETCH(ReaderOptions, options);
+        QFETCH(QStringList, report);
+        QFETCH(int, romSize);
+        QFETCH(int, ramType);
+        QFETCH(int, ramSize);
+        ReaderRig rig(options);
+        TabWSC tab;
+
+        tab.push_info();
+
+        QCOMPARE(paragraphs(tab), QStringList{kStarted} + report + kSeparator);
+        QCOMPARE(settings(tab)->getRomSize(), romSize);
+        QCOMPARE(settings(tab)->getRamType(), ramType);
+        QCOMPARE(settings(tab)->getRamSize(), ramSize);
+        QCOMPARE(tab.findChild<QComboBox *>("ramTypeChoice")->currentIndex(), ramType);
+        // The chip is left in reading mode.
+        QCOMPARE(rig.commands(kOpByteWrite).back().value, 0xF0u);
+    }
+
+    void info_without_a_reader_says_so_and_sends_nothing()
+    {
+        ReaderRig rig;
+        rig.host.remove_drive('E');
+        TabWSC tab;
+        tab.push_info();
+        QCOMPARE(paragraphs(tab), (QStringList{kStarted, "Can not found WSC Driver."}));
+        QVERIFY(rig.reader->trace().empty());
+    }
+
+    void transfer_slots_run_their_worker_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("Dump") << "push_read_rom" << "Reading data from ROM to file:";
+        QTest::newRow("Read RAM") << "push_read_ram" << "Reading save to file:";
+        QTest::newRow("Write RAM") << "push_write_ram" << "Writing save to cartridge from file:";
+        QTest::newRow("FLASH") << "push_write_flash" << "Writing rom to cartridge from file:";
+    }
+    void transfer_slots_run_their_worker()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, announcement);
+        const Bytes rom = random_bytes(524288, 8);
+        ReaderRig rig(cart(RomKind::Flash, 0x01, 0x7E, rom));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("user.bin");
+        QVERIFY(write_file(file, random_bytes(524288, 9)));
+        TabWSC tab;
+        settings(tab)->setRamType(1); // SRAM, 8 KB
+
+        set_next_file_name(file);
+        QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
+
+        QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
+        const QStringList lines = paragraphs(tab);
+        QCOMPARE(lines.mid(1, 2), (QStringList{announcement, file}));
+        QCOMPARE(lines.mid(lines.size() - 4), QStringList{">Success!"} + kSeparator);
+        QVERIFY(tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+        QVERIFY(!tab.findChild<QPushButton *>("cancelButton")->isEnabled());
+        if (slot == "push_read_rom")
+            QVERIFY(read_file(file) == rom);
+    }
+
+    void dismissed_dialog_starts_nothing()
+    {
+        ReaderRig rig;
+        TabWSC tab;
+        for (const char *slot : {"push_read_rom", "push_read_ram", "push_write_ram", "push_write_flash"}) {
+            set_next_file_name(QString());
+            QVERIFY(QMetaObject::invokeMethod(&tab, slot));
+        }
+        QCOMPARE(paragraphs(tab), QStringList{kStarted});
+        QVERIFY(!tab.busy());
+        QVERIFY(tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+        QVERIFY(rig.reader->trace().empty());
+    }
+
+    void a_start_while_the_worker_finishes_is_not_lost()
+    {
+        ReaderRig rig(cart(RomKind::Flash, 0x01, 0x7E, random_bytes(16777216, 4)));
+        QTemporaryDir dir;
+        TabWSC tab;
+        settings(tab)->setRomSize(5); // 128 Mb: the first run is still going
+
+        set_next_file_name(dir.filePath("first.ws"));
+        tab.push_read_rom();
+        set_next_file_name(dir.filePath("second.ws"));
+        tab.push_read_rom();
+
+        QTRY_COMPARE(paragraphs(tab).count(">Success!"), 2);
+        QCOMPARE(QFileInfo(dir.filePath("second.ws")).size(), 16777216);
+    }
+
+    void closing_is_refused_while_an_operation_runs()
+    {
+        ReaderRig rig;
+        auto gated = std::make_shared<GatedVolume>(std::make_shared<ReaderVolume>(rig.reader));
+        rig.host.remove_drive('E');
+        rig.host.add_drive('E', true, "WSC", gated);
+        QTemporaryDir dir;
+        TabDialog window;
+        window.show();
+        TabWSC &tab = *window.findChild<TabWSC *>();
+
+        gated->close_gate();
+        set_next_file_name(dir.filePath("dump.ws"));
+        tab.push_read_rom();
+        QVERIFY(tab.busy());
+
+        QVERIFY(!window.close());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QCOMPARE(paragraphs(tab).count("An operation is running; wait for it to end before closing."), 2);
+
+        gated->open_gate();
+        QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
+        QTRY_VERIFY(!tab.busy());
+        QVERIFY(window.close());
+    }
+};
+
+QTEST_MAIN(TestPanelOperations)
+#include "test_panel_operations.moc"
