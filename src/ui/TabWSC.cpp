@@ -4,6 +4,7 @@
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "SettingWSC.h"
+#include "UpFWThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
 #include "cartridge_commands.h"
@@ -95,8 +96,11 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         connect(worker, &TransferWorker::log, this, &TabWSC::info);
         connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
     }
-    // The update worker (UpFWThread) is created and connected here, after
-    // the four transfer workers: set_progress, error, show; not Cancel.
+    // The firmware update cannot be cancelled: Cancel does not reach it.
+    upFWThread = new UpFWThread;
+    connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
+    connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
+    connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
 
     resetProgress();
     setEnabledButtons(true);
@@ -144,7 +148,7 @@ void TabWSC::resetProgress()
 bool TabWSC::busy() const
 {
     for (const QThread *worker : std::initializer_list<const QThread *>{
-             readRomThread, readRamThread, writeRamThread, writeFlashThread})
+             readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread})
         if (worker->isRunning())
             return true;
     return false;
@@ -291,4 +295,9 @@ void TabWSC::push_write_ram()
     info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
 }
 
-void TabWSC::update() {}
+void TabWSC::update()
+{
+    // Like the transfer slots: the last run may still be finishing.
+    upFWThread->wait();
+    startWorker(upFWThread);
+}

@@ -13,6 +13,7 @@ class QVBoxLayout;
 class ReadROMThread;
 class ReadRamThread;
 class SettingWSC;
+class UpFWThread;
 class WriteFlashThread;
 class WriteRamThread;
 
@@ -63,11 +64,12 @@ private:
     QHBoxLayout *bottomRow;
     QVBoxLayout *mainColumn;
     // The workers: created once, without a parent, restarted for every run
-    // and never deleted. The update worker (UpFWThread) joins them here.
+    // and never deleted.
     ReadROMThread *readRomThread;
     ReadRamThread *readRamThread;
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
+    UpFWThread *upFWThread;
 
     void resetProgress();
     // The Info report's line for a flash speed class.
