@@ -1,0 +1,68 @@
+// The workers through the native Linux host layer and the FUSE-mounted
+// virtual reader, on real time: dump, save write and read back, flash and
+// dump back. Skipped where FUSE is not available.
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "mounted_reader.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+
+#include <QtTest>
+
+class TestFuseEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void dump_save_and_flash_through_the_mount()
+    {
+        const Bytes rom = sample_rom::generate(2, 2); // 512 KB
+        QTemporaryDir files;
+        const QString rom_path = files.filePath("cart.ws");
+        QVERIFY(write_file(rom_path, rom));
+        MountedReader mount(WSC_VIRTUAL_READER, {"--rom", rom_path, "--flash", "01:7E", "--sram",
+                                                 "131072", "--erase-time", "0"});
+        if (!mount.ok())
+            QSKIP("FUSE is not available");
+        // The host layer takes the first reader in mount order; another
+        // one mounted meanwhile (a demo, a parallel test) could be chosen.
+        if (MountedReader::mounted_readers() != 1)
+            QSKIP("another virtual reader is mounted");
+
+        ReadROMThread dump;
+        dump.file_name = files.filePath("dump.ws");
+        dump.rom_size = int(rom.size());
+        QCOMPARE(run_worker(dump).result(), 1);
+        QVERIFY(read_file(dump.file_name) == rom);
+
+        const Bytes save = random_bytes(131072, 17);
+        WriteRamThread write_save;
+        write_save.file_name = files.filePath("in.sav");
+        QVERIFY(write_file(write_save.file_name, save));
+        write_save.file_size = int(save.size());
+        write_save.verify = true;
+        QCOMPARE(run_worker(write_save).result(), 1);
+        ReadRamThread read_save;
+        read_save.file_name = files.filePath("out.sav");
+        read_save.save_size = int(save.size());
+        read_save.save_type = 1;
+        QCOMPARE(run_worker(read_save).result(), 1);
+        QVERIFY(read_file(read_save.file_name) == save);
+
+        const Bytes image = random_bytes(524288, 23);
+        WriteFlashThread flash;
+        flash.file_name = files.filePath("new.ws");
+        QVERIFY(write_file(flash.file_name, image));
+        flash.file_size = int(image.size());
+        flash.stable = false;
+        flash.verify = true;
+        const RunReport run = run_worker(flash);
+        QCOMPARE(run.result(), 1);
+        QCOMPARE(run.log.filter("Check error").size(), 0);
+        QCOMPARE(run_worker(dump).result(), 1);
+        QVERIFY(read_file(dump.file_name) == image);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFuseEndToEnd)
+#include "test_fuse_end_to_end.moc"
