@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int kIdentificationSize = 16;
 // The version number is the decimal text from byte 12 of the block.
@@ -54,11 +55,17 @@ void key_image(const uint8_t (&key)[kKeySize])
         firmware_image[k] ^= key[k % kKeySize];
 }
 
-uint32_t bank_address(int bank) { return firmware::kBankAddress + uint32_t(bank) * firmware::kBlockSize; }
+uint32_t bank_address(int bank)
+{
+    return firmware::kBankAddress + uint32_t(bank) * firmware::kBlockSize;
+}
 
 } // namespace
 
-void UpFWThread::canceled() { cancel_requested = true; }
+void UpFWThread::canceled()
+{
+    cancel_requested = true;
+}
 
 void UpFWThread::run()
 {
@@ -111,7 +118,8 @@ void UpFWThread::run()
         if (bl_read_checksum(address) != bank_checksums[bank]) {
             bl_erase_page(address);
             wait_ms(kErasePauseMs);
-            bl_write_block(address, firmware_image + bank * firmware::kBlockSize, firmware::kBlockSize);
+            bl_write_block(address, firmware_image + bank * firmware::kBlockSize,
+                           firmware::kBlockSize);
             if (bl_read_checksum(address) != bank_checksums[bank]) {
                 key_image(key);
                 return write_failure(bank);

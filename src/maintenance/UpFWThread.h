@@ -8,12 +8,13 @@
 
 #include <atomic>
 
-class UpFWThread : public QThread {
+class UpFWThread : public QThread
+{
     Q_OBJECT
-public:
+  public:
     using QThread::QThread;
 
-signals:
+  signals:
     // One console line.
     void show(const QString &text);
     // Progress `ile` out of `max`: banks looked at, out of 20.
@@ -21,15 +22,15 @@ signals:
     // The run's result, its last signal: 1 success, 0 failure.
     void error(int err);
 
-public slots:
+  public slots:
     // Nothing is connected to it and the run never reads the flag: a
     // half-written firmware is worse than waiting for the end.
     void canceled();
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     std::atomic<bool> cancel_requested{false};
 
     // The endings of a run; each is its last act.

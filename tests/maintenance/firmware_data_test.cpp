@@ -9,7 +9,8 @@
 
 namespace fw = reader_firmware;
 
-namespace {
+namespace
+{
 
 TEST(FirmwareData, ImageIsTheModelsNewestFirmware)
 {
@@ -31,7 +32,8 @@ TEST(FirmwareData, BootloaderChecksumsAreThoseOfTheModelsBootloader)
     const std::vector<uint8_t> bootloader = fw::bootloader();
     ASSERT_EQ(bootloader.size(), size_t(firmware::kBootloaderBlocks * firmware::kBlockSize));
     for (int i = 0; i < firmware::kBootloaderBlocks; ++i)
-        EXPECT_EQ(bootloader_checksums[i], fw::block_checksum(bootloader.data() + i * firmware::kBlockSize))
+        EXPECT_EQ(bootloader_checksums[i],
+                  fw::block_checksum(bootloader.data() + i * firmware::kBlockSize))
             << "block " << i;
 }
 

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 namespace fw = reader_firmware;
 
@@ -35,20 +36,29 @@ ReaderOptions reader_with(const QString &firmware, ReaderFaults faults = {})
     return o;
 }
 
-uint32_t bank_address(int n) { return fw::kFirmwareAddress + uint32_t(n) * fw::kBlockSize; }
+uint32_t bank_address(int n)
+{
+    return fw::kFirmwareAddress + uint32_t(n) * fw::kBlockSize;
+}
 
 // Opcode and address of every traced command, as "E2@8000000".
 QStringList commands(const VirtualReader &reader)
 {
     QStringList out;
     for (const TraceEntry &e : reader.trace())
-        out << QStringLiteral("%1@%2").arg(e.opcode, 2, 16, QLatin1Char('0')).arg(e.address, 0, 16).toUpper();
+        out << QStringLiteral("%1@%2")
+                   .arg(e.opcode, 2, 16, QLatin1Char('0'))
+                   .arg(e.address, 0, 16)
+                   .toUpper();
     return out;
 }
 
 QString command(uint8_t opcode, uint32_t address = 0)
 {
-    return QStringLiteral("%1@%2").arg(opcode, 2, 16, QLatin1Char('0')).arg(address, 0, 16).toUpper();
+    return QStringLiteral("%1@%2")
+        .arg(opcode, 2, 16, QLatin1Char('0'))
+        .arg(address, 0, 16)
+        .toUpper();
 }
 
 QStringList ending_no_update()
@@ -69,9 +79,14 @@ QStringList ending_success()
 // The lines from the key read to the start of programming.
 QStringList restart_lines()
 {
-    return {"show Try reboot to bootloader please wait....", "show System reboot, please wait 5 s....",
-            "show System reboot....4s", "show System reboot....3s", "show System reboot....2s",
-            "show System reboot....1s", "show System reboot....0s", "show Start update firmware.",
+    return {"show Try reboot to bootloader please wait....",
+            "show System reboot, please wait 5 s....",
+            "show System reboot....4s",
+            "show System reboot....3s",
+            "show System reboot....2s",
+            "show System reboot....1s",
+            "show System reboot....0s",
+            "show Start update firmware.",
             "show Updating..."};
 }
 
@@ -80,7 +95,8 @@ QStringList rewritten_banks(int from, int last, int first_progress)
 {
     QStringList out;
     for (int n = from, c = first_progress; n >= last; --n, ++c)
-        out << QStringLiteral("show Update success for bank: %1").arg(n) << QStringLiteral("progress %1/20").arg(c);
+        out << QStringLiteral("show Update success for bank: %1").arg(n)
+            << QStringLiteral("progress %1/20").arg(c);
     return out;
 }
 
@@ -90,14 +106,18 @@ bool image_is_stored_form()
                       fw::build_image(fw::kNewestIdentification).begin());
 }
 
-QStringList tail(const QStringList &list, int n) { return list.mid(std::max(0, int(list.size()) - n)); }
+QStringList tail(const QStringList &list, int n)
+{
+    return list.mid(std::max(0, int(list.size()) - n));
+}
 
 } // namespace
 
-class TestUpFWThread : public QObject {
+class TestUpFWThread : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     // Every run must leave the carried image as stored; put it back anyway so
     // one failure does not spread to the next test.
     void cleanup()
@@ -123,7 +143,7 @@ private slots:
     void version_is_read_within_the_block();
     void cancel_has_no_effect();
 
-private:
+  private:
     // One instance for every run, as the panel keeps it.
     UpFWThread worker;
 };
@@ -135,9 +155,10 @@ void TestUpFWThread::readers_that_are_not_updated_data()
 
     QTest::newRow("newest FW301") << kFW301 << ending_no_update();
     QTest::newRow("newer FW399") << QStringLiteral("WSC_PCB02_FW399") << ending_no_update();
-    QTest::newRow("old FW250 of another line") << QStringLiteral("WSC_PCB02_FW250")
-                                               << ending_failure("Device not support.");
-    QTest::newRow("another board") << QStringLiteral("WSC_PCB01_FW300") << ending_failure("Device not support.");
+    QTest::newRow("old FW250 of another line")
+        << QStringLiteral("WSC_PCB02_FW250") << ending_failure("Device not support.");
+    QTest::newRow("another board")
+        << QStringLiteral("WSC_PCB01_FW300") << ending_failure("Device not support.");
 }
 
 // Decided on the identification alone: nothing is sent to the reader.
@@ -149,7 +170,8 @@ void TestUpFWThread::readers_that_are_not_updated()
 
     const RunRecord run = run_update(worker);
 
-    QCOMPARE(run.events, QStringList({"show Start Update firmware.", "show Device: " + firmware}) + ending);
+    QCOMPARE(run.events,
+             QStringList({"show Start Update firmware.", "show Device: " + firmware}) + ending);
     QVERIFY(rig.reader->trace().empty());
     QCOMPARE(QString::fromStdString(rig.reader->identification()), firmware);
 }
@@ -173,8 +195,8 @@ void TestUpFWThread::full_update()
 
     const RunRecord run = run_update(worker);
 
-    QCOMPARE(run.events, QStringList({"show Start Update firmware.", "show Device: " + shown}) + restart_lines() +
-                             rewritten_banks(19, 0, 1) + ending_success());
+    QCOMPARE(run.events, QStringList({"show Start Update firmware.", "show Device: " + shown}) +
+                             restart_lines() + rewritten_banks(19, 0, 1) + ending_success());
     QCOMPARE(QString::fromStdString(rig.reader->identification()), kFW301);
     QVERIFY(!rig.reader->in_bootloader());
     QVERIFY(rig.reader->firmware() == fw::build_image(fw::kNewestIdentification));
@@ -243,7 +265,8 @@ void TestUpFWThread::only_bank0_written_when_the_rest_matches()
 
     const RunRecord run = run_update(worker);
 
-    QCOMPARE(run.lines().filter("Update success for bank: "), QStringList{"Update success for bank: 0"});
+    QCOMPARE(run.lines().filter("Update success for bank: "),
+             QStringList{"Update success for bank: 0"});
     QStringList progress;
     for (int c = 1; c <= 20; ++c)
         progress << QStringLiteral("progress %1/20").arg(c);
@@ -268,8 +291,9 @@ void TestUpFWThread::failing_bank_ends_the_run_and_a_second_run_finishes()
     for (int n = 19; n >= 8; --n)
         banks << QStringLiteral("Update success for bank: %1").arg(n);
     QCOMPARE(failed.lines().filter("Update success for bank: "), banks);
-    QCOMPARE(tail(failed.events, 5), QStringList({"progress 12/20", "show Error Write Firmware: 7",
-                                                   "show Upgrade firmware failed!", "progress 1/1", "error 0"}));
+    QCOMPARE(tail(failed.events, 5),
+             QStringList({"progress 12/20", "show Error Write Firmware: 7",
+                          "show Upgrade firmware failed!", "progress 1/1", "error 0"}));
     QVERIFY(!commands(*rig.reader).contains(command(kReboot, kIntoFirmware)));
     QVERIFY(rig.reader->in_bootloader());
     QVERIFY(image_is_stored_form());
@@ -298,7 +322,8 @@ void TestUpFWThread::init_failure_touches_nothing()
 
     const RunRecord run = run_update(worker);
 
-    QCOMPARE(tail(run.events, 4), QStringList({"show Start update firmware."}) + ending_failure("Update init error."));
+    QCOMPARE(tail(run.events, 4),
+             QStringList({"show Start update firmware."}) + ending_failure("Update init error."));
     QVERIFY(!commands(*rig.reader).filter(QRegExp("^(E0|E4)@")).size());
     QVERIFY(rig.reader->in_bootloader());
     QVERIFY(rig.reader->firmware() == fw::build_image(kFW300.toStdString()));
@@ -324,7 +349,8 @@ void TestUpFWThread::no_reader()
     const RunRecord run = run_update(worker);
     set_host(nullptr);
 
-    QCOMPARE(run.events, QStringList({"show Start Update firmware."}) + ending_failure("Can not found device Driver."));
+    QCOMPARE(run.events, QStringList({"show Start Update firmware."}) +
+                             ending_failure("Can not found device Driver."));
 }
 
 // The version text ends with the 16-byte block even without a zero byte:
@@ -352,8 +378,8 @@ void TestUpFWThread::cancel_has_no_effect()
     ReaderRig rig(reader_with(kFW300));
     RunRecord run;
     {
-        const QMetaObject::Connection c = QObject::connect(
-            &worker, &UpFWThread::show, [this](const QString &t) {
+        const QMetaObject::Connection c =
+            QObject::connect(&worker, &UpFWThread::show, [this](const QString &t) {
                 if (t == QLatin1String("Updating..."))
                     worker.canceled();
             });

@@ -17,7 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Unique enough to tell our mount from any other removable volume.
 constexpr char kLabel[] = "WSC_UPDATE_TEST";
@@ -45,15 +46,16 @@ QString identification(const QString &dir)
 
 } // namespace
 
-class TestUpdateFuse : public QObject {
+class TestUpdateFuse : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void update_through_the_mounted_reader();
 
-private:
+  private:
     // Under /tmp with a leading dot: sorts before the other mounts there,
     // so the host layer gives it the first drive letter.
     QTemporaryDir base{QStringLiteral("/tmp/.wsc-update-XXXXXX")};
@@ -71,8 +73,8 @@ void TestUpdateFuse::init()
     const QByteArray dir = mount_point.toLocal8Bit();
     child = fork();
     if (child == 0) {
-        execl(WSC_VIRTUAL_READER, WSC_VIRTUAL_READER, dir.constData(), "--firmware", "WSC_PCB02_FW300",
-              "--label", kLabel, static_cast<char *>(nullptr));
+        execl(WSC_VIRTUAL_READER, WSC_VIRTUAL_READER, dir.constData(), "--firmware",
+              "WSC_PCB02_FW300", "--label", kLabel, static_cast<char *>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 500 && !mounted(mount_point); ++i) {

@@ -9,7 +9,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 ReaderOptions reader_with(const char *firmware)
 {
@@ -20,10 +21,11 @@ ReaderOptions reader_with(const char *firmware)
 
 } // namespace
 
-class TestUpdatePanel : public QObject {
+class TestUpdatePanel : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void update_runs_to_its_end_despite_cancel();
     void second_press_right_after_the_result_starts_again();
 };
@@ -53,10 +55,12 @@ void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
     QVERIFY(!cancel->isEnabled());
     const QString text = console->toPlainText();
     QVERIFY(text.contains("Device: WSC_PCB02_FW300"));
-    QVERIFY(text.indexOf("Update success for bank: 0") < text.indexOf("Update firmware successful."));
+    QVERIFY(text.indexOf("Update success for bank: 0") <
+            text.indexOf("Update firmware successful."));
     QVERIFY(text.contains("Update firmware successful.\n>Success!"));
     QCOMPARE(panel.findChild<QProgressBar *>("progressBar")->maximum(), 1);
-    QCOMPARE(QString::fromStdString(rig.reader->identification()), QStringLiteral("WSC_PCB02_FW301"));
+    QCOMPARE(QString::fromStdString(rig.reader->identification()),
+             QStringLiteral("WSC_PCB02_FW301"));
     QTRY_VERIFY(!panel.busy());
 }
 

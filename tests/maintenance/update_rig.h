@@ -15,10 +15,12 @@
 #include <memory>
 #include <vector>
 
-class ReaderRig {
-public:
+class ReaderRig
+{
+  public:
     explicit ReaderRig(ReaderOptions options)
-        : reader(std::make_shared<VirtualReader>(std::move(options), std::make_shared<VirtualClockTime>(clock)))
+        : reader(std::make_shared<VirtualReader>(std::move(options),
+                                                 std::make_shared<VirtualClockTime>(clock)))
     {
         host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
         set_clock(&clock);
@@ -42,7 +44,7 @@ public:
     std::shared_ptr<VirtualReader> reader;
     VirtualHost host;
 
-private:
+  private:
     void send_boot(uint8_t opcode, uint32_t address)
     {
         std::vector<uint8_t> s(sector::kSize, 0);
@@ -81,10 +83,13 @@ inline RunRecord run_update(UpFWThread &worker)
         r.at_us.push_back(clock_source().now_us());
     };
     const QMetaObject::Connection c[] = {
-        QObject::connect(&worker, &UpFWThread::show, [note](const QString &t) { note("show " + t); }),
-        QObject::connect(&worker, &UpFWThread::set_progress,
-                         [note](int ile, int max) { note(QStringLiteral("progress %1/%2").arg(ile).arg(max)); }),
-        QObject::connect(&worker, &UpFWThread::error, [note](int err) { note(QStringLiteral("error %1").arg(err)); }),
+        QObject::connect(&worker, &UpFWThread::show,
+                         [note](const QString &t) { note("show " + t); }),
+        QObject::connect(
+            &worker, &UpFWThread::set_progress,
+            [note](int ile, int max) { note(QStringLiteral("progress %1/%2").arg(ile).arg(max)); }),
+        QObject::connect(&worker, &UpFWThread::error,
+                         [note](int err) { note(QStringLiteral("error %1").arg(err)); }),
     };
     worker.start();
     worker.wait();
