@@ -1,0 +1,118 @@
+// Throughput and host CPU cost of the transfer workers against the virtual
+// reader, in-process and through the FUSE mount with the native Linux host
+// layer. Not a test: it prints figures to compare with the targets.
+//
+//   target: host CPU per MB of cartridge data at most 10 ms (1% of the
+//           second a USB full-speed link needs for it);
+//           dump through FUSE (no link model) at least 100 MB/s.
+//
+// In-process the reader model runs inside this process, so its CPU time is
+// counted too; through FUSE it runs in wsc-virtual-reader and only the
+// program's own cost (system calls included) is counted.
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "mounted_reader.h"
+#include "reader_rig.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRomSize = 16 * 1024 * 1024;
+constexpr int kSaveSize = 512 * 1024;
+constexpr double kMB = 1024.0 * 1024.0;
+
+double cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs one operation and prints its line; false when it did not succeed.
+bool measure(const char *setting, const char *name, int bytes, TransferWorker &worker)
+{
+    const double cpu0 = cpu_seconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const RunReport run = run_worker(worker);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double cpu = cpu_seconds() - cpu0;
+    const double mb = bytes / kMB;
+    std::printf("%-10s %-22s %8.3f s %9.1f MB/s %8.2f ms CPU/MB%s\n", setting, name, wall,
+                mb / wall, cpu * 1000.0 / mb, run.result() == 1 ? "" : "  FAILED");
+    return run.result() == 1;
+}
+
+// The four operations on whatever reader is in force; user files in `dir`.
+bool run_all(const char *setting, const QString &dir)
+{
+    const Bytes image = random_bytes(kRomSize, 1);
+    const Bytes save = random_bytes(kSaveSize, 2);
+    if (!write_file(dir + "/image.ws", image) || !write_file(dir + "/in.sav", save))
+        return false;
+
+    WriteFlashThread flash;
+    flash.file_name = dir + "/image.ws";
+    flash.file_size = kRomSize;
+    flash.stable = false;
+    flash.verify = true;
+    ReadROMThread dump;
+    dump.file_name = dir + "/dump.ws";
+    dump.rom_size = kRomSize;
+    WriteRamThread save_write;
+    save_write.file_name = dir + "/in.sav";
+    save_write.file_size = kSaveSize;
+    ReadRamThread save_read;
+    save_read.file_name = dir + "/out.sav";
+    save_read.save_size = kSaveSize;
+    save_read.save_type = 1;
+
+    bool ok = measure(setting, "flash+verify 16 MB", kRomSize, flash);
+    ok &= measure(setting, "dump 16 MB", kRomSize, dump);
+    ok &= measure(setting, "save write 512 KB", kSaveSize, save_write);
+    ok &= measure(setting, "save read 512 KB", kSaveSize, save_read);
+    ok &= read_file(dump.file_name) == image && read_file(save_read.file_name) == save;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::printf("%-10s %-22s %10s %14s %17s\n", "reader", "operation", "wall", "rate",
+                "host CPU");
+    bool ok = true;
+    {
+        ReaderOptions options;
+        options.cartridge.erase_time_us = 0;
+        options.cartridge.sram_size = kSaveSize;
+        options.link = LinkModel{0, 0};
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        ok &= run_all("in-process", dir.path());
+    }
+    {
+        MountedReader mount(WSC_VIRTUAL_READER,
+                            {"--flash", "01:7E", "--sram", QString::number(kSaveSize),
+                             "--erase-time", "0", "--link", "none"});
+        if (!mount.ok() || MountedReader::mounted_readers() != 1) {
+            std::printf("FUSE: not available or another reader mounted, skipped\n");
+        } else {
+            ok &= run_all("FUSE", mount.filePath(""));
+        }
+    }
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
