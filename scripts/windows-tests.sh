@@ -33,10 +33,11 @@ done
 
 triple=x86_64-w64-mingw32
 build=${build:-$root/build-windows}
-cache=${DERORUV_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/deroruv}
+cache=${DERORUV_MINGW_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/deroruv}
 deps=$cache/mingw-deps
 # Each step is bounded; the whole run stays well inside CI's time.
 step_timeout=900
+wine_timeout=300
 
 for tool in $triple-g++-posix cmake ctest fusermount3 wineserver timeout; do
   command -v "$tool" >/dev/null || { echo "windows-tests: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
@@ -153,15 +154,16 @@ done
 # The boots' output goes to /dev/null: processes they leave behind would
 # otherwise hold CTest's pipes open.
 echo "windows-tests: preparing Wine drive E:"
-timeout "$step_timeout" "$wine" wineboot -i >/dev/null 2>&1
+wine_failed() { echo "windows-tests: $1 failed" >&2; exit 1; }
+timeout "$wine_timeout" "$wine" wineboot -i >/dev/null 2>&1 || wine_failed "creating the Wine prefix"
 ln -sfn "$mnt" "$WINEPREFIX/dosdevices/e:"
-"$wine" reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1
-wineserver -k
-timeout "$step_timeout" wineserver -w
+"$wine" reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || wine_failed "typing E: removable"
+wineserver -k || true
+timeout "$wine_timeout" wineserver -w || wine_failed "stopping the Wine server"
 wineserver -p
-timeout "$step_timeout" "$wine" wineboot >/dev/null 2>&1
+timeout "$wine_timeout" "$wine" wineboot >/dev/null 2>&1 || wine_failed "starting Wine"
 
 # ---- the suites ----------------------------------------------------------------
 
 export DERORUV_E2E_ROM="Z:${rom//\//\\}"
-timeout "$step_timeout" ctest --test-dir "$build" --output-on-failure
+timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure
