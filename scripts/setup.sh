@@ -11,6 +11,8 @@ packages=(
   nettle-dev
   libfuse3-dev fuse3
   libgtest-dev googletest
+  # The Windows device link is cross-compiled and tested under Wine.
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
