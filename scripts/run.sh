@@ -3,13 +3,33 @@
 # drive labelled WSC...) is mounted, it first mounts the virtual reader with a
 # sample cartridge (rewritable flash, 32 KB SRAM) and unmounts it when the
 # program exits, Ctrl-C included.
+#
+#   scripts/run.sh [--language en|chs|jpn]
+#
+# The program picks its language by which catalogue lies beside it; the
+# build tree holds both (so Chinese would win), hence the program is started
+# from a copy under build/run-<language>/ that holds only the chosen one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+language=en
+case "${1:-}" in
+  --language) language=${2:?"--language needs en, chs or jpn"} ;;
+  "") ;;
+  *) echo "usage: scripts/run.sh [--language en|chs|jpn]" >&2; exit 2 ;;
+esac
+case "$language" in en|chs|jpn) ;; *) echo "unknown language: $language" >&2; exit 2 ;; esac
+
 scripts/setup.sh
 
 tools=build/tools/virtual-reader
-program=build/deroruv
-[ -x "$program" ] || program=build/src/deroruv
+built=build/src/deroruv
+run_dir=build/run-$language
+mkdir -p "$run_dir"
+rm -f "$run_dir"/*.qm
+cp "$built" "$run_dir/deroruv"
+[ "$language" = en ] || cp "build/src/deroruv_$language.qm" "$run_dir/"
+program=$run_dir/deroruv
 
 # A mounted volume whose label begins with WSC: a virtual reader's mount
 # source, or a block device that /dev/disk/by-label names WSC*.
@@ -45,7 +65,7 @@ trap 'exit 130' INT TERM
 
 "$tools/wsc-sample-rom" build/sample.ws
 "$tools/wsc-virtual-reader" "$mount_dir" --rom build/sample.ws --flash 01:7E --sram 32768 \
-  --label WSC &
+  --firmware WSC_PCB02_FW300 --label WSC &
 reader_pid=$!
 for _ in $(seq 100); do
   grep " $mount_dir " /proc/self/mountinfo | grep -q " - fuse.wsc-virtual-reader " && break
@@ -57,7 +77,8 @@ cat <<MSG
 ======================================================================
  No reader is attached: using the VIRTUAL READER (a software model).
  Mounted at $mount_dir as drive label WSC, holding a sample
- flash cartridge (build/sample.ws, 4 Mb, 32 KB SRAM).
+ flash cartridge (build/sample.ws, 4 Mb, 32 KB SRAM); its firmware
+ is WSC_PCB02_FW300, so Update has something to do.
  It is unmounted when the program exits.
 ======================================================================
 MSG
