@@ -15,6 +15,10 @@ BlowfishContext blowfish_context;
 
 namespace {
 
+// blowfish_context in nettle's layout, made once per key: the cipher runs
+// on it directly instead of on a fresh copy of the 4 KB schedule per block.
+blowfish_ctx keyed_schedule;
+
 constexpr int kKeyLength = 8;
 constexpr int kBlockSize = 8;
 static_assert(kBlockSize == BLOWFISH_BLOCK_SIZE, "Blowfish works on 8-byte blocks");
@@ -44,31 +48,37 @@ uint32_t load_be32(const uint8_t *at)
     return static_cast<uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
 }
 
-} // namespace
-
-void blowfish_set_key(const uint8_t *key)
+// nettle reads a block's halves most significant byte first.
+void encrypt_halves(const blowfish_ctx &schedule, uint32_t *left, uint32_t *right)
 {
-    blowfish_ctx schedule;
-    // nettle reports a weak key (an S-box entry repeated) by returning 0, yet
-    // has built the full standard schedule all the same. The reader's key is
-    // what it is: use the schedule either way.
-    nettle_blowfish_set_key(&schedule, kKeyLength, key);
-    std::memcpy(blowfish_context.P, schedule.p, sizeof blowfish_context.P);
-    std::memcpy(blowfish_context.S, schedule.s, sizeof blowfish_context.S);
-}
-
-void blowfish_encrypt_block(const BlowfishContext *ctx, uint32_t *left, uint32_t *right)
-{
-    blowfish_ctx schedule;
-    std::memcpy(schedule.p, ctx->P, sizeof schedule.p);
-    std::memcpy(schedule.s, ctx->S, sizeof schedule.s);
-    // nettle reads a block's halves most significant byte first.
     uint8_t block[kBlockSize];
     store_be32(block, *left);
     store_be32(block + 4, *right);
     nettle_blowfish_encrypt(&schedule, kBlockSize, block, block);
     *left = load_be32(block);
     *right = load_be32(block + 4);
+}
+
+} // namespace
+
+void blowfish_set_key(const uint8_t *key)
+{
+    // nettle reports a weak key (an S-box entry repeated) by returning 0, yet
+    // has built the full standard schedule all the same. The reader's key is
+    // what it is: use the schedule either way.
+    nettle_blowfish_set_key(&keyed_schedule, kKeyLength, key);
+    std::memcpy(blowfish_context.P, keyed_schedule.p, sizeof blowfish_context.P);
+    std::memcpy(blowfish_context.S, keyed_schedule.s, sizeof blowfish_context.S);
+}
+
+void blowfish_encrypt_block(const BlowfishContext *ctx, uint32_t *left, uint32_t *right)
+{
+    if (ctx == &blowfish_context)
+        return encrypt_halves(keyed_schedule, left, right);
+    blowfish_ctx schedule;
+    std::memcpy(schedule.p, ctx->P, sizeof schedule.p);
+    std::memcpy(schedule.s, ctx->S, sizeof schedule.s);
+    encrypt_halves(schedule, left, right);
 }
 
 void blowfish_encrypt_buffer(uint8_t *data, int length)

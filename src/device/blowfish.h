@@ -9,7 +9,7 @@ struct BlowfishContext {
     uint32_t S[4][256];
 };
 
-// The one process-wide key schedule.
+// The one process-wide key schedule; written only by blowfish_set_key.
 extern BlowfishContext blowfish_context;
 
 // Keys blowfish_context with the 8-byte device key.
