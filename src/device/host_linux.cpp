@@ -9,8 +9,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/magic.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -219,6 +222,48 @@ std::vector<MountEntry> parse_mountinfo(const std::string &text)
 
 LinuxHost::LinuxHost(LinuxHostPaths paths) : paths_(std::move(paths)) {}
 
+LinuxHost::~LinuxHost()
+{
+    if (mountinfo_fd_ >= 0)
+        ::close(mountinfo_fd_);
+}
+
+// procfs flags a change of the mount table to poll() with POLLPRI (once per
+// change, for this open file), so an unchanged table is known without
+// reading it. Other files (tests' made-up tables) are read every time.
+bool LinuxHost::mount_table_unchanged()
+{
+    if (mountinfo_fd_ < 0)
+        return false;
+    pollfd p{mountinfo_fd_, POLLPRI, 0};
+    return ::poll(&p, 1, 0) >= 0 && (p.revents & (POLLPRI | POLLERR)) == 0;
+}
+
+std::string LinuxHost::read_mount_table()
+{
+    if (mountinfo_fd_ < 0) {
+        const int fd = ::open(paths_.mountinfo.c_str(), O_RDONLY | O_CLOEXEC);
+        struct statfs fs;
+        if (fd >= 0 && ::fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC)
+            mountinfo_fd_ = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    if (mountinfo_fd_ < 0 || ::lseek(mountinfo_fd_, 0, SEEK_SET) != 0)
+        return read_text(paths_.mountinfo);
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(mountinfo_fd_, chunk, sizeof chunk);
+        if (n > 0)
+            text.append(chunk, static_cast<size_t>(n));
+        else if (n == 0)
+            return text;
+        else if (errno != EINTR)
+            return read_text(paths_.mountinfo);
+    }
+}
+
 // Removable when the whole disk under the volume says so in sysfs, or when
 // the volume is the virtual reader. `device_name` gets the block device's
 // name ("sdb1") for the label lookup.
@@ -269,7 +314,9 @@ std::string LinuxHost::label_of(const MountEntry &m, const std::string &device_n
 std::vector<RemovableVolume> LinuxHost::volumes()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string text = read_text(paths_.mountinfo);
+    if (mount_table_unchanged())
+        return volumes_;
+    const std::string text = read_mount_table();
     if (text == last_mountinfo_)
         return volumes_;
 

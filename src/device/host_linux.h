@@ -48,6 +48,7 @@ struct RemovableVolume {
 class LinuxHost : public Host {
 public:
     explicit LinuxHost(LinuxHostPaths paths = LinuxHostPaths());
+    ~LinuxHost() override;
 
     uint32_t logical_drives() override;
     bool is_removable(char letter) override;
@@ -62,12 +63,15 @@ public:
     bool map_path(const std::string &path, std::string *native);
 
 private:
+    bool mount_table_unchanged();
+    std::string read_mount_table();
     bool removable(const MountEntry &m, std::string *device_name);
     std::string label_of(const MountEntry &m, const std::string &device_name);
 
     LinuxHostPaths paths_;
     std::mutex mutex_;
     // Volumes are worked out again only when the mount table changes.
+    int mountinfo_fd_ = -1; // kept open while it can report changes
     std::string last_mountinfo_;
     std::vector<RemovableVolume> volumes_;
 };

@@ -5,6 +5,7 @@
 #include "ReadRamThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
+#include "channel.h"
 #include "mounted_reader.h"
 #include "reader_rig.h"
 #include "sample_rom.h"
@@ -61,6 +62,24 @@ private slots:
         QCOMPARE(run.log.filter("Check error").size(), 0);
         QCOMPARE(run_worker(dump).result(), 1);
         QVERIFY(read_file(dump.file_name) == image);
+    }
+
+    // The host layer keeps the volumes it worked out until the mount table
+    // changes: a reader plugged in later must show up, and one unplugged
+    // must go.
+    void drives_follow_readers_mounted_and_unmounted()
+    {
+        const uint32_t before = host().logical_drives();
+        {
+            MountedReader mount(WSC_VIRTUAL_READER, {"--sram", "0"});
+            if (!mount.ok())
+                QSKIP("FUSE is not available");
+            if (MountedReader::mounted_readers() != 1)
+                QSKIP("another virtual reader is mounted");
+            QVERIFY(host().logical_drives() != before);
+            QVERIFY(find_reader("WSC"));
+        }
+        QCOMPARE(host().logical_drives(), before);
     }
 };
 
