@@ -40,8 +40,7 @@ int send_sectors_to(const std::string &path, uint8_t *sectors, int length)
 {
     if (length < 0 || length % kSectorSize != 0 || (length > 0 && !sectors))
         return 0;
-    for (int at = 0; at < length; at += kSectorSize)
-        stamp_sector(sectors + at);
+    stamp_sectors(sectors, length / kSectorSize);
     auto file = host().create_file(path);
     if (!file)
         return 0;

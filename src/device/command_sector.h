@@ -68,11 +68,40 @@ inline CommandSector make_sector(uint8_t cls, uint8_t opcode, uint32_t address =
     return s;
 }
 
+inline void put_check(uint8_t *s, uint16_t crc)
+{
+    s[sector::kCheck] = static_cast<uint8_t>(crc >> 8);
+    s[sector::kCheck + 1] = static_cast<uint8_t>(crc);
+}
+
 // Stamps the marker and the check into one sector.
 inline void stamp_sector(uint8_t *s)
 {
     s[sector::kMarker] = sector::kMarkerValue;
-    const uint16_t crc = crc16_xmodem(s, sector::kCheck);
-    s[sector::kCheck] = static_cast<uint8_t>(crc >> 8);
-    s[sector::kCheck + 1] = static_cast<uint8_t>(crc);
+    put_check(s, crc16_xmodem(s, sector::kCheck));
+}
+
+// Stamps `count` consecutive sectors. Each check is the same byte-at-a-time
+// table walk as stamp_sector's; four sectors are walked side by side so that
+// the processor overlaps their lookups (a 64 KB block is 132 sectors).
+inline void stamp_sectors(uint8_t *sectors, int count)
+{
+    constexpr int kSideBySide = 4;
+    int first = 0;
+    for (; first + kSideBySide <= count; first += kSideBySide) {
+        uint8_t *s[kSideBySide];
+        uint16_t crc[kSideBySide];
+        for (int k = 0; k < kSideBySide; ++k) {
+            s[k] = sectors + static_cast<size_t>(first + k) * kSectorSize;
+            s[k][sector::kMarker] = sector::kMarkerValue;
+            crc[k] = kCrc16XmodemInit;
+        }
+        for (int i = 0; i < sector::kCheck; ++i)
+            for (int k = 0; k < kSideBySide; ++k)
+                crc[k] = crc16_xmodem_update(crc[k], s[k][i]);
+        for (int k = 0; k < kSideBySide; ++k)
+            put_check(s[k], crc[k]);
+    }
+    for (; first < count; ++first)
+        stamp_sector(sectors + static_cast<size_t>(first) * kSectorSize);
 }

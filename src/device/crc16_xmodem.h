@@ -26,11 +26,17 @@ constexpr std::array<uint16_t, 256> make_crc16_xmodem_table()
 
 constexpr std::array<uint16_t, 256> kCrc16XmodemTable = make_crc16_xmodem_table();
 
+// One byte into the register, from the table.
+constexpr uint16_t crc16_xmodem_update(uint16_t crc, uint8_t byte)
+{
+    return static_cast<uint16_t>((crc << 8) ^ kCrc16XmodemTable[(crc >> 8) ^ byte]);
+}
+
 constexpr uint16_t crc16_xmodem(const uint8_t *data, size_t length)
 {
     uint16_t crc = kCrc16XmodemInit;
     for (size_t i = 0; i < length; ++i)
-        crc = static_cast<uint16_t>((crc << 8) ^ kCrc16XmodemTable[(crc >> 8) ^ data[i]]);
+        crc = crc16_xmodem_update(crc, data[i]);
     return crc;
 }
 
