@@ -95,6 +95,39 @@ uint8_t Cartridge::read(uint32_t address)
     return flash_ ? flash_->read(*offset) : mask_rom_[*offset];
 }
 
+size_t Cartridge::piece_length(uint32_t address, size_t count)
+{
+    return std::min<size_t>(count, kBankSize - address % kBankSize);
+}
+
+void Cartridge::read_range(uint32_t address, uint8_t *data, size_t count)
+{
+    while (count > 0) {
+        address %= kAddressSpace;
+        const size_t n = piece_length(address, count);
+        const std::optional<uint32_t> offset = rom_offset(address);
+        if (address >= kSaveWindow && address < kRomWindow0 && !sram_.empty()) {
+            // SRAM smaller than the bank repeats within it.
+            size_t at =
+                (uint32_t(io_[kRegSave]) * kBankSize + address - kSaveWindow) % sram_.size();
+            for (size_t done = 0; done < n; at = 0) {
+                const size_t k = std::min(n - done, sram_.size() - at);
+                std::copy_n(sram_.begin() + at, k, data + done);
+                done += k;
+            }
+        } else if (!offset) {
+            std::fill_n(data, n, 0xFF);
+        } else if (flash_) {
+            flash_->read_range(*offset, data, n);
+        } else {
+            std::copy_n(mask_rom_.begin() + *offset, n, data);
+        }
+        address += uint32_t(n);
+        data += n;
+        count -= n;
+    }
+}
+
 void Cartridge::write(uint32_t address, uint8_t value)
 {
     address %= kAddressSpace;
@@ -109,10 +142,18 @@ void Cartridge::write(uint32_t address, uint8_t value)
         flash_->write(*offset, value);
 }
 
-bool Cartridge::program(uint32_t address, uint8_t value)
+bool Cartridge::program(uint32_t address, const uint8_t *data, size_t count)
 {
-    const std::optional<uint32_t> offset = rom_offset(address);
-    return offset && flash_ && flash_->program(*offset, value);
+    bool taken = true;
+    while (count > 0) {
+        const size_t n = piece_length(address % kAddressSpace, count);
+        const std::optional<uint32_t> offset = rom_offset(address);
+        taken = offset && flash_ && flash_->program(*offset, data, n) && taken;
+        address += uint32_t(n);
+        data += n;
+        count -= n;
+    }
+    return taken;
 }
 
 void Cartridge::write_io(uint32_t address, uint8_t value)

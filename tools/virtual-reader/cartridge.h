@@ -50,11 +50,13 @@ class Cartridge
     Cartridge(CartridgeOptions options, ReaderClock &clock);
 
     uint8_t read(uint32_t address);
+    // `count` bytes from `address` on, as that many read() calls give them.
+    void read_range(uint32_t address, uint8_t *data, size_t count);
     void write(uint32_t address, uint8_t value);
-    // One byte of a programming command (the reader runs the chip's program
-    // cycles); false when nothing was programmed (mask ROM, busy chip,
-    // address outside the ROM).
-    bool program(uint32_t address, uint8_t value);
+    // The bytes of a programming command (the reader runs the chip's program
+    // cycles for each); false when any byte was not programmed (mask ROM,
+    // busy chip, address outside the ROM).
+    bool program(uint32_t address, const uint8_t *data, size_t count);
     void write_io(uint32_t address, uint8_t value);
     uint8_t io(uint32_t address) const { return io_[address - kIoBase]; }
     // Power-on values of the bank registers.
@@ -70,6 +72,9 @@ class Cartridge
     // Offset in the ROM storage for a cartridge address, if it is ROM.
     std::optional<uint32_t> rom_offset(uint32_t address) const;
     uint32_t storage_offset(int bank, uint32_t in_bank) const;
+    // Bytes of `address`'s 64 KB bank from `address` on, at most `count`:
+    // a piece whose bytes all map the same way.
+    static size_t piece_length(uint32_t address, size_t count);
 
     std::vector<uint8_t> mask_rom_;
     std::unique_ptr<NorFlash> flash_;

@@ -135,8 +135,11 @@ int vr_open(const char *path, fuse_file_info *fi)
     fi->direct_io = 1;
     fi->keep_cache = 0;
     fi->fh = 0;
-    if ((fi->flags & O_ACCMODE) == O_RDONLY)
+    if ((fi->flags & O_ACCMODE) == O_RDONLY) {
+        // Nothing to hand over at close: spare the caller a FLUSH round trip.
+        fi->noflush = 1;
         return 0;
+    }
     if (node != Node::Command)
         return -EACCES;
     if (!reader.create_command_file())

@@ -60,6 +60,24 @@ uint8_t NorFlash::read(uint32_t offset)
     return 0xFF;
 }
 
+void NorFlash::read_range(uint32_t offset, uint8_t *data, size_t count)
+{
+    finish_erase_if_due();
+    if (mode_ != Mode::Read) {
+        // Identifier and status bytes depend on each address and each read.
+        for (size_t i = 0; i < count; ++i)
+            data[i] = read(uint32_t(offset + i));
+        return;
+    }
+    // Read mode lasts the whole range: only a write could end it.
+    for (size_t at = offset % array_.size(); count > 0; at = 0) {
+        const size_t n = std::min(count, array_.size() - at);
+        std::copy_n(array_.begin() + at, n, data);
+        data += n;
+        count -= n;
+    }
+}
+
 void NorFlash::write(uint32_t offset, uint8_t value)
 {
     finish_erase_if_due();
@@ -113,11 +131,17 @@ void NorFlash::write(uint32_t offset, uint8_t value)
     }
 }
 
-bool NorFlash::program(uint32_t offset, uint8_t value)
+bool NorFlash::program(uint32_t offset, const uint8_t *data, size_t count)
 {
     finish_erase_if_due();
     if (mode_ != Mode::Read)
         return false;
-    array_[offset % array_.size()] &= value;
+    for (size_t at = offset % array_.size(); count > 0; at = 0) {
+        const size_t n = std::min(count, array_.size() - at);
+        for (size_t i = 0; i < n; ++i)
+            array_[at + i] &= data[i];
+        data += n;
+        count -= n;
+    }
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include "reader_clock.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,11 +28,14 @@ class NorFlash
 
     uint32_t size() const { return uint32_t(array_.size()); }
     uint8_t read(uint32_t offset);
+    // `count` bytes from `offset` on, as that many read() calls give them.
+    void read_range(uint32_t offset, uint8_t *data, size_t count);
     void write(uint32_t offset, uint8_t value);
-    // A programming operation as the reader's firmware runs it (unlock, 0xA0,
-    // data) for one byte: clears bits only, and only on an idle chip.
-    // False when the chip was busy or in identifier mode.
-    bool program(uint32_t offset, uint8_t value);
+    // Programming operations as the reader's firmware runs them (unlock,
+    // 0xA0, data) for `count` bytes from `offset` on: clear bits only, and
+    // only on an idle chip. False when the chip was busy or in identifier
+    // mode (then nothing was programmed).
+    bool program(uint32_t offset, const uint8_t *data, size_t count);
 
     bool erasing();
     bool in_identifier_mode() const { return mode_ == Mode::Identifier; }

@@ -1,16 +1,43 @@
 #include "sector.h"
 
+#include <array>
+
 namespace sector
 {
 
+namespace
+{
+
+// The register after shifting `byte` in bit by bit from 0: the definition.
+uint16_t crc_of_byte(uint8_t byte)
+{
+    uint16_t crc = uint16_t(byte << 8);
+    for (int bit = 0; bit < 8; ++bit)
+        crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    return crc;
+}
+
+// Every sector goes through here: one lookup per byte instead of eight
+// shifts, from a table made of the bitwise rule above.
+const std::array<uint16_t, 256> &byte_table()
+{
+    static const std::array<uint16_t, 256> table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = crc_of_byte(uint8_t(b));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 uint16_t crc16_xmodem(const uint8_t *data, size_t length)
 {
+    const std::array<uint16_t, 256> &table = byte_table();
     uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= uint16_t(data[i] << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
+    for (size_t i = 0; i < length; ++i)
+        crc = uint16_t(crc << 8 ^ table[(crc >> 8 ^ data[i]) & 0xFF]);
     return crc;
 }
 

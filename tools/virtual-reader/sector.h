@@ -32,7 +32,8 @@ constexpr uint8_t kClassBlankChunk = 0x00;
 constexpr uint8_t kClassBootloader = 0xF0;
 
 // CRC-16/XMODEM: polynomial 0x1021, initial 0, no reflection, no final XOR
-// ("123456789" gives 0x31C3). Bitwise on purpose: the program uses a table.
+// ("123456789" gives 0x31C3). The model makes its table from the bitwise
+// rule itself rather than sharing the program's.
 uint16_t crc16_xmodem(const uint8_t *data, size_t length);
 
 // Stamps the marker and check bytes into a 512-byte sector, as a host would.

@@ -140,32 +140,39 @@ int64_t VirtualReader::read(ReaderFile file, uint64_t offset, uint8_t *data, siz
         return 0;
     const size_t n = size_t(std::min<uint64_t>(count, size - offset));
     spend_access(n);
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t at = offset + i;
-        switch (file) {
-        case ReaderFile::Command:
-            data[i] = last_command_[at];
-            break;
-        case ReaderFile::Window:
-            data[i] = cartridge_.read(uint32_t(at));
-            break;
-        case ReaderFile::Reply:
-            if (at < reply_.size()) {
-                data[i] = reply_[at] ^ (options_.faults.corrupt_replies ? kReplyCorruption : 0);
-            } else if (at >= kIdentificationOffset &&
-                       at < kIdentificationOffset + fw::kIdentificationSize) {
-                const std::string id = mode_ == Mode::Bootloader
-                                           ? fw::kBootloaderIdentification
-                                           : fw::image_identification(firmware_);
-                const size_t k = at - kIdentificationOffset;
-                data[i] = k < id.size() ? uint8_t(id[k]) : 0;
-            } else {
-                data[i] = 0;
-            }
-            break;
-        }
+    switch (file) {
+    case ReaderFile::Command:
+        std::copy_n(last_command_.begin() + ptrdiff_t(offset), n, data);
+        break;
+    case ReaderFile::Window:
+        cartridge_.read_range(uint32_t(offset), data, n);
+        break;
+    case ReaderFile::Reply:
+        read_reply_file(offset, data, n);
+        break;
     }
     return int64_t(n);
+}
+
+// The reply at 0, the identification block at 0x8000, zeros elsewhere.
+void VirtualReader::read_reply_file(uint64_t offset, uint8_t *data, size_t n) const
+{
+    std::fill_n(data, n, 0);
+    const uint64_t end = offset + n;
+    const uint64_t id_end = kIdentificationOffset + fw::kIdentificationSize;
+    if (offset < id_end && end > kIdentificationOffset) {
+        const std::string id = mode_ == Mode::Bootloader ? fw::kBootloaderIdentification
+                                                         : fw::image_identification(firmware_);
+        for (uint64_t at = std::max<uint64_t>(offset, kIdentificationOffset);
+             at < std::min(end, id_end); ++at) {
+            const size_t k = size_t(at - kIdentificationOffset);
+            data[at - offset] = k < id.size() ? uint8_t(id[k]) : 0;
+        }
+    }
+    // The reply comes first where the two would meet.
+    const uint8_t corruption = options_.faults.corrupt_replies ? kReplyCorruption : 0;
+    for (uint64_t at = offset; at < std::min<uint64_t>(end, reply_.size()); ++at)
+        data[at - offset] = reply_[size_t(at)] ^ corruption;
 }
 
 uint64_t VirtualReader::file_size(ReaderFile file) const
@@ -226,8 +233,7 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
         if (h.length < 1 || h.length > kMaxReply)
             return false;
         std::vector<uint8_t> reply(h.length);
-        for (uint16_t i = 0; i < h.length; ++i)
-            reply[i] = cartridge_.read(h.address + i);
+        cartridge_.read_range(h.address, reply.data(), h.length);
         trace_.push_back({sector::kClassApplication, h.opcode, h.address, h.length, 0, {}, 0});
         set_reply(std::move(reply));
         return true;
@@ -298,10 +304,7 @@ void VirtualReader::program_chunk(const uint8_t *s, bool blank_class, TraceEntry
     }
     if (blank)
         ++counters_.unmarked_blank_chunks;
-    bool taken = true;
-    for (uint16_t i = 0; i < h.length; ++i)
-        taken = cartridge_.program(h.address + i, chunk[i]) && taken;
-    if (!taken)
+    if (!cartridge_.program(h.address, chunk.data(), h.length))
         ++counters_.refused_programming;
 }
 

@@ -126,6 +126,7 @@ class VirtualReader
     enum class Reboot { None, IntoBootloader, IntoFirmware };
 
     void spend_access(size_t bytes);
+    void read_reply_file(uint64_t offset, uint8_t *data, size_t n) const;
     bool process_sector(const uint8_t *sector, bool first_in_file);
     bool application_command(const uint8_t *sector, bool blank_class, bool first_in_file);
     bool bootloader_command(const uint8_t *sector, bool first_in_file);
