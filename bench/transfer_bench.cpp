@@ -6,9 +6,10 @@
 //           second a USB full-speed link needs for it);
 //           dump through FUSE (no link model) at least 100 MB/s.
 //
-// In-process the reader model runs inside this process, so its CPU time is
-// counted too; through FUSE it runs in wsc-virtual-reader and only the
-// program's own cost (system calls included) is counted.
+// In-process the reader model runs inside this process: the time the worker
+// thread spends in it is measured apart, and the line gives the CPU cost
+// with and without it. Through FUSE the model runs in wsc-virtual-reader and
+// only the program's own cost (system calls included) is counted.
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "WriteFlashThread.h"
@@ -19,8 +20,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -30,6 +33,71 @@ namespace {
 constexpr int kRomSize = 16 * 1024 * 1024;
 constexpr int kSaveSize = 512 * 1024;
 constexpr double kMB = 1024.0 * 1024.0;
+
+// CPU time the reader model took in-process, in nanoseconds.
+std::atomic<int64_t> model_cpu_ns{0};
+
+int64_t thread_cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Runs `call` (a step of the reader model) and adds its CPU time.
+template <class Call> auto in_model(Call call)
+{
+    const int64_t start = thread_cpu_ns();
+    auto result = call();
+    model_cpu_ns += thread_cpu_ns() - start;
+    return result;
+}
+
+// A file of the reader's drive whose every call is timed as the model's.
+class TimedFile : public HostFile {
+public:
+    explicit TimedFile(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
+    ~TimedFile() override
+    {
+        in_model([&] {
+            file_.reset();
+            return 0;
+        });
+    }
+    int64_t write(const void *data, int64_t count) override
+    {
+        return in_model([&] { return file_->write(data, count); });
+    }
+    bool seek(uint32_t offset) override { return in_model([&] { return file_->seek(offset); }); }
+    int64_t read(void *data, int64_t count) override
+    {
+        return in_model([&] { return file_->read(data, count); });
+    }
+    bool close() override { return in_model([&] { return file_->close(); }); }
+
+private:
+    std::unique_ptr<HostFile> file_;
+};
+
+class TimedVolume : public VirtualVolume {
+public:
+    explicit TimedVolume(std::shared_ptr<VirtualVolume> volume) : volume_(std::move(volume)) {}
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return timed(in_model([&] { return volume_->create_file(name); }));
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        return timed(in_model([&] { return volume_->open_uncached(name); }));
+    }
+
+private:
+    static std::unique_ptr<HostFile> timed(std::unique_ptr<HostFile> file)
+    {
+        return file ? std::make_unique<TimedFile>(std::move(file)) : nullptr;
+    }
+    std::shared_ptr<VirtualVolume> volume_;
+};
 
 double cpu_seconds()
 {
@@ -43,14 +111,19 @@ double cpu_seconds()
 bool measure(const char *setting, const char *name, int bytes, TransferWorker &worker)
 {
     const double cpu0 = cpu_seconds();
+    const int64_t model0 = model_cpu_ns;
     const auto wall0 = std::chrono::steady_clock::now();
     const RunReport run = run_worker(worker);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const double cpu = cpu_seconds() - cpu0;
+    const double model = (model_cpu_ns - model0) / 1e9;
     const double mb = bytes / kMB;
-    std::printf("%-10s %-22s %8.3f s %9.1f MB/s %8.2f ms CPU/MB%s\n", setting, name, wall,
-                mb / wall, cpu * 1000.0 / mb, run.result() == 1 ? "" : "  FAILED");
+    std::printf("%-10s %-22s %8.3f s %9.1f MB/s %8.2f ms CPU/MB", setting, name, wall, mb / wall,
+                (cpu - model) * 1000.0 / mb);
+    if (model > 0)
+        std::printf(" (%.2f with the model)", cpu * 1000.0 / mb);
+    std::printf("%s\n", run.result() == 1 ? "" : "  FAILED");
     return run.result() == 1;
 }
 
@@ -92,7 +165,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     std::printf("%-10s %-22s %10s %14s %17s\n", "reader", "operation", "wall", "rate",
-                "host CPU");
+                "program CPU");
     bool ok = true;
     {
         ReaderOptions options;
@@ -100,6 +173,9 @@ int main(int argc, char *argv[])
         options.cartridge.sram_size = kSaveSize;
         options.link = LinkModel{0, 0};
         ReaderRig rig(options);
+        rig.host.remove_drive('E');
+        rig.host.add_drive('E', true, "WSC",
+                           std::make_shared<TimedVolume>(std::make_shared<ReaderVolume>(rig.reader)));
         QTemporaryDir dir;
         ok &= run_all("in-process", dir.path());
     }
