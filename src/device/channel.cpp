@@ -203,8 +203,7 @@ int write_output_file(OutputFile &file, const void *buffer, int count)
 
 int close_output_file(OutputFile &file)
 {
-    if (file)
-        file->close();
+    const bool closed = !file || file->close();
     file.reset();
-    return 0;
+    return closed ? 0 : -1;
 }

@@ -59,5 +59,6 @@ using OutputFile = std::unique_ptr<HostFile>;
 OutputFile create_output_file(const char *path);
 // One write; bytes written (0 on failure).
 int write_output_file(OutputFile &file, const void *buffer, int count);
-// Closes the file; 0.
+// Closes the file; 0, or -1 when the close reported an error (data that
+// the system held back may not have reached the disk).
 int close_output_file(OutputFile &file);

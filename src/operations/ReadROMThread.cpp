@@ -38,7 +38,8 @@ void ReadROMThread::run()
             return fail();
         }
     }
-    close_output_file(out);
+    if (close_output_file(out) != 0)
+        return fail(tr("Can not write file."));
 
     emit log(tr("Dump finished, time : ") + QString::number(watch.elapsed_ms() / 1000) + tr("S"));
     succeed();

@@ -49,7 +49,8 @@ void ReadRamThread::run()
             return fail();
         }
     }
-    close_output_file(out);
+    if (close_output_file(out) != 0)
+        return fail(tr("Can not write file."));
 
     emit log(tr("Read finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
     succeed();

@@ -44,6 +44,28 @@ QString apply(Fault fault, ReaderRig &rig, const QTemporaryDir &dir, int unplug_
     return dir.filePath("out.bin");
 }
 
+// A drive whose files report an error when closed, as a full or network disk
+// may do for data it held back: a run must not call such an output written.
+class CloseFailsVolume : public MemoryVolume {
+    class File : public HostFile {
+    public:
+        explicit File(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
+        int64_t write(const void *data, int64_t count) override { return inner_->write(data, count); }
+        bool seek(uint32_t offset) override { return inner_->seek(offset); }
+        int64_t read(void *data, int64_t count) override { return inner_->read(data, count); }
+        bool close() override { return inner_->close() && false; }
+
+    private:
+        std::unique_ptr<HostFile> inner_;
+    };
+
+public:
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return std::make_unique<File>(MemoryVolume::create_file(name));
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -243,6 +265,38 @@ private slots:
             QVERIFY(!QFileInfo::exists(worker.file_name));
         else
             QVERIFY(read_file(worker.file_name).size() <= size_t(kBlock));
+    }
+
+    void output_that_fails_at_close_data()
+    {
+        QTest::addColumn<bool>("dump");
+        QTest::newRow("dump") << true;
+        QTest::newRow("save read") << false;
+    }
+    void output_that_fails_at_close()
+    {
+        QFETCH(bool, dump);
+        ReaderRig rig(flash_cart_with(random_bytes(524288, 7)));
+        rig.host.add_drive('Q', false, "DATA", std::make_shared<CloseFailsVolume>());
+        const QString output = "Q:\\out.bin";
+
+        RunReport run;
+        if (dump) {
+            ReadROMThread worker;
+            worker.file_name = output;
+            worker.rom_size = 524288;
+            run = run_worker(worker);
+        } else {
+            ReadRamThread worker;
+            worker.file_name = output;
+            worker.save_size = 32768;
+            worker.save_type = 1;
+            run = run_worker(worker);
+        }
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), QString("Can not write file."));
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
     }
 };
 
