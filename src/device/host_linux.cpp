@@ -1,5 +1,6 @@
 #include "host_linux.h"
 
+#include "bounce_read.h"
 #include "native_host.h"
 
 #include <algorithm>
@@ -19,9 +20,6 @@
 
 namespace {
 
-// O_DIRECT wants file offsets, lengths and memory aligned to the device's
-// logical block; 4096 covers every block size in use.
-constexpr int64_t kDirectAlign = 4096;
 constexpr char kFirstLetter = 'D';
 constexpr char kLastLetter = 'Z';
 
@@ -120,27 +118,17 @@ public:
     }
 
 private:
-    // The caller's buffer need not be aligned: read the aligned span around
-    // the request into aligned memory and copy the requested part out.
+    // The caller's buffer need not be aligned: bounce_read reads the aligned
+    // span around the request into aligned memory when it has to.
     int64_t read_direct(void *data, int64_t count)
     {
-        const int64_t start = static_cast<int64_t>(position_) & ~(kDirectAlign - 1);
-        const int64_t head = static_cast<int64_t>(position_) - start;
-        const int64_t span = (head + count + kDirectAlign - 1) & ~(kDirectAlign - 1);
-        void *bounce = std::aligned_alloc(kDirectAlign, static_cast<size_t>(span));
-        if (!bounce)
-            return -1;
-        ssize_t n;
-        do
-            n = ::pread(fd_, bounce, static_cast<size_t>(span), static_cast<off_t>(start));
-        while (n < 0 && errno == EINTR);
-        int64_t delivered = -1;
-        if (n >= 0) {
-            delivered = std::max<int64_t>(0, std::min<int64_t>(n - head, count));
-            std::memcpy(data, static_cast<uint8_t *>(bounce) + head, static_cast<size_t>(delivered));
-        }
-        std::free(bounce);
-        return delivered;
+        return bounce_read(position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
+            ssize_t n;
+            do
+                n = ::pread(fd_, buffer, static_cast<size_t>(length), static_cast<off_t>(offset));
+            while (n < 0 && errno == EINTR);
+            return n < 0 ? int64_t(-1) : int64_t(n);
+        });
     }
 
     // For filesystems that refuse O_DIRECT: drop the cached pages first so
