@@ -1,5 +1,6 @@
 #include "sample_rom.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -36,7 +37,7 @@ uint32_t rom_size(uint8_t size_code)
 std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
 {
     const uint32_t size = rom_size(size_code);
-    if (size == 0)
+    if (size < kBank) // unknown size code
         return {};
     std::vector<uint8_t> rom(size);
     const uint32_t banks = size / kBank;
@@ -51,7 +52,7 @@ std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
                           unsigned(256 - banks + b), unsigned(banks));
         std::memcpy(bank, label, size_t(n));
     }
-    uint8_t *header = rom.data() + size - kHeaderSize;
+    std::array<uint8_t, kHeaderSize> header{};
     header[kPublisher] = 0x00;
     header[kColour] = 0x01;
     header[kGameId] = 0x42;
@@ -60,11 +61,12 @@ std::vector<uint8_t> generate(uint8_t size_code, uint8_t save_code)
     header[kSaveCode] = save_code;
     header[kFlags] = 0x04;
     header[kMapper] = 0x00;
+    std::memcpy(&rom[size - kHeaderSize], header.data(), kHeaderSize);
     uint16_t sum = 0;
     for (uint32_t i = 0; i + 2 < size; ++i)
         sum = uint16_t(sum + rom[i]);
-    header[kChecksum] = uint8_t(sum);
-    header[kChecksum + 1] = uint8_t(sum >> 8);
+    rom[size - 2] = uint8_t(sum);
+    rom[size - 1] = uint8_t(sum >> 8);
     return rom;
 }
 
