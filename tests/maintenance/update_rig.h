@@ -1,36 +1,20 @@
-// A virtual reader as drive E: of the in-process host, on virtual time, and
-// a record of what an UpFWThread run reported, in order.
+// The virtual reader rig with a bootloader restart of its own, and a record
+// of what an UpFWThread run reported, in order.
 #pragma once
 
 #include "UpFWThread.h"
-#include "clock.h"
-#include "reader_volume.h"
 #include "sector.h"
-#include "virtual_clock_time.h"
-#include "virtual_host.h"
-#include "virtual_reader.h"
+#include "virtual_reader_rig.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-class ReaderRig
+class ReaderRig : public VirtualReaderRig
 {
   public:
-    explicit ReaderRig(ReaderOptions options)
-        : reader(std::make_shared<VirtualReader>(std::move(options),
-                                                 std::make_shared<VirtualClockTime>(clock)))
-    {
-        host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
-        set_clock(&clock);
-        set_host(&host);
-    }
-    ~ReaderRig()
-    {
-        set_host(nullptr);
-        set_clock(nullptr);
-    }
+    using VirtualReaderRig::VirtualReaderRig;
 
     // Restarts the reader into its bootloader, as a host would ask it to,
     // without the program's own command code.
@@ -39,10 +23,6 @@ class ReaderRig
         send_boot(0x07, 0x00000100);
         send_boot(0xFF, 0);
     }
-
-    VirtualClock clock;
-    std::shared_ptr<VirtualReader> reader;
-    VirtualHost host;
 
   private:
     void send_boot(uint8_t opcode, uint32_t address)

@@ -1,14 +1,9 @@
-// A virtual reader plugged in as drive E: of the in-process host, on virtual
-// time shared with the operations' clock, and a way to run a worker against
-// it and keep everything it reported.
+// The virtual reader rig with the trace queries the operations tests use,
+// and a way to run a worker against it and keep everything it reported.
 #pragma once
 
 #include "TransferWorker.h"
-#include "clock.h"
-#include "reader_volume.h"
-#include "virtual_clock_time.h"
-#include "virtual_host.h"
-#include "virtual_reader.h"
+#include "virtual_reader_rig.h"
 
 #include <QFile>
 #include <QPair>
@@ -34,24 +29,8 @@ constexpr uint8_t kOpProgramFast = 0x0C;
 constexpr uint32_t kSaveBank = 0xC0001;
 constexpr uint32_t kRomBank = 0xC0002;
 
-struct ReaderRig {
-    VirtualClock clock;
-    VirtualHost host;
-    std::shared_ptr<VirtualReader> reader;
-
-    explicit ReaderRig(ReaderOptions options = {})
-        : reader(std::make_shared<VirtualReader>(std::move(options),
-                                                 std::make_shared<VirtualClockTime>(clock)))
-    {
-        host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
-        set_host(&host);
-        set_clock(&clock);
-    }
-    ~ReaderRig()
-    {
-        set_host(nullptr);
-        set_clock(nullptr);
-    }
+struct ReaderRig : VirtualReaderRig {
+    using VirtualReaderRig::VirtualReaderRig;
 
     // Values written to an I/O register, in order.
     std::vector<uint32_t> io_writes(uint32_t reg) const
