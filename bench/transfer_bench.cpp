@@ -55,7 +55,7 @@ template <class Call> auto in_model(Call call)
 
 // A file of the reader's drive whose every call is timed as the model's.
 class TimedFile : public HostFile {
-public:
+  public:
     explicit TimedFile(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
     ~TimedFile() override
     {
@@ -68,19 +68,25 @@ public:
     {
         return in_model([&] { return file_->write(data, count); });
     }
-    bool seek(uint32_t offset) override { return in_model([&] { return file_->seek(offset); }); }
+    bool seek(uint32_t offset) override
+    {
+        return in_model([&] { return file_->seek(offset); });
+    }
     int64_t read(void *data, int64_t count) override
     {
         return in_model([&] { return file_->read(data, count); });
     }
-    bool close() override { return in_model([&] { return file_->close(); }); }
+    bool close() override
+    {
+        return in_model([&] { return file_->close(); });
+    }
 
-private:
+  private:
     std::unique_ptr<HostFile> file_;
 };
 
 class TimedVolume : public VirtualVolume {
-public:
+  public:
     explicit TimedVolume(std::shared_ptr<VirtualVolume> volume) : volume_(std::move(volume)) {}
     std::unique_ptr<HostFile> create_file(const std::string &name) override
     {
@@ -91,7 +97,7 @@ public:
         return timed(in_model([&] { return volume_->open_uncached(name); }));
     }
 
-private:
+  private:
     static std::unique_ptr<HostFile> timed(std::unique_ptr<HostFile> file)
     {
         return file ? std::make_unique<TimedFile>(std::move(file)) : nullptr;
@@ -174,8 +180,9 @@ int main(int argc, char *argv[])
         options.link = LinkModel{0, 0};
         ReaderRig rig(options);
         rig.host.remove_drive('E');
-        rig.host.add_drive('E', true, "WSC",
-                           std::make_shared<TimedVolume>(std::make_shared<ReaderVolume>(rig.reader)));
+        rig.host.add_drive(
+            'E', true, "WSC",
+            std::make_shared<TimedVolume>(std::make_shared<ReaderVolume>(rig.reader)));
         QTemporaryDir dir;
         ok &= run_all("in-process", dir.path());
     }

@@ -11,6 +11,7 @@ packages=(
   nettle-dev
   libfuse3-dev fuse3
   libgtest-dev googletest
+  clang-format
   # The Windows device link is cross-compiled and tested under Wine.
   g++-mingw-w64-x86-64-posix wine wine64
 )
@@ -27,5 +28,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
 cmake --build build --parallel "$(nproc)"

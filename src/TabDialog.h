@@ -11,17 +11,17 @@ class TabWSC;
 
 class TabDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TabDialog(QWidget *parent = nullptr);
 
-public slots:
+  public slots:
     // Escape and the close button both come here.
     void reject() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     QTabWidget *tabWidget;
     TabWSC *wscTab;
 

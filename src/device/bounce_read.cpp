@@ -6,7 +6,10 @@
 
 namespace {
 
-bool aligned(uint64_t value) { return value % kUnbufferedAlign == 0; }
+bool aligned(uint64_t value)
+{
+    return value % kUnbufferedAlign == 0;
+}
 
 } // namespace
 
@@ -16,15 +19,18 @@ int64_t bounce_read(uint64_t position, void *data, int64_t count, const AlignedR
         return -1;
     if (count == 0)
         return 0;
-    if (aligned(position) && aligned(static_cast<uint64_t>(count)) && aligned(reinterpret_cast<uintptr_t>(data)))
+    if (aligned(position) && aligned(static_cast<uint64_t>(count)) &&
+        aligned(reinterpret_cast<uintptr_t>(data)))
         return read_aligned(position, data, count);
 
     const uint64_t start = position - position % kUnbufferedAlign;
     const int64_t head = static_cast<int64_t>(position - start);
-    const int64_t span = (head + count + kUnbufferedAlign - 1) / kUnbufferedAlign * kUnbufferedAlign;
+    const int64_t span =
+        (head + count + kUnbufferedAlign - 1) / kUnbufferedAlign * kUnbufferedAlign;
     std::vector<uint8_t> storage(static_cast<size_t>(span + kUnbufferedAlign));
     const uintptr_t base = reinterpret_cast<uintptr_t>(storage.data());
-    uint8_t *bounce = storage.data() + (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign;
+    uint8_t *bounce =
+        storage.data() + (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign;
 
     const int64_t n = read_aligned(start, bounce, span);
     if (n < 0)

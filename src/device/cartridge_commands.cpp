@@ -37,7 +37,10 @@ static_assert(sector::kPayload + kSaveChunk <= sector::kCheck, "a chunk fits its
 // The first bytes of every programming chunk travel scrambled, as one block.
 constexpr int kScrambledBytes = 8;
 
-int send_one(CommandSector s) { return send_command_sectors(s.data(), kSectorSize); }
+int send_one(CommandSector s)
+{
+    return send_command_sectors(s.data(), kSectorSize);
+}
 
 bool all_ff(const uint8_t *data, int length)
 {
@@ -61,20 +64,22 @@ void scramble_chunk(uint8_t *chunk, int length, uint8_t *payload)
 // Cuts `source` into chunks of `chunk_size` bytes, one sector each, and sends
 // them all in one write. Programming chunks are tested for blankness and
 // scrambled (in `source` as well).
-int send_chunks(uint8_t opcode, int address, uint8_t *source, int length, int chunk_size, bool programming)
+int send_chunks(uint8_t opcode, int address, uint8_t *source, int length, int chunk_size,
+                bool programming)
 {
     if (length < 0 || (length > 0 && !source))
         return 0;
     const int count = (length + chunk_size - 1) / chunk_size;
-    std::unique_ptr<uint8_t[]> sectors(new (std::nothrow) uint8_t[static_cast<size_t>(count) * kSectorSize]);
+    std::unique_ptr<uint8_t[]> sectors(new (std::nothrow)
+                                           uint8_t[static_cast<size_t>(count) * kSectorSize]);
     if (!sectors)
         return 0;
     for (int k = 0; k < count; ++k) {
         uint8_t *chunk = source + k * chunk_size;
         const int chunk_length = std::min(chunk_size, length - k * chunk_size);
         const bool blank = programming && all_ff(chunk, chunk_length);
-        const CommandSector s = make_sector(blank ? sector::kBlankChunk : sector::kApplication, opcode,
-                                            static_cast<uint32_t>(address + k * chunk_size),
+        const CommandSector s = make_sector(blank ? sector::kBlankChunk : sector::kApplication,
+                                            opcode, static_cast<uint32_t>(address + k * chunk_size),
                                             static_cast<uint32_t>(chunk_length));
         uint8_t *out = sectors.get() + k * kSectorSize;
         std::memcpy(out, s.data(), kSectorSize);
@@ -89,8 +94,9 @@ int send_chunks(uint8_t opcode, int address, uint8_t *source, int length, int ch
 // answer, so a failed send hands over zeros.
 int send_read_request(int address, void *dest, int count)
 {
-    const int sent = send_one(make_sector(sector::kApplication, kReadBlock, static_cast<uint32_t>(address),
-                                          static_cast<uint32_t>(count)));
+    const int sent =
+        send_one(make_sector(sector::kApplication, kReadBlock, static_cast<uint32_t>(address),
+                             static_cast<uint32_t>(count)));
     if (sent == 0)
         std::memset(dest, 0, static_cast<size_t>(count));
     return sent;
@@ -98,14 +104,18 @@ int send_read_request(int address, void *dest, int count)
 
 int send_value(uint8_t opcode, int address, int value)
 {
-    CommandSector s = make_sector(sector::kApplication, opcode, static_cast<uint32_t>(address), kValueLength);
+    CommandSector s =
+        make_sector(sector::kApplication, opcode, static_cast<uint32_t>(address), kValueLength);
     put_le16(&s[sector::kPayload], static_cast<uint32_t>(value));
     return send_one(s);
 }
 
 } // namespace
 
-int init_device() { return send_one(make_sector(sector::kApplication, kInit)); }
+int init_device()
+{
+    return send_one(make_sector(sector::kApplication, kInit));
+}
 
 int read_cartridge_block(int address, void *dest, int count)
 {
@@ -136,8 +146,8 @@ int read_cartridge(int address, void *dest, int count)
 int read_status(int address, bool *ok)
 {
     uint8_t value[kValueLength] = {};
-    const bool read = send_one(make_sector(sector::kApplication, kReadStatus, static_cast<uint32_t>(address),
-                                           kValueLength)) != 0 &&
+    const bool read = send_one(make_sector(sector::kApplication, kReadStatus,
+                                           static_cast<uint32_t>(address), kValueLength)) != 0 &&
                       read_reply(0, value, kValueLength) != 0;
     if (ok)
         *ok = read;
@@ -147,12 +157,19 @@ int read_status(int address, bool *ok)
 int write_save_blocks(int address, const uint8_t *source, int length)
 {
     // Save chunks are only copied, never changed.
-    return send_chunks(kWriteSave, address, const_cast<uint8_t *>(source), length, kSaveChunk, false);
+    return send_chunks(kWriteSave, address, const_cast<uint8_t *>(source), length, kSaveChunk,
+                       false);
 }
 
-int write_cartridge_byte(int address, int value) { return send_value(kWriteByte, address, value); }
+int write_cartridge_byte(int address, int value)
+{
+    return send_value(kWriteByte, address, value);
+}
 
-int write_io(int address, int value) { return send_value(kWriteIo, address, value); }
+int write_io(int address, int value)
+{
+    return send_value(kWriteIo, address, value);
+}
 
 int program_blocks_stable(int address, uint8_t *source, int length)
 {

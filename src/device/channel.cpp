@@ -31,9 +31,15 @@ uint8_t shared_reply[kShortRead];
 char maintenance_letter = 'D';
 uint8_t maintenance_identification[kIdentificationSize];
 
-std::string application_path(const char *file) { return std::string(reader_root) + "\\" + file; }
+std::string application_path(const char *file)
+{
+    return std::string(reader_root) + "\\" + file;
+}
 
-std::string maintenance_path(const char *file) { return std::string(1, maintenance_letter) + ":\\" + file; }
+std::string maintenance_path(const char *file)
+{
+    return std::string(1, maintenance_letter) + ":\\" + file;
+}
 
 // Frames the sectors and writes them to `path` in one write.
 int send_sectors_to(const std::string &path, uint8_t *sectors, int length)
@@ -92,7 +98,8 @@ bool find_reader(const char *prefix)
         // A drive whose identification cannot be read is no reader: the
         // cleared buffer then fails the compare below.
         std::memset(shared_reply, 0, sizeof shared_reply);
-        read_file_unbuffered(application_path(kReplyFile).c_str(), shared_reply, kShortRead, kIdentificationOffset);
+        read_file_unbuffered(application_path(kReplyFile).c_str(), shared_reply, kShortRead,
+                             kIdentificationOffset);
         shared_reply[kIdentificationSize] = '\0';
         std::printf("FW:%s\n", reinterpret_cast<const char *>(shared_reply));
         std::fflush(stdout);
@@ -107,11 +114,20 @@ int send_command_sectors(uint8_t *sectors, int length)
     return send_sectors_to(application_path(kCommandFile), sectors, length);
 }
 
-int read_reply(int offset, void *dest, int count) { return read_application_file(kReplyFile, offset, dest, count); }
+int read_reply(int offset, void *dest, int count)
+{
+    return read_application_file(kReplyFile, offset, dest, count);
+}
 
-int read_window(int address, void *dest, int count) { return read_application_file(kWindowFile, address, dest, count); }
+int read_window(int address, void *dest, int count)
+{
+    return read_application_file(kWindowFile, address, dest, count);
+}
 
-uint8_t *reply_buffer() { return shared_reply; }
+uint8_t *reply_buffer()
+{
+    return shared_reply;
+}
 
 // ---- maintenance side -------------------------------------------------
 
@@ -139,9 +155,15 @@ int send_command_sectors(uint8_t *sectors, int length)
     return send_sectors_to(maintenance_path(kCommandFile), sectors, length);
 }
 
-const uint8_t *identification() { return maintenance_identification; }
+const uint8_t *identification()
+{
+    return maintenance_identification;
+}
 
-char drive_letter() { return maintenance_letter; }
+char drive_letter()
+{
+    return maintenance_letter;
+}
 
 } // namespace maintenance
 

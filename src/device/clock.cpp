@@ -6,13 +6,16 @@
 namespace {
 
 class SteadyClock : public Clock {
-public:
+  public:
     int64_t now_us() override
     {
         using namespace std::chrono;
         return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
     }
-    void sleep_us(int64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+    void sleep_us(int64_t us) override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
 };
 
 SteadyClock steady;
@@ -20,9 +23,15 @@ std::atomic<Clock *> current{&steady};
 
 } // namespace
 
-Clock &clock_source() { return *current.load(); }
+Clock &clock_source()
+{
+    return *current.load();
+}
 
-void set_clock(Clock *c) { current.store(c ? c : &steady); }
+void set_clock(Clock *c)
+{
+    current.store(c ? c : &steady);
+}
 
 int64_t Stopwatch::restart()
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic time in microseconds from an arbitrary origin.
     virtual int64_t now_us() = 0;
@@ -22,24 +22,28 @@ void set_clock(Clock *c);
 // Virtual time: advances only when someone sleeps or calls advance_us().
 // Safe to read and advance from several threads.
 class VirtualClock : public Clock {
-public:
+  public:
     int64_t now_us() override { return now_.load(); }
     void sleep_us(int64_t us) override { advance_us(us); }
-    void advance_us(int64_t us) { if (us > 0) now_ += us; }
+    void advance_us(int64_t us)
+    {
+        if (us > 0)
+            now_ += us;
+    }
 
-private:
+  private:
     std::atomic<int64_t> now_{0};
 };
 
 // Millisecond stopwatch over clock_source().
 class Stopwatch {
-public:
+  public:
     void start() { start_us_ = clock_source().now_us(); }
     // Elapsed milliseconds since start(), then starts again.
     int64_t restart();
     int64_t elapsed_ms() const { return (clock_source().now_us() - start_us_) / 1000; }
 
-private:
+  private:
     int64_t start_us_ = 0;
 };
 

@@ -58,7 +58,8 @@ inline void put_le32(uint8_t *at, uint32_t value)
 }
 
 // A cleared sector with class, opcode, address and length filled in.
-inline CommandSector make_sector(uint8_t cls, uint8_t opcode, uint32_t address = 0, uint32_t length = 0)
+inline CommandSector make_sector(uint8_t cls, uint8_t opcode, uint32_t address = 0,
+                                 uint32_t length = 0)
 {
     CommandSector s{};
     s[sector::kClass] = cls;

@@ -18,7 +18,8 @@ constexpr std::array<uint16_t, 256> make_crc16_xmodem_table()
     for (int i = 0; i < 256; ++i) {
         uint16_t crc = static_cast<uint16_t>(i << 8);
         for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ kCrc16XmodemPolynomial : crc << 1);
+            crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ kCrc16XmodemPolynomial
+                                                       : crc << 1);
         table[i] = crc;
     }
     return table;

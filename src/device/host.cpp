@@ -14,4 +14,7 @@ Host &host()
     return h ? *h : native_host();
 }
 
-void set_host(Host *h) { installed.store(h); }
+void set_host(Host *h)
+{
+    installed.store(h);
+}

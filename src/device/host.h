@@ -12,7 +12,7 @@
 
 // One open file. Destroying it closes it if close() was not called.
 class HostFile {
-public:
+  public:
     virtual ~HostFile() = default;
     // Bytes written, or -1 when the write call failed.
     virtual int64_t write(const void *data, int64_t count) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Present drive letters, bit 0 for A:.
     virtual uint32_t logical_drives() = 0;

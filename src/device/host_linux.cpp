@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/magic.h>
@@ -15,7 +16,6 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -63,11 +63,17 @@ int hex_value(char c)
     return -1;
 }
 
-bool is_octal(char c) { return c >= '0' && c <= '7'; }
+bool is_octal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 class LinuxFile : public HostFile {
-public:
-    LinuxFile(int fd, bool direct, bool sync_on_close) : fd_(fd), direct_(direct), sync_on_close_(sync_on_close) {}
+  public:
+    LinuxFile(int fd, bool direct, bool sync_on_close)
+        : fd_(fd), direct_(direct), sync_on_close_(sync_on_close)
+    {
+    }
     ~LinuxFile() override { close(); }
 
     int64_t write(const void *data, int64_t count) override
@@ -117,18 +123,20 @@ public:
         return ok;
     }
 
-private:
+  private:
     // The caller's buffer need not be aligned: bounce_read reads the aligned
     // span around the request into aligned memory when it has to.
     int64_t read_direct(void *data, int64_t count)
     {
-        return bounce_read(position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
-            ssize_t n;
-            do
-                n = ::pread(fd_, buffer, static_cast<size_t>(length), static_cast<off_t>(offset));
-            while (n < 0 && errno == EINTR);
-            return n < 0 ? int64_t(-1) : int64_t(n);
-        });
+        return bounce_read(position_, data, count,
+                           [this](uint64_t offset, void *buffer, int64_t length) {
+                               ssize_t n;
+                               do
+                                   n = ::pread(fd_, buffer, static_cast<size_t>(length),
+                                               static_cast<off_t>(offset));
+                               while (n < 0 && errno == EINTR);
+                               return n < 0 ? int64_t(-1) : int64_t(n);
+                           });
     }
 
     // For filesystems that refuse O_DIRECT: drop the cached pages first so
@@ -155,9 +163,10 @@ std::string decode_octal_escapes(const std::string &field)
 {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) && is_octal(field[i + 2]) &&
-            is_octal(field[i + 3])) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+        if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) &&
+            is_octal(field[i + 2]) && is_octal(field[i + 3])) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -170,8 +179,8 @@ std::string decode_hex_escapes(const std::string &name)
 {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hex_value(name[i + 2]) >= 0 &&
-            hex_value(name[i + 3]) >= 0) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            hex_value(name[i + 2]) >= 0 && hex_value(name[i + 3]) >= 0) {
             out += static_cast<char>(hex_value(name[i + 2]) * 16 + hex_value(name[i + 3]));
             i += 3;
         } else {
@@ -263,7 +272,9 @@ bool LinuxHost::removable(const MountEntry &m, std::string *device_name)
     if (m.major == 0 || m.root != "/")
         return false;
     std::string device;
-    if (!real_path(paths_.sysfs_dev_block + "/" + std::to_string(m.major) + ":" + std::to_string(m.minor), &device))
+    if (!real_path(paths_.sysfs_dev_block + "/" + std::to_string(m.major) + ":" +
+                       std::to_string(m.minor),
+                   &device))
         return false;
     *device_name = base_name(device);
     struct stat st;
@@ -311,13 +322,15 @@ std::vector<RemovableVolume> LinuxHost::volumes()
     // A later mount on the same directory hides the earlier one.
     std::vector<MountEntry> mounts;
     for (MountEntry &m : parse_mountinfo(text)) {
-        mounts.erase(std::remove_if(mounts.begin(), mounts.end(),
-                                    [&](const MountEntry &e) { return e.mount_point == m.mount_point; }),
-                     mounts.end());
+        mounts.erase(
+            std::remove_if(mounts.begin(), mounts.end(),
+                           [&](const MountEntry &e) { return e.mount_point == m.mount_point; }),
+            mounts.end());
         mounts.push_back(std::move(m));
     }
-    std::sort(mounts.begin(), mounts.end(),
-              [](const MountEntry &a, const MountEntry &b) { return a.mount_point < b.mount_point; });
+    std::sort(mounts.begin(), mounts.end(), [](const MountEntry &a, const MountEntry &b) {
+        return a.mount_point < b.mount_point;
+    });
 
     volumes_.clear();
     char letter = kFirstLetter;
@@ -364,7 +377,8 @@ bool LinuxHost::volume_label(char letter, char *label, int size)
 
 bool LinuxHost::map_path(const std::string &path, std::string *native)
 {
-    const bool drive_path = path.size() >= 3 && path[0] >= 'A' && path[0] <= 'Z' && path[1] == ':' && path[2] == '\\';
+    const bool drive_path =
+        path.size() >= 3 && path[0] >= 'A' && path[0] <= 'Z' && path[1] == ':' && path[2] == '\\';
     if (!drive_path) {
         *native = path;
         return true;

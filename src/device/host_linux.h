@@ -15,10 +15,10 @@
 struct MountEntry {
     unsigned major = 0;
     unsigned minor = 0;
-    std::string root;        // the mounted directory within its filesystem
+    std::string root; // the mounted directory within its filesystem
     std::string mount_point;
-    std::string fstype;      // "vfat", "fuse.wsc-virtual-reader", ...
-    std::string source;      // the mount source ("/dev/sdb1", a label, ...)
+    std::string fstype; // "vfat", "fuse.wsc-virtual-reader", ...
+    std::string source; // the mount source ("/dev/sdb1", a label, ...)
 };
 
 // Parses mountinfo text; malformed lines are skipped.
@@ -46,7 +46,7 @@ struct RemovableVolume {
 };
 
 class LinuxHost : public Host {
-public:
+  public:
     explicit LinuxHost(LinuxHostPaths paths = LinuxHostPaths());
     ~LinuxHost() override;
 
@@ -62,7 +62,7 @@ public:
     // False for "X:\..." when X is no volume.
     bool map_path(const std::string &path, std::string *native);
 
-private:
+  private:
     bool mount_table_unchanged();
     std::string read_mount_table();
     bool removable(const MountEntry &m, std::string *device_name);

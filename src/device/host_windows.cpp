@@ -14,14 +14,20 @@ namespace {
 // A volume label is at most MAX_PATH characters and its NUL.
 constexpr DWORD kLabelCapacity = MAX_PATH + 1;
 
-std::string drive_root(char letter) { return std::string(1, letter) + ":\\"; }
+std::string drive_root(char letter)
+{
+    return std::string(1, letter) + ":\\";
+}
 
 // ReadFile and WriteFile move at most a DWORD of bytes per call; the channel
 // never asks for more than a few hundred kilobytes.
-bool fits_dword(int64_t count) { return count >= 0 && count <= static_cast<int64_t>(MAXDWORD); }
+bool fits_dword(int64_t count)
+{
+    return count >= 0 && count <= static_cast<int64_t>(MAXDWORD);
+}
 
 class WindowsFile : public HostFile {
-public:
+  public:
     WindowsFile(HANDLE handle, bool unbuffered) : handle_(handle), unbuffered_(unbuffered) {}
     ~WindowsFile() override { close(); }
 
@@ -52,11 +58,12 @@ public:
             return -1;
         int64_t n;
         if (unbuffered_) {
-            n = bounce_read(position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
-                return offset <= UINT32_MAX && move_pointer(static_cast<uint32_t>(offset))
-                           ? read_at_pointer(buffer, length)
-                           : -1;
-            });
+            n = bounce_read(
+                position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
+                    return offset <= UINT32_MAX && move_pointer(static_cast<uint32_t>(offset))
+                               ? read_at_pointer(buffer, length)
+                               : -1;
+                });
         } else {
             n = read_at_pointer(data, count);
         }
@@ -74,7 +81,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     // With a high word given, the new position comes back in two halves; a
     // failure answers INVALID_SET_FILE_POINTER, which no aligned offset is.
     bool move_pointer(uint32_t offset)
@@ -98,10 +105,13 @@ private:
 };
 
 class WindowsHost : public Host {
-public:
+  public:
     uint32_t logical_drives() override { return GetLogicalDrives(); }
 
-    bool is_removable(char letter) override { return GetDriveTypeA(drive_root(letter).c_str()) == DRIVE_REMOVABLE; }
+    bool is_removable(char letter) override
+    {
+        return GetDriveTypeA(drive_root(letter).c_str()) == DRIVE_REMOVABLE;
+    }
 
     bool volume_label(char letter, char *label, int size) override
     {
@@ -110,8 +120,8 @@ public:
         // The call fails when the label does not fit the buffer it is given,
         // so ask with room for any label and cut afterwards.
         char full[kLabelCapacity] = {};
-        if (!GetVolumeInformationA(drive_root(letter).c_str(), full, kLabelCapacity, nullptr, nullptr, nullptr,
-                                   nullptr, 0))
+        if (!GetVolumeInformationA(drive_root(letter).c_str(), full, kLabelCapacity, nullptr,
+                                   nullptr, nullptr, nullptr, 0))
             return false;
         const size_t n = std::min(std::strlen(full), static_cast<size_t>(size - 1));
         std::memcpy(label, full, n);
@@ -121,8 +131,8 @@ public:
 
     std::unique_ptr<HostFile> create_file(const std::string &path) override
     {
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr);
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return nullptr;
         return std::make_unique<WindowsFile>(h, false);
@@ -130,8 +140,8 @@ public:
 
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override
     {
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return nullptr;
         return std::make_unique<WindowsFile>(h, true);

@@ -8,9 +8,11 @@
 // One open file of a MemoryVolume. Writes grow the shared content, so a file
 // written and closed is seen at once by the next open.
 class MemoryFile : public HostFile {
-public:
+  public:
     MemoryFile(const MemoryVolume &volume, std::shared_ptr<std::vector<uint8_t>> content)
-        : volume_(volume), content_(std::move(content)) {}
+        : volume_(volume), content_(std::move(content))
+    {
+    }
 
     int64_t write(const void *data, int64_t count) override
     {
@@ -53,7 +55,7 @@ public:
         return was_open;
     }
 
-private:
+  private:
     const MemoryVolume &volume_;
     std::shared_ptr<std::vector<uint8_t>> content_;
     uint64_t position_ = 0;

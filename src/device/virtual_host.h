@@ -14,7 +14,7 @@
 
 // The files of one virtual drive, by root-relative name ("CMD.CMD").
 class VirtualVolume {
-public:
+  public:
     virtual ~VirtualVolume() = default;
     // Same contract as Host::create_file / Host::open_uncached.
     virtual std::unique_ptr<HostFile> create_file(const std::string &name) = 0;
@@ -23,7 +23,7 @@ public:
 
 // A volume of plain byte buffers.
 class MemoryVolume : public VirtualVolume {
-public:
+  public:
     std::unique_ptr<HostFile> create_file(const std::string &name) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override;
 
@@ -32,14 +32,14 @@ public:
     std::vector<uint8_t> get(const std::string &name) const;
     bool exists(const std::string &name) const;
 
-private:
+  private:
     friend class MemoryFile;
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> files_;
 };
 
 class VirtualHost : public Host {
-public:
+  public:
     void add_drive(char letter, bool removable, const std::string &label,
                    std::shared_ptr<VirtualVolume> volume);
     void remove_drive(char letter);
@@ -50,7 +50,7 @@ public:
     std::unique_ptr<HostFile> create_file(const std::string &path) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override;
 
-private:
+  private:
     struct Drive {
         bool removable;
         std::string label;

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 constexpr int kIdentificationSize = 16;
 // The version number is the decimal text from byte 12 of the block.

@@ -8,8 +8,7 @@
 
 #include <atomic>
 
-class UpFWThread : public QThread
-{
+class UpFWThread : public QThread {
     Q_OBJECT
   public:
     using QThread::QThread;

@@ -33,9 +33,15 @@ constexpr uint8_t kBootWord[4] = {'B', 'O', 'O', 'T'};
 
 constexpr int kChecksumSize = 2;
 
-int send_one(CommandSector s) { return maintenance::send_command_sectors(s.data(), kSectorSize); }
+int send_one(CommandSector s)
+{
+    return maintenance::send_command_sectors(s.data(), kSectorSize);
+}
 
-std::string reply_path() { return std::string(1, maintenance::drive_letter()) + ":\\H-DRIVER.DMP"; }
+std::string reply_path()
+{
+    return std::string(1, maintenance::drive_letter()) + ":\\H-DRIVER.DMP";
+}
 
 } // namespace
 
@@ -55,11 +61,20 @@ int bl_reboot(uint8_t flags)
     return send_one(s);
 }
 
-int bl_finish() { return send_one(make_sector(sector::kBootloader, kFinish)); }
+int bl_finish()
+{
+    return send_one(make_sector(sector::kBootloader, kFinish));
+}
 
-int bl_init() { return send_one(make_sector(sector::kBootloader, kInit)); }
+int bl_init()
+{
+    return send_one(make_sector(sector::kBootloader, kInit));
+}
 
-int bl_erase_page(uint32_t address) { return send_one(make_sector(sector::kBootloader, kErasePage, address)); }
+int bl_erase_page(uint32_t address)
+{
+    return send_one(make_sector(sector::kBootloader, kErasePage, address));
+}
 
 uint16_t bl_read_checksum(uint32_t address)
 {
@@ -78,11 +93,13 @@ int bl_write_block(uint32_t address, const uint8_t *data, int length)
     if (length < 0 || length % kWritePiece != 0 || (length > 0 && !data))
         return 0;
     const int count = length / kWritePiece;
-    std::unique_ptr<uint8_t[]> sectors(new (std::nothrow) uint8_t[static_cast<size_t>(count) * kSectorSize]);
+    std::unique_ptr<uint8_t[]> sectors(new (std::nothrow)
+                                           uint8_t[static_cast<size_t>(count) * kSectorSize]);
     if (!sectors)
         return 0;
     for (int k = 0; k < count; ++k) {
-        const CommandSector s = make_sector(sector::kBootloader, kWriteBlock, address + k * kWritePiece, kWritePiece);
+        const CommandSector s =
+            make_sector(sector::kBootloader, kWriteBlock, address + k * kWritePiece, kWritePiece);
         uint8_t *out = sectors.get() + k * kSectorSize;
         std::memcpy(out, s.data(), kSectorSize);
         std::memcpy(out + kWritePayload, data + k * kWritePiece, kWritePiece);

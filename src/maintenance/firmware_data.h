@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace firmware
-{
+namespace firmware {
 
 constexpr int kBlockSize = 1024;
 constexpr int kBootloaderBlocks = 4;

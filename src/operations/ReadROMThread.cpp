@@ -28,8 +28,8 @@ void ReadROMThread::run()
     for (int i = 0; i < blocks; ++i) {
         // A window read shorter than the bank means the reader stopped
         // answering; its bytes must not end up in the image.
-        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0
-            || read_window(kRomWindow, buffer.data(), kBlockSize) < kBlockSize)
+        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 ||
+            read_window(kRomWindow, buffer.data(), kBlockSize) < kBlockSize)
             return fail(tr("Device no response."));
         if (write_output_file(out, buffer.data(), kBlockSize) != kBlockSize)
             return fail(tr("Can not write file."));

@@ -8,13 +8,13 @@
 
 class ReadROMThread : public TransferWorker {
     Q_OBJECT
-public:
+  public:
     using TransferWorker::TransferWorker;
 
     // Set by the panel before start(); run() only reads them.
     QString file_name;
     int32_t rom_size = 0;
 
-protected:
+  protected:
     void run() override;
 };

@@ -39,8 +39,8 @@ void ReadRamThread::run()
     const int pages = paged ? save_size / kBlockSize : 1;
     const int page_bytes = std::min(save_size, kBlockSize);
     for (int i = 0; i < pages; ++i) {
-        if (write_io(kSaveBankRegister, i) == 0
-            || read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
+        if (write_io(kSaveBankRegister, i) == 0 ||
+            read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
             return fail(tr("Device no response."));
         if (write_output_file(out, buffer.data(), page_bytes) != page_bytes)
             return fail(tr("Can not write file."));

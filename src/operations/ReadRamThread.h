@@ -8,7 +8,7 @@
 
 class ReadRamThread : public TransferWorker {
     Q_OBJECT
-public:
+  public:
     using TransferWorker::TransferWorker;
 
     // Set by the panel before start(); run() only reads them.
@@ -16,6 +16,6 @@ public:
     int32_t save_size = 0;
     int32_t save_type = 0;
 
-protected:
+  protected:
     void run() override;
 };

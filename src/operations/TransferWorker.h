@@ -11,10 +11,10 @@
 
 class TransferWorker : public QThread {
     Q_OBJECT
-public:
+  public:
     using QThread::QThread;
 
-signals:
+  signals:
     // One piece of console text.
     void log(const QString &text);
     // Progress `ile` out of `max`, in one unit per phase.
@@ -22,11 +22,11 @@ signals:
     // The run's result, its last signal: 1 success, 0 failure.
     void error(int err);
 
-public slots:
+  public slots:
     // Raised on the GUI thread; the run looks at it between blocks.
     void canceled();
 
-protected:
+  protected:
     // Cleared at the start of every run so an old cancel does not carry over.
     std::atomic<bool> cancel_requested{false};
 

@@ -1,7 +1,7 @@
 #include "WriteFlashThread.h"
 
-#include "blowfish.h"
 #include "block_compare.h"
+#include "blowfish.h"
 #include "cartridge_commands.h"
 #include "cartridge_info.h"
 #include "cartridge_map.h"
@@ -118,7 +118,8 @@ void WriteFlashThread::run()
     if (!erase_chip(phase))
         return;
     emit set_progress(1, 1);
-    emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) + tr("S"));
+    emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
+             tr("S"));
 
     if (read_device_key(data) == 0)
         return fail(tr("Device no response."));
@@ -145,7 +146,8 @@ void WriteFlashThread::run()
         if (!block_done((i + 1) * kBlockSize, file_size))
             return fail();
     }
-    emit log(tr("Flashing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) + tr("S"));
+    emit log(tr("Flashing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
+             tr("S"));
 
     if (verify) {
         // The sent block was scrambled in place, so the file is read again.
@@ -155,7 +157,8 @@ void WriteFlashThread::run()
         for (int i = 0; i < blocks; ++i) {
             if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0)
                 return fail(tr("Device no response."));
-            if (read_file_unbuffered(path.constData(), data, kBlockSize, i * kBlockSize) < kBlockSize)
+            if (read_file_unbuffered(path.constData(), data, kBlockSize, i * kBlockSize) <
+                kBlockSize)
                 return fail(tr("Can not read file."));
             if (read_window(kRomWindow, read_back, kBlockSize) < kBlockSize)
                 return fail(tr("Device no response."));

@@ -11,7 +11,7 @@ class Stopwatch;
 
 class WriteFlashThread : public TransferWorker {
     Q_OBJECT
-public:
+  public:
     using TransferWorker::TransferWorker;
 
     // Set by the panel before start(); run() only reads them.
@@ -20,10 +20,10 @@ public:
     bool stable = true;
     int32_t file_size = 0;
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     // Chip erase and the wait for its end; false after the failure ending.
     bool erase_chip(const Stopwatch &phase);
 };

@@ -56,10 +56,11 @@ void WriteRamThread::run()
         emit log(tr("Start checking,please wait"));
         bool equal = true;
         for (int i = 0; i < pages; ++i) {
-            if (write_io(kSaveBankRegister, i) == 0
-                || read_cartridge(kSaveWindow, data, page_bytes) == 0)
+            if (write_io(kSaveBankRegister, i) == 0 ||
+                read_cartridge(kSaveWindow, data, page_bytes) == 0)
                 return fail(tr("Device no response."));
-            if (read_file_unbuffered(path.constData(), file_page, page_bytes, i * kBlockSize) < page_bytes)
+            if (read_file_unbuffered(path.constData(), file_page, page_bytes, i * kBlockSize) <
+                page_bytes)
                 return fail(tr("Can not read file."));
             if (first_difference(data, file_page, page_bytes) >= 0) {
                 emit log(tr("Check error, bolock  :") + QString::number(i * kBlockSize));

@@ -8,7 +8,7 @@
 
 class WriteRamThread : public TransferWorker {
     Q_OBJECT
-public:
+  public:
     using TransferWorker::TransferWorker;
 
     // Set by the panel before start(); run() only reads them.
@@ -16,6 +16,6 @@ public:
     bool verify = false;
     int32_t file_size = 0;
 
-protected:
+  protected:
     void run() override;
 };

@@ -25,6 +25,9 @@ constexpr int kFlashUnlock1 = kRomWindow + 0xAAA;
 constexpr int kFlashUnlock2 = kRomWindow + 0x555;
 
 // Bank number of block `index` of a ROM of `blocks` banks.
-constexpr int rom_bank(int blocks, int index) { return kBankCount - blocks + index; }
+constexpr int rom_bank(int blocks, int index)
+{
+    return kBankCount - blocks + index;
+}
 
 } // namespace cartridge

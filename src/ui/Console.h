@@ -6,7 +6,7 @@
 
 class Console : public QTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit Console(QWidget *parent = nullptr);
 
     // Closes a report: a horizontal rule and an empty line.

@@ -181,8 +181,23 @@ void SettingWSC::selectRamSize(int size)
     }
 }
 
-int SettingWSC::getRomSize() { return romSize; }
-int SettingWSC::getRamSize() { return ramSize; }
-int SettingWSC::getRamType() { return ramType; }
-int SettingWSC::getFlaType() { return burnType; }
-bool SettingWSC::getCheckType() { return verifyBox->isChecked(); }
+int SettingWSC::getRomSize()
+{
+    return romSize;
+}
+int SettingWSC::getRamSize()
+{
+    return ramSize;
+}
+int SettingWSC::getRamType()
+{
+    return ramType;
+}
+int SettingWSC::getFlaType()
+{
+    return burnType;
+}
+bool SettingWSC::getCheckType()
+{
+    return verifyBox->isChecked();
+}

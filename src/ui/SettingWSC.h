@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 class SettingWSC : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     explicit SettingWSC(QWidget *parent = nullptr);
 
     // Shows the row whose value is `size` bytes and keeps it; without such a
@@ -23,7 +23,7 @@ public:
     // changes while there is no save memory.
     void selectRamSize(int size);
 
-public slots:
+  public slots:
     // Each setter takes a row index of its table and shows that row.
     void setRomSize(int index);
     void setRamSize(int index);
@@ -37,7 +37,7 @@ public slots:
     int getFlaType();
     bool getCheckType();
 
-private:
+  private:
     QComboBox *romSizeChoice;
     QComboBox *ramTypeChoice;
     QComboBox *ramSizeChoice;

@@ -35,8 +35,8 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     readRamButton = new QPushButton(tr("Read RAM"), this);
     flashButton = new QPushButton(tr("FLASH"), this);
     writeRamButton = new QPushButton(tr("Write RAM"), this);
-    updateButton = new QPushButton(QIcon(QStringLiteral(":/src/images/update.png")),
-                                   tr("Update"), this);
+    updateButton =
+        new QPushButton(QIcon(QStringLiteral(":/src/images/update.png")), tr("Update"), this);
     // Names for finding the controls (tests, accessibility tools).
     settings->setObjectName(QStringLiteral("settings"));
     console->setObjectName(QStringLiteral("console"));
@@ -88,9 +88,8 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     readRamThread = new ReadRamThread;
     writeRamThread = new WriteRamThread;
     writeFlashThread = new WriteFlashThread;
-    for (TransferWorker *worker :
-         std::initializer_list<TransferWorker *>{readRomThread, readRamThread, writeRamThread,
-                                                 writeFlashThread}) {
+    for (TransferWorker *worker : std::initializer_list<TransferWorker *>{
+             readRomThread, readRamThread, writeRamThread, writeFlashThread}) {
         connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
         connect(worker, &TransferWorker::error, this, &TabWSC::print_error);
         connect(worker, &TransferWorker::log, this, &TabWSC::info);
@@ -207,8 +206,8 @@ void TabWSC::push_info()
             info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
             info(flashTypeText(flash.speed));
         } else {
-            info(tr("Unknow FLASH SIZE: ") + QString::number(flash.manufacturer) + tr(".")
-                 + QString::number(flash.device));
+            info(tr("Unknow FLASH SIZE: ") + QString::number(flash.manufacturer) + tr(".") +
+                 QString::number(flash.device));
         }
     }
 
@@ -224,8 +223,8 @@ void TabWSC::push_info()
     decode_game_header(header, &game);
     if (game.rom_size == 0) {
         // The code that could not be decoded, for the user to report.
-        info(tr("Can not detect cartridge infomation.")
-             + QString::number(header[kHeaderRomSizeCode]));
+        info(tr("Can not detect cartridge infomation.") +
+             QString::number(header[kHeaderRomSizeCode]));
     } else {
         static const char *const kSaveTypeNames[] = {"NONE", "SRAM", "EEP"};
         info(tr("\r\n--Game information--"));
@@ -254,8 +253,8 @@ void TabWSC::push_read_rom()
 
 void TabWSC::push_read_ram()
 {
-    const QString name = save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."),
-                                        tr("WS/WSC Save (*.sav)"));
+    const QString name =
+        save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
     if (name.isEmpty())
         return;
     readRamThread->wait();

@@ -19,13 +19,13 @@ class WriteRamThread;
 
 class TabWSC : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabWSC(QWidget *parent = nullptr);
 
     // True while a worker's thread runs; the window refuses to close then.
     bool busy() const;
 
-public slots:
+  public slots:
     // Operation slots, one per button (Info, Dump, Read RAM, FLASH,
     // Write RAM, Update).
     void push_info();
@@ -47,7 +47,7 @@ public slots:
     // and returns to idle.
     void print_error(int err);
 
-private:
+  private:
     SettingWSC *settings;
     Console *console;
     QProgressBar *progressBar;

@@ -18,7 +18,10 @@ struct Vector {
     uint64_t cipher;
 };
 
-void PrintTo(const Vector &v, std::ostream *os) { *os << std::hex << v.key << "/" << v.plain; }
+void PrintTo(const Vector &v, std::ostream *os)
+{
+    *os << std::hex << v.key << "/" << v.plain;
+}
 
 std::array<uint8_t, 8> be_bytes(uint64_t v)
 {
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Vector{0x07A1133E4A0B2686, 0x0248D43806F67172, 0x1730E5778BEA1DA4}));
 
 class Buffer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { blowfish_set_key(be_bytes(0x0123456789ABCDEF).data()); }
 };
 
@@ -89,7 +92,8 @@ TEST_F(Buffer, BlocksAreIndependent)
 {
     std::vector<uint8_t> data(16, 0x42);
     blowfish_encrypt_buffer(data.data(), 16);
-    EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 8), std::vector<uint8_t>(data.begin() + 8, data.end()));
+    EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 8),
+              std::vector<uint8_t>(data.begin() + 8, data.end()));
     EXPECT_NE(data, std::vector<uint8_t>(16, 0x42));
 }
 

@@ -12,12 +12,15 @@
 namespace {
 
 // Cartridge content as the stand-in reader serves it.
-uint8_t cartridge_byte(uint32_t address) { return static_cast<uint8_t>(address * 7 + (address >> 8)); }
+uint8_t cartridge_byte(uint32_t address)
+{
+    return static_cast<uint8_t>(address * 7 + (address >> 8));
+}
 
 const uint8_t kDeviceKey[8] = {0x13, 0x57, 0x9B, 0xDF, 0x02, 0x46, 0x8A, 0xCE};
 
 class CartridgeCommands : public ReaderTest {
-protected:
+  protected:
     // Answers read requests (0x0A 0x04) with cartridge bytes.
     void serve_reads()
     {
@@ -39,7 +42,10 @@ struct ReadCase {
     std::vector<std::pair<uint32_t, uint32_t>> requests; // address, length
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ReadCartridge : public CartridgeCommands, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -61,12 +67,21 @@ TEST_P(ReadCartridge, CutsIntoRequestsOfAtMost8192)
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ReadCartridge,
-    ::testing::Values(ReadCase{"bytes_20000", 20000, 20000, {{0x10000, 8192}, {0x12000, 8192}, {0x14000, 3616}}},
-                      ReadCase{"bytes_8192", 8192, 8192, {{0x10000, 8192}}},
-                      ReadCase{"bytes_65536", 65536, 65536,
-                               {{0x10000, 8192}, {0x12000, 8192}, {0x14000, 8192}, {0x16000, 8192},
-                                {0x18000, 8192}, {0x1A000, 8192}, {0x1C000, 8192}, {0x1E000, 8192}}},
-                      ReadCase{"short_read_reports_1024", 100, 1024, {{0x10000, 100}}}),
+    ::testing::Values(
+        ReadCase{"bytes_20000", 20000, 20000, {{0x10000, 8192}, {0x12000, 8192}, {0x14000, 3616}}},
+        ReadCase{"bytes_8192", 8192, 8192, {{0x10000, 8192}}},
+        ReadCase{"bytes_65536",
+                 65536,
+                 65536,
+                 {{0x10000, 8192},
+                  {0x12000, 8192},
+                  {0x14000, 8192},
+                  {0x16000, 8192},
+                  {0x18000, 8192},
+                  {0x1A000, 8192},
+                  {0x1C000, 8192},
+                  {0x1E000, 8192}}},
+        ReadCase{"short_read_reports_1024", 100, 1024, {{0x10000, 100}}}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CartridgeCommands, ReadCartridgeWithoutAReplyHandsOverZeros)
@@ -107,8 +122,10 @@ TEST_F(CartridgeCommands, WriteSaveBlocksSends132SectorsInOneWrite)
         ASSERT_EQ(s[2], 0x06);
         ASSERT_EQ(le32_at(s, 3), 0x10000 + 500 * k) << "sector " << k;
         ASSERT_EQ(le16_at(s, 7), length) << "sector " << k;
-        ASSERT_TRUE(std::equal(s.begin() + 9, s.begin() + 9 + length, original.begin() + 500 * k)) << "sector " << k;
-        ASSERT_TRUE(std::all_of(s.begin() + 9 + length, s.begin() + 510, [](uint8_t b) { return b == 0; }));
+        ASSERT_TRUE(std::equal(s.begin() + 9, s.begin() + 9 + length, original.begin() + 500 * k))
+            << "sector " << k;
+        ASSERT_TRUE(
+            std::all_of(s.begin() + 9 + length, s.begin() + 510, [](uint8_t b) { return b == 0; }));
     }
     EXPECT_EQ(le32_at(sector_of(reader->commands[0], 131), 3), 0x1FFDCu);
     EXPECT_EQ(data, original);
@@ -124,9 +141,13 @@ struct ProgramCase {
     uint32_t last_length;
 };
 
-void PrintTo(const ProgramCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ProgramCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ProgramBlocks : public CartridgeCommands, public ::testing::WithParamInterface<ProgramCase> {};
+class ProgramBlocks : public CartridgeCommands,
+                      public ::testing::WithParamInterface<ProgramCase> {};
 
 // The reader must get back every byte: the first 8 of each chunk after
 // undoing the scrambling with the device key, the rest as they were.
@@ -151,10 +172,14 @@ TEST_P(ProgramBlocks, ABankGoesInOneWriteWithEachChunkScrambled)
         ASSERT_EQ(le32_at(s, 3), 0x20000 + at) << "sector " << k;
         ASSERT_EQ(le16_at(s, 7), length) << "sector " << k;
         const auto plain = reader_decrypt(kDeviceKey, &s[9]);
-        ASSERT_TRUE(std::equal(plain.begin(), plain.end(), original.begin() + at)) << "sector " << k;
-        ASSERT_TRUE(std::equal(s.begin() + 9, s.begin() + 17, data.begin() + at)) << "caller's copy, sector " << k;
-        ASSERT_TRUE(std::equal(s.begin() + 17, s.begin() + 9 + length, original.begin() + at + 8)) << "sector " << k;
-        ASSERT_TRUE(std::all_of(s.begin() + 9 + length, s.begin() + 510, [](uint8_t b) { return b == 0; }));
+        ASSERT_TRUE(std::equal(plain.begin(), plain.end(), original.begin() + at))
+            << "sector " << k;
+        ASSERT_TRUE(std::equal(s.begin() + 9, s.begin() + 17, data.begin() + at))
+            << "caller's copy, sector " << k;
+        ASSERT_TRUE(std::equal(s.begin() + 17, s.begin() + 9 + length, original.begin() + at + 8))
+            << "sector " << k;
+        ASSERT_TRUE(
+            std::all_of(s.begin() + 9 + length, s.begin() + 510, [](uint8_t b) { return b == 0; }));
     }
     const std::vector<uint8_t> last = sector_of(reader->commands[0], c.sectors - 1);
     EXPECT_EQ(le32_at(last, 3), c.last_address);
@@ -182,10 +207,14 @@ TEST_F(CartridgeCommands, BlankChunkGetsClass00AndIsScrambledAllTheSame)
 
     const auto plain = reader_decrypt(kDeviceKey, &blank[9]);
     EXPECT_EQ(std::vector<uint8_t>(plain.begin(), plain.end()), std::vector<uint8_t>(8, 0xFF));
-    EXPECT_NE(std::vector<uint8_t>(blank.begin() + 9, blank.begin() + 17), std::vector<uint8_t>(8, 0xFF));
-    EXPECT_TRUE(std::equal(blank.begin() + 9, blank.begin() + 17, data.begin())) << "caller's buffer scrambled too";
-    EXPECT_TRUE(std::all_of(blank.begin() + 17, blank.begin() + 509, [](uint8_t b) { return b == 0xFF; }));
-    EXPECT_TRUE(std::all_of(data.begin() + 8, data.begin() + 500, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_NE(std::vector<uint8_t>(blank.begin() + 9, blank.begin() + 17),
+              std::vector<uint8_t>(8, 0xFF));
+    EXPECT_TRUE(std::equal(blank.begin() + 9, blank.begin() + 17, data.begin()))
+        << "caller's buffer scrambled too";
+    EXPECT_TRUE(
+        std::all_of(blank.begin() + 17, blank.begin() + 509, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(data.begin() + 8, data.begin() + 500, [](uint8_t b) { return b == 0xFF; }));
 }
 
 // A last chunk shorter than a block: the sector carries the whole encrypted

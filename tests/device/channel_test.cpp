@@ -8,7 +8,7 @@
 namespace {
 
 class Channel : public ReaderTest {
-protected:
+  protected:
     void SetUp() override
     {
         ReaderTest::SetUp();
@@ -45,7 +45,8 @@ TEST_F(Channel, WindowReadOf1024GoesStraightToTheDestination)
     EXPECT_EQ(reader->reads[0].name, "DUMP.ROM");
     EXPECT_EQ(reader->reads[0].offset, 0x20000u);
     EXPECT_EQ(reader->reads[0].count, 1024);
-    EXPECT_TRUE(std::all_of(reply_buffer(), reply_buffer() + 1024, [](uint8_t b) { return b == 0x5C; }));
+    EXPECT_TRUE(
+        std::all_of(reply_buffer(), reply_buffer() + 1024, [](uint8_t b) { return b == 0x5C; }));
 }
 
 TEST_F(Channel, FailedShortReadHandsOverZerosNotTheLastReply)
@@ -69,9 +70,13 @@ struct MaintenanceReadCase {
     int first_byte; // file offset of the first byte handed over
 };
 
-void PrintTo(const MaintenanceReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MaintenanceReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class MaintenanceRead : public Channel, public ::testing::WithParamInterface<MaintenanceReadCase> {};
+class MaintenanceRead : public Channel,
+                        public ::testing::WithParamInterface<MaintenanceReadCase> {};
 
 TEST_P(MaintenanceRead, FollowsTheReadRule)
 {
@@ -91,11 +96,14 @@ TEST_P(MaintenanceRead, FollowsTheReadRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, MaintenanceRead,
-    ::testing::Values(MaintenanceReadCase{"identification_at_8000", 0x8000, 16, 16, 0x8000, 2048, 0x8000},
-                      MaintenanceReadCase{"bytes_16_to_31_at_8010", 0x8010, 16, 16, 0x8000, 2048, 0x8010},
-                      MaintenanceReadCase{"checksum_at_0", 0, 2, 2, 0, 2048, 0},
-                      MaintenanceReadCase{"long_read_straight", 0x400, 2048, 2048, 0x400, 2048, 0x400}),
-    [](const ::testing::TestParamInfo<MaintenanceReadCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(
+        MaintenanceReadCase{"identification_at_8000", 0x8000, 16, 16, 0x8000, 2048, 0x8000},
+        MaintenanceReadCase{"bytes_16_to_31_at_8010", 0x8010, 16, 16, 0x8000, 2048, 0x8010},
+        MaintenanceReadCase{"checksum_at_0", 0, 2, 2, 0, 2048, 0},
+        MaintenanceReadCase{"long_read_straight", 0x400, 2048, 2048, 0x400, 2048, 0x400}),
+    [](const ::testing::TestParamInfo<MaintenanceReadCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(Channel, MaintenanceReadPastTheEndOfTheFileFails)
 {
@@ -128,7 +136,10 @@ struct BadCall {
     std::function<int(uint8_t *)> call; // given a 1024-byte buffer of 0xEE
 };
 
-void PrintTo(const BadCall &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadCall &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BadArguments : public Channel, public ::testing::WithParamInterface<BadCall> {};
 
@@ -190,7 +201,8 @@ TEST(OutputFiles, WriteARealFileThroughTheHost)
     std::vector<uint8_t> back(70000);
     EXPECT_EQ(read_file_unbuffered(path.c_str(), back.data(), 70000, 0), 70000);
     EXPECT_EQ(back, data);
-    EXPECT_EQ(read_file_unbuffered(path.c_str(), back.data(), 16, 70000), 0) << "at the end of the file";
+    EXPECT_EQ(read_file_unbuffered(path.c_str(), back.data(), 16, 70000), 0)
+        << "at the end of the file";
     std::remove(path.c_str());
 }
 

@@ -21,10 +21,13 @@ struct DiscoveryCase {
     std::string fw_lines;
 };
 
-void PrintTo(const DiscoveryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DiscoveryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Discovery : public ::testing::TestWithParam<DiscoveryCase> {
-protected:
+  protected:
     void SetUp() override
     {
         for (const DriveSpec &d : GetParam().drives) {
@@ -72,7 +75,8 @@ TEST_P(Discovery, PicksTheRightDrive)
             if (s.letter == c.maintenance)
                 d = &s;
         ASSERT_NE(d, nullptr);
-        EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()), d->identification);
+        EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()),
+                     d->identification);
     }
 }
 
@@ -84,21 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DiscoveryCase{"bootloader_on_E_firmware_on_F",
                       {{'E', true, "WSC", kBootloader}, {'F', true, "WSC", kFirmware}},
-                      'F', 'E', "FW:BOOT_WSC300\nFW:WSC_PCB02_FW301\n"},
+                      'F',
+                      'E',
+                      "FW:BOOT_WSC300\nFW:WSC_PCB02_FW301\n"},
         DiscoveryCase{"two_readers_first_wins",
                       {{'E', true, "WSC", kFirmware}, {'F', true, "WSC", kFirmware}},
-                      'E', 'E', "FW:WSC_PCB02_FW301\n"},
+                      'E',
+                      'E',
+                      "FW:WSC_PCB02_FW301\n"},
         DiscoveryCase{"wrongly_labelled_reader", {{'E', true, "NO NAME", kFirmware}}, 0, 'E', ""},
-        DiscoveryCase{"reader_on_A", {{'A', true, "WSC", kFirmware}}, 'A', 0, "FW:WSC_PCB02_FW301\n"},
-        DiscoveryCase{"reader_on_C", {{'C', true, "WSC", kFirmware}}, 'C', 0, "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{
+            "reader_on_A", {{'A', true, "WSC", kFirmware}}, 'A', 0, "FW:WSC_PCB02_FW301\n"},
+        DiscoveryCase{
+            "reader_on_C", {{'C', true, "WSC", kFirmware}}, 'C', 0, "FW:WSC_PCB02_FW301\n"},
         DiscoveryCase{"fixed_disk_is_passed_over",
                       {{'D', false, "WSC", kFirmware}, {'G', true, "WSC-2", kFirmware}},
-                      'G', 'G', "FW:WSC_PCB02_FW301\n"},
+                      'G',
+                      'G',
+                      "FW:WSC_PCB02_FW301\n"},
         DiscoveryCase{"unreadable_identification_is_no_reader",
                       {{'E', true, "WSC", nullptr}, {'F', true, "USB", kFirmware}},
-                      0, 'F', "FW:\n"},
+                      0,
+                      'F',
+                      "FW:\n"},
         DiscoveryCase{"no_drives", {}, 0, 0, ""}),
-    [](const ::testing::TestParamInfo<DiscoveryCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DiscoveryCase> &info) {
+        return std::string(info.param.name);
+    });
 
 // The shared reply buffer still holds the identification of an earlier scan:
 // a drive whose identification cannot be read must not pass on it.

@@ -8,18 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const char *kMountinfoSample =
-    "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
-    "41 22 8:17 / /media/user/WSC\\040READER rw,nosuid,nodev shared:80 - vfat /dev/sdb1 rw,fmask=0022\n"
-    "43 22 0:52 / /run/user/1000/wsc\\011tab rw,nosuid,nodev shared:82 - fuse.wsc-virtual-reader WSC\\040VIRTUAL "
-    "rw,user_id=1000\n"
-    "44 22 0:60 /sub /mnt/bind rw master:3 master:4 - tmpfs tmpfs rw\n"
-    "this line is not mountinfo\n";
+const char *kMountinfoSample = "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+                               "41 22 8:17 / /media/user/WSC\\040READER rw,nosuid,nodev shared:80 "
+                               "- vfat /dev/sdb1 rw,fmask=0022\n"
+                               "43 22 0:52 / /run/user/1000/wsc\\011tab rw,nosuid,nodev shared:82 "
+                               "- fuse.wsc-virtual-reader WSC\\040VIRTUAL "
+                               "rw,user_id=1000\n"
+                               "44 22 0:60 /sub /mnt/bind rw master:3 master:4 - tmpfs tmpfs rw\n"
+                               "this line is not mountinfo\n";
 
 TEST(Mountinfo, ParsesFieldsAndDecodesEscapes)
 {
@@ -48,15 +49,15 @@ TEST(Escapes, OctalAndHex)
 // A made-up machine: a fixed disk, a removable stick with a label holding a
 // space, the virtual reader over FUSE, and a removable card without label.
 class LinuxLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/device-host-linux-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         root = pattern;
-        for (const char *dir : {"/sys/dev/block", "/sys/devices/pci/block/sda/sda1", "/sys/devices/usb/block/sdb/sdb1",
-                                "/sys/devices/usb/block/sdc", "/by-label", "/mnt/WSC READER", "/mnt/card",
-                                "/mnt/virtual"})
+        for (const char *dir : {"/sys/dev/block", "/sys/devices/pci/block/sda/sda1",
+                                "/sys/devices/usb/block/sdb/sdb1", "/sys/devices/usb/block/sdc",
+                                "/by-label", "/mnt/WSC READER", "/mnt/card", "/mnt/virtual"})
             make_dirs(root + dir);
         write(root + "/sys/devices/pci/block/sda/removable", "0\n");
         write(root + "/sys/devices/pci/block/sda/sda1/partition", "1\n");
@@ -70,11 +71,15 @@ protected:
         link("../../sda1", root + "/by-label/SYSTEM");
 
         const std::string mnt = root + "/mnt";
-        write(root + "/mountinfo",
-              "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-              "50 22 8:32 / " + mnt + "/card rw - vfat /dev/sdc rw\n"
-              "51 22 0:52 / " + mnt + "/virtual rw - fuse.wsc-virtual-reader WSC\\040VIRTUAL rw\n"
-              "52 22 8:17 / " + mnt + "/WSC\\040READER rw - vfat /dev/sdb1 rw\n");
+        write(root + "/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                   "50 22 8:32 / " +
+                                       mnt +
+                                       "/card rw - vfat /dev/sdc rw\n"
+                                       "51 22 0:52 / " +
+                                       mnt +
+                                       "/virtual rw - fuse.wsc-virtual-reader WSC\\040VIRTUAL rw\n"
+                                       "52 22 8:17 / " +
+                                       mnt + "/WSC\\040READER rw - vfat /dev/sdb1 rw\n");
         paths.mountinfo = root + "/mountinfo";
         paths.sysfs_dev_block = root + "/sys/dev/block";
         paths.by_label = root + "/by-label";
@@ -86,8 +91,14 @@ protected:
     }
 
     static void make_dirs(const std::string &path) { std::filesystem::create_directories(path); }
-    static void write(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
-    static void link(const std::string &target, const std::string &at) { ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0); }
+    static void write(const std::string &path, const std::string &text)
+    {
+        std::ofstream(path) << text;
+    }
+    static void link(const std::string &target, const std::string &at)
+    {
+        ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
+    }
 
     std::string root;
     LinuxHostPaths paths;
@@ -167,8 +178,8 @@ TEST_F(LinuxLayer, UncachedReadsIntoAnUnalignedBuffer)
         int64_t count;
         int64_t expected;
     };
-    for (const Read r : {Read{512, 1500, 1500}, Read{1000, 3, 3}, Read{0, 20000, 20000}, Read{16384, 8192, 3616},
-                         Read{20000, 16, 0}}) {
+    for (const Read r : {Read{512, 1500, 1500}, Read{1000, 3, 3}, Read{0, 20000, 20000},
+                         Read{16384, 8192, 3616}, Read{20000, 16, 0}}) {
         auto file = linux_host.open_uncached(path);
         ASSERT_TRUE(file);
         std::vector<char> buffer(r.count + 1, '\x7F');

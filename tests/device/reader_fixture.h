@@ -26,7 +26,8 @@ inline std::vector<uint8_t> reply_file(const char *identification)
 // The `index`-th sector of a command file.
 inline std::vector<uint8_t> sector_of(const std::vector<uint8_t> &command, size_t index)
 {
-    return std::vector<uint8_t>(command.begin() + index * kSectorSize, command.begin() + (index + 1) * kSectorSize);
+    return std::vector<uint8_t>(command.begin() + index * kSectorSize,
+                                command.begin() + (index + 1) * kSectorSize);
 }
 
 inline uint32_t le32_at(const std::vector<uint8_t> &s, size_t at)
@@ -34,10 +35,13 @@ inline uint32_t le32_at(const std::vector<uint8_t> &s, size_t at)
     return s[at] | s[at + 1] << 8 | s[at + 2] << 16 | static_cast<uint32_t>(s[at + 3]) << 24;
 }
 
-inline uint32_t le16_at(const std::vector<uint8_t> &s, size_t at) { return s[at] | s[at + 1] << 8; }
+inline uint32_t le16_at(const std::vector<uint8_t> &s, size_t at)
+{
+    return s[at] | s[at + 1] << 8;
+}
 
 class ReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         reader->put("H-DRIVER.DMP", reply_file("WSC_PCB02_FW301"));

@@ -10,7 +10,7 @@
 #include <vector>
 
 class RecordingVolume : public MemoryVolume {
-public:
+  public:
     struct Read {
         std::string name;
         uint32_t offset;
@@ -37,18 +37,24 @@ public:
 
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override
     {
-        auto inner = refuse_replies && name == "H-DRIVER.DMP" ? nullptr : MemoryVolume::open_uncached(name);
+        auto inner =
+            refuse_replies && name == "H-DRIVER.DMP" ? nullptr : MemoryVolume::open_uncached(name);
         if (!inner)
             return nullptr;
         return std::make_unique<File>(*this, name, std::move(inner));
     }
 
-private:
+  private:
     class File : public HostFile {
-    public:
+      public:
         File(RecordingVolume &volume, std::string name, std::unique_ptr<HostFile> inner)
-            : volume_(volume), name_(std::move(name)), inner_(std::move(inner)) {}
-        int64_t write(const void *data, int64_t count) override { return inner_->write(data, count); }
+            : volume_(volume), name_(std::move(name)), inner_(std::move(inner))
+        {
+        }
+        int64_t write(const void *data, int64_t count) override
+        {
+            return inner_->write(data, count);
+        }
         bool seek(uint32_t offset) override
         {
             position_ = offset;
@@ -74,7 +80,7 @@ private:
         }
         ~File() override { close(); }
 
-    private:
+      private:
         RecordingVolume &volume_;
         std::string name_;
         std::unique_ptr<HostFile> inner_;

@@ -24,8 +24,10 @@ TEST_F(BootloaderCommands, WriteBlockOf1024BytesIsOneFileOfFourSectors)
         EXPECT_EQ(s[7], 0x00);
         EXPECT_EQ(s[8], 0x01);
         EXPECT_EQ(std::vector<uint8_t>(s.begin() + 9, s.begin() + 12), std::vector<uint8_t>(3, 0));
-        EXPECT_TRUE(std::equal(s.begin() + 12, s.begin() + 268, data.begin() + 256 * k)) << "sector " << k;
-        EXPECT_TRUE(std::all_of(s.begin() + 268, s.begin() + 510, [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::equal(s.begin() + 12, s.begin() + 268, data.begin() + 256 * k))
+            << "sector " << k;
+        EXPECT_TRUE(
+            std::all_of(s.begin() + 268, s.begin() + 510, [](uint8_t b) { return b == 0; }));
     }
 }
 

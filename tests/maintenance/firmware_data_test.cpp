@@ -9,8 +9,7 @@
 
 namespace fw = reader_firmware;
 
-namespace
-{
+namespace {
 
 TEST(FirmwareData, ImageIsTheModelsNewestFirmware)
 {

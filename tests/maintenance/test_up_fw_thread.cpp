@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 namespace fw = reader_firmware;
 
@@ -113,8 +112,7 @@ QStringList tail(const QStringList &list, int n)
 
 } // namespace
 
-class TestUpFWThread : public QObject
-{
+class TestUpFWThread : public QObject {
     Q_OBJECT
 
   private slots:

@@ -17,8 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // Unique enough to tell our mount from any other removable volume.
 constexpr char kLabel[] = "WSC_UPDATE_TEST";
@@ -46,8 +45,7 @@ QString identification(const QString &dir)
 
 } // namespace
 
-class TestUpdateFuse : public QObject
-{
+class TestUpdateFuse : public QObject {
     Q_OBJECT
 
   private slots:

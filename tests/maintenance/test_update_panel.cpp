@@ -9,8 +9,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 ReaderOptions reader_with(const char *firmware)
 {
@@ -21,8 +20,7 @@ ReaderOptions reader_with(const char *firmware)
 
 } // namespace
 
-class TestUpdatePanel : public QObject
-{
+class TestUpdatePanel : public QObject {
     Q_OBJECT
 
   private slots:

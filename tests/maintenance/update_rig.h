@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-class ReaderRig : public VirtualReaderRig
-{
+class ReaderRig : public VirtualReaderRig {
   public:
     using VirtualReaderRig::VirtualReaderRig;
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 class MountedReader {
-public:
+  public:
     // `program` is the wsc-virtual-reader executable, `options` its options
     // after the mount point.
     MountedReader(const QString &program, const QStringList &options)
@@ -51,13 +51,13 @@ public:
     // A folder beside the mount for the user's files.
     QString filePath(const QString &name) const { return base_.filePath(name); }
 
-private:
+  private:
     QString mountPoint() const { return base_.filePath("mnt"); }
     bool mounted() const
     {
         QFile info("/proc/self/mountinfo");
-        return info.open(QIODevice::ReadOnly)
-               && info.readAll().contains((" " + mountPoint() + " ").toLocal8Bit());
+        return info.open(QIODevice::ReadOnly) &&
+               info.readAll().contains((" " + mountPoint() + " ").toLocal8Bit());
     }
 
     QTemporaryDir base_;

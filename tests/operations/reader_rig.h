@@ -62,22 +62,24 @@ struct RunReport {
 
 // Runs the worker to its end on its own thread. `on_progress` is called on
 // the worker's thread at every progress report (to cancel at a chosen point).
-inline RunReport run_worker(TransferWorker &worker,
-                            std::function<void(int, int)> on_progress = {})
+inline RunReport run_worker(TransferWorker &worker, std::function<void(int, int)> on_progress = {})
 {
     RunReport report;
     QObject scope;
-    QObject::connect(&worker, &TransferWorker::log, &scope,
-                     [&](const QString &text) { report.log << text; }, Qt::DirectConnection);
-    QObject::connect(&worker, &TransferWorker::set_progress, &scope,
-                     [&](int ile, int max) {
-                         report.progress.append({ile, max});
-                         if (on_progress)
-                             on_progress(ile, max);
-                     },
-                     Qt::DirectConnection);
-    QObject::connect(&worker, &TransferWorker::error, &scope,
-                     [&](int err) { report.results << err; }, Qt::DirectConnection);
+    QObject::connect(
+        &worker, &TransferWorker::log, &scope, [&](const QString &text) { report.log << text; },
+        Qt::DirectConnection);
+    QObject::connect(
+        &worker, &TransferWorker::set_progress, &scope,
+        [&](int ile, int max) {
+            report.progress.append({ile, max});
+            if (on_progress)
+                on_progress(ile, max);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &worker, &TransferWorker::error, &scope, [&](int err) { report.results << err; },
+        Qt::DirectConnection);
     worker.start();
     worker.wait();
     return report;
@@ -96,9 +98,8 @@ inline Bytes random_bytes(int size, uint32_t seed)
 inline bool write_file(const QString &path, const Bytes &data)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly)
-           && f.write(reinterpret_cast<const char *>(data.data()), qint64(data.size()))
-                  == qint64(data.size());
+    return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char *>(data.data()),
+                                                   qint64(data.size())) == qint64(data.size());
 }
 
 inline Bytes read_file(const QString &path)

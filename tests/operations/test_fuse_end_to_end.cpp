@@ -14,7 +14,7 @@
 
 class TestFuseEndToEnd : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void dump_save_and_flash_through_the_mount()
     {
         const Bytes rom = sample_rom::generate(2, 2); // 512 KB

@@ -10,8 +10,8 @@
 #include "reader_rig.h"
 #include "sample_rom.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -34,7 +34,10 @@ QStringList paragraphs(TabWSC &tab)
     return out;
 }
 
-SettingWSC *settings(TabWSC &tab) { return tab.findChild<SettingWSC *>("settings"); }
+SettingWSC *settings(TabWSC &tab)
+{
+    return tab.findChild<SettingWSC *>("settings");
+}
 
 // A ROM image whose header carries the given codes.
 Bytes rom_with_header(uint8_t size_code, uint8_t save_code)
@@ -58,10 +61,14 @@ ReaderOptions cart(RomKind kind, uint8_t manufacturer, uint8_t device, Bytes rom
 // The reader's drive with a gate: while closed, the next command file waits
 // at its creation, so an operation stays running until the test opens it.
 class GatedVolume : public VirtualVolume {
-public:
+  public:
     explicit GatedVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
     void close_gate() { closed_ = true; }
-    void open_gate() { closed_ = false; gate_.release(); }
+    void open_gate()
+    {
+        closed_ = false;
+        gate_.release();
+    }
     std::unique_ptr<HostFile> create_file(const std::string &name) override
     {
         if (closed_)
@@ -73,7 +80,7 @@ public:
         return inner_->open_uncached(name);
     }
 
-private:
+  private:
     std::shared_ptr<VirtualVolume> inner_;
     std::atomic<bool> closed_{false};
     QSemaphore gate_;
@@ -88,7 +95,7 @@ Q_DECLARE_METATYPE(ReaderOptions)
 
 class TestPanelOperations : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void info_reports_and_applies_the_header_data()
     {
         QTest::addColumn<ReaderOptions>("options");
@@ -100,13 +107,13 @@ private slots:
         const QStringList game{"", "--Game information--"};
         QTest::newRow("flash cart 0x20/0xCA, 512 KB, 32 KB SRAM")
             << cart(RomKind::Flash, 0x20, 0xCA, rom_with_header(2, 0x02))
-            << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game
-                   + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+            << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game +
+                   QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
             << 524288 << 1 << 32768;
         QTest::newRow("flash cart 0x04/0x0C, 16 MB")
             << cart(RomKind::Flash, 0x04, 0x0C, rom_with_header(9, 0x05))
-            << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game
-                   + QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"}
+            << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game +
+                   QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"}
             << 16777216 << 1 << 524288;
         QTest::newRow("mask ROM, 8 KB SRAM")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(3, 0x01))
@@ -114,13 +121,13 @@ private slots:
             << 1048576 << 1 << 8192;
         QTest::newRow("unlisted chip 0x89/0x7E, 6 MB ROM keeps the ROM size")
             << cart(RomKind::Flash, 0x89, 0x7E, rom_with_header(7, 0x00))
-            << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game
-                   + QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+            << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game +
+                   QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
             << 524288 << 0 << 0;
         QTest::newRow("EEPROM code 0x50")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x50))
-            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"}
-            << 524288 << 2 << 1024;
+            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"} << 524288
+            << 2 << 1024;
         QTest::newRow("unknown ROM size code 0x0A")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(0x0A, 0x50))
             << QStringList{"Can not detect cartridge infomation.10"} << 524288 << 0 << 0;
@@ -160,10 +167,14 @@ private slots:
     {
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("announcement");
-        QTest::newRow("Dump") << "push_read_rom" << "Reading data from ROM to file:";
-        QTest::newRow("Read RAM") << "push_read_ram" << "Reading save to file:";
-        QTest::newRow("Write RAM") << "push_write_ram" << "Writing save to cartridge from file:";
-        QTest::newRow("FLASH") << "push_write_flash" << "Writing rom to cartridge from file:";
+        QTest::newRow("Dump") << "push_read_rom"
+                              << "Reading data from ROM to file:";
+        QTest::newRow("Read RAM") << "push_read_ram"
+                                  << "Reading save to file:";
+        QTest::newRow("Write RAM") << "push_write_ram"
+                                   << "Writing save to cartridge from file:";
+        QTest::newRow("FLASH") << "push_write_flash"
+                               << "Writing rom to cartridge from file:";
     }
     void transfer_slots_run_their_worker()
     {
@@ -194,7 +205,8 @@ private slots:
     {
         ReaderRig rig;
         TabWSC tab;
-        for (const char *slot : {"push_read_rom", "push_read_ram", "push_write_ram", "push_write_flash"}) {
+        for (const char *slot :
+             {"push_read_rom", "push_read_ram", "push_write_ram", "push_write_flash"}) {
             set_next_file_name(QString());
             QVERIFY(QMetaObject::invokeMethod(&tab, slot));
         }
@@ -239,7 +251,9 @@ private slots:
         QVERIFY(!window.close());
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
-        QCOMPARE(paragraphs(tab).count("An operation is running; wait for it to end before closing."), 2);
+        QCOMPARE(
+            paragraphs(tab).count("An operation is running; wait for it to end before closing."),
+            2);
 
         gated->open_gate();
         QTRY_VERIFY(paragraphs(tab).contains(">Success!"));

@@ -11,7 +11,13 @@
 
 namespace {
 
-enum class Fault { NoReader, CommandFileRefused, OutputUnderMissingDir, OutputIsDirectory, UnplugAfter };
+enum class Fault {
+    NoReader,
+    CommandFileRefused,
+    OutputUnderMissingDir,
+    OutputIsDirectory,
+    UnplugAfter
+};
 
 ReaderOptions flash_cart_with(const Bytes &rom, int sram_size = 32768)
 {
@@ -48,18 +54,21 @@ QString apply(Fault fault, ReaderRig &rig, const QTemporaryDir &dir, int unplug_
 // may do for data it held back: a run must not call such an output written.
 class CloseFailsVolume : public MemoryVolume {
     class File : public HostFile {
-    public:
+      public:
         explicit File(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
-        int64_t write(const void *data, int64_t count) override { return inner_->write(data, count); }
+        int64_t write(const void *data, int64_t count) override
+        {
+            return inner_->write(data, count);
+        }
         bool seek(uint32_t offset) override { return inner_->seek(offset); }
         int64_t read(void *data, int64_t count) override { return inner_->read(data, count); }
         bool close() override { return inner_->close() && false; }
 
-    private:
+      private:
         std::unique_ptr<HostFile> inner_;
     };
 
-public:
+  public:
     std::unique_ptr<HostFile> create_file(const std::string &name) override
     {
         return std::make_unique<File>(MemoryVolume::create_file(name));
@@ -72,7 +81,7 @@ Q_DECLARE_METATYPE(Fault)
 
 class TestReadWorkers : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void dump_reads_the_top_banks_in_order_data()
     {
         QTest::addColumn<int>("romSize");

@@ -46,15 +46,15 @@ bool matches(const QString &pattern, const QString &text)
 
 int programming_commands(const ReaderRig &rig)
 {
-    return int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size()
-               + rig.commands(kOpProgramFast).size());
+    return int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size() +
+               rig.commands(kOpProgramFast).size());
 }
 
 } // namespace
 
 class TestWriteWorkers : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void save_write_and_check_data()
     {
         QTest::addColumn<int>("size");
@@ -261,7 +261,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("programmed");
         QTest::newRow("erase") << true << "Time out. connection is not good." << 0;
-        QTest::newRow("block write") << false << "Time out! Please try stable burn/flash mode!" << 1;
+        QTest::newRow("block write")
+            << false << "Time out! Please try stable burn/flash mode!" << 1;
     }
     void flash_time_outs()
     {

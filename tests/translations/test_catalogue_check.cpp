@@ -29,7 +29,7 @@ class TestCatalogueCheck : public QObject {
         return path;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QString error;
@@ -54,19 +54,17 @@ private slots:
         QTest::newRow("empty translation")
             << cancel << QByteArray("<translation type=\"unfinished\"></translation>")
             << "unfinished: TabWSC \"Cancel\"";
-        QTest::newRow("finished but empty")
-            << cancel << QByteArray("<translation></translation>")
-            << "empty translation: TabWSC \"Cancel\"";
-        QTest::newRow("vanished")
-            << cancel << QByteArray("<translation type=\"vanished\">取消</translation>")
-            << "vanished: TabWSC \"Cancel\"";
+        QTest::newRow("finished but empty") << cancel << QByteArray("<translation></translation>")
+                                            << "empty translation: TabWSC \"Cancel\"";
+        QTest::newRow("vanished") << cancel
+                                  << QByteArray("<translation type=\"vanished\">取消</translation>")
+                                  << "vanished: TabWSC \"Cancel\"";
         QTest::newRow("entry left out")
             << QByteArray("<source>Cancel</source>\n        " + cancel)
             << QByteArray("<source>Cancel-removed</source>\n        " + cancel)
             << "missing: TabWSC \"Cancel\"";
         QTest::newRow("entry the program no longer uses")
-            << QByteArray("<source>Cancel</source>")
-            << QByteArray("<source>Abort</source>")
+            << QByteArray("<source>Cancel</source>") << QByteArray("<source>Abort</source>")
             << "no longer used by the program: TabWSC \"Abort\"";
         QTest::newRow("source spelling corrected")
             << QByteArray("<source>Check error, bolock  :</source>")
@@ -77,7 +75,8 @@ private slots:
             << QByteArray("<source>\n--Game information--</source>")
             << "missing: TabWSC \"\\r\\n--Game information--\"";
         QTest::newRow("placeholder dropped")
-            << QByteArray("<translation>网站：&lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</translation>")
+            << QByteArray(
+                   "<translation>网站：&lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</translation>")
             << QByteArray("<translation>网站</translation>")
             << "translation drops a %n placeholder: TabAbout \"Web site: <a href=\"%1\">%1</a>\"";
     }

@@ -11,7 +11,7 @@
 
 class TestTranslatedTexts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void textsAreTranslated_data()
     {
         QTest::addColumn<QString>("catalogue");
@@ -20,12 +20,18 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("dumpTiming");
         QTest::addColumn<QString>("updateDone");
-        QTest::newRow("Simplified Chinese")
-            << "deroruv_chs.qm" << "Halvo 驱动程序 1.0 构建 - " << "导出 ROM" << "ROM 容量："
-            << "导出完成，用时：" << "固件升级成功。";
-        QTest::newRow("Japanese")
-            << "deroruv_jpn.qm" << "Halvo ドライバー 1.0 ビルド - " << "ROM 吸い出し"
-            << "ROM サイズ:" << "吸い出し完了、所要時間: " << "ファームウェアの更新に成功しました。";
+        QTest::newRow("Simplified Chinese") << "deroruv_chs.qm"
+                                            << "Halvo 驱动程序 1.0 构建 - "
+                                            << "导出 ROM"
+                                            << "ROM 容量："
+                                            << "导出完成，用时："
+                                            << "固件升级成功。";
+        QTest::newRow("Japanese") << "deroruv_jpn.qm"
+                                  << "Halvo ドライバー 1.0 ビルド - "
+                                  << "ROM 吸い出し"
+                                  << "ROM サイズ:"
+                                  << "吸い出し完了、所要時間: "
+                                  << "ファームウェアの更新に成功しました。";
     }
     void textsAreTranslated()
     {
@@ -49,8 +55,10 @@ private slots:
         for (auto *l : window.findChild<TabWSC *>()->findChildren<QLabel *>())
             labelFound |= l->text() == label;
         QVERIFY2(labelFound, qPrintable(label));
-        QCOMPARE(QCoreApplication::translate("ReadROMThread", "Dump finished, time : "), dumpTiming);
-        QCOMPARE(QCoreApplication::translate("UpFWThread", "Update firmware successful."), updateDone);
+        QCOMPARE(QCoreApplication::translate("ReadROMThread", "Dump finished, time : "),
+                 dumpTiming);
+        QCOMPARE(QCoreApplication::translate("UpFWThread", "Update firmware successful."),
+                 updateDone);
     }
 };
 

@@ -105,12 +105,12 @@ bool extract_sources(const QString &lupdate, const QString &source_dir,
     const QString extracted = dir.path() + "/extracted.ts";
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(lupdate, {"-silent", "-locations", "none", "-no-obsolete",
-                            source_dir, "-ts", extracted});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        *error = lupdate + " failed: " + process.errorString() + "\n"
-                 + QString::fromLocal8Bit(process.readAll());
+    process.start(lupdate,
+                  {"-silent", "-locations", "none", "-no-obsolete", source_dir, "-ts", extracted});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        *error = lupdate + " failed: " + process.errorString() + "\n" +
+                 QString::fromLocal8Bit(process.readAll());
         return false;
     }
     return read_catalogue(extracted, messages, error);

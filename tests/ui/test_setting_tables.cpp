@@ -39,12 +39,20 @@ void expectTable(const char *name, const std::array<SettingChoice, N> &table, co
 TEST(SettingTables, EveryTableIsWhole)
 {
     expectTable("ROM sizes", kRomSizes,
-                {{524288, "4 Mb"}, {1048576, "8 Mb"}, {2097152, "16 Mb"}, {4194304, "32 Mb"},
-                 {8388608, "64 Mb"}, {16777216, "128 Mb"}});
+                {{524288, "4 Mb"},
+                 {1048576, "8 Mb"},
+                 {2097152, "16 Mb"},
+                 {4194304, "32 Mb"},
+                 {8388608, "64 Mb"},
+                 {16777216, "128 Mb"}});
     expectTable("SRAM sizes", kSramSizes,
-                {{8192, "64 Kbit"}, {32768, "256 Kbit"}, {131072, "1 Mbit"}, {262144, "2 Mbit"},
+                {{8192, "64 Kbit"},
+                 {32768, "256 Kbit"},
+                 {131072, "1 Mbit"},
+                 {262144, "2 Mbit"},
                  {524288, "4 Mbit"}});
-    expectTable("EEPROM sizes", kEepromSizes, {{128, "1 Kbit"}, {1024, "8 Kbit"}, {2048, "16 Kbit"}});
+    expectTable("EEPROM sizes", kEepromSizes,
+                {{128, "1 Kbit"}, {1024, "8 Kbit"}, {2048, "16 Kbit"}});
     expectTable("RAM types", kRamTypes, {{0, "NONE"}, {1, "SRAM"}, {2, "EEP"}});
     expectTable("burn types", kBurnTypes, {{0, "STABLE"}, {1, "FAST"}});
 }

@@ -39,8 +39,10 @@ void pick(SettingWSC &group, const Pick &p)
 // The values and what the four choices show, as one comparable row.
 QStringList state(SettingWSC &group)
 {
-    return {QString::number(group.getRomSize()), QString::number(group.getRamType()),
-            QString::number(group.getRamSize()), QString::number(group.getFlaType()),
+    return {QString::number(group.getRomSize()),
+            QString::number(group.getRamType()),
+            QString::number(group.getRamSize()),
+            QString::number(group.getFlaType()),
             choice(group, "romSizeChoice")->currentText(),
             choice(group, "ramTypeChoice")->currentText(),
             choice(group, "ramSizeChoice")->currentText(),
@@ -54,13 +56,13 @@ const QStringList kEepromLabels{"1 Kbit", "8 Kbit", "16 Kbit"};
 
 class TestSettingWSC : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsWithDefaults()
     {
         SettingWSC group;
         QCOMPARE(group.title(), QString("Settings"));
-        QCOMPARE(state(group), QStringList({"524288", "0", "0", "0", "4 Mb", "NONE", "NONE",
-                                            "STABLE"}));
+        QCOMPARE(state(group),
+                 QStringList({"524288", "0", "0", "0", "4 Mb", "NONE", "NONE", "STABLE"}));
         QCOMPARE(items(choice(group, "ramSizeChoice")), QStringList{"NONE"});
         QCOMPARE(group.getCheckType(), false);
         group.findChild<QCheckBox *>("verifyBox")->click();
@@ -75,30 +77,41 @@ private slots:
 
         const QStringList none{"NONE"};
         QTest::newRow("8 Mb") << QList<Pick>{{"romSizeChoice", "8 Mb"}} << none
-                              << QStringList{"1048576", "0", "0", "0", "8 Mb", "NONE", "NONE", "STABLE"};
+                              << QStringList{"1048576", "0",    "0",    "0",
+                                             "8 Mb",    "NONE", "NONE", "STABLE"};
         QTest::newRow("128 Mb") << QList<Pick>{{"romSizeChoice", "128 Mb"}} << none
-                                << QStringList{"16777216", "0", "0", "0", "128 Mb", "NONE", "NONE", "STABLE"};
+                                << QStringList{"16777216", "0",    "0",    "0",
+                                               "128 Mb",   "NONE", "NONE", "STABLE"};
         QTest::newRow("FAST") << QList<Pick>{{"burnTypeChoice", "FAST"}} << none
-                              << QStringList{"524288", "0", "0", "1", "4 Mb", "NONE", "NONE", "FAST"};
+                              << QStringList{"524288", "0",    "0",    "1",
+                                             "4 Mb",   "NONE", "NONE", "FAST"};
         QTest::newRow("SRAM") << QList<Pick>{{"ramTypeChoice", "SRAM"}} << kSramLabels
-                              << QStringList{"524288", "1", "8192", "0", "4 Mb", "SRAM", "64 Kbit", "STABLE"};
+                              << QStringList{"524288", "1",    "8192",    "0",
+                                             "4 Mb",   "SRAM", "64 Kbit", "STABLE"};
         QTest::newRow("SRAM, 256 Kbit")
             << QList<Pick>{{"ramTypeChoice", "SRAM"}, {"ramSizeChoice", "256 Kbit"}} << kSramLabels
             << QStringList{"524288", "1", "32768", "0", "4 Mb", "SRAM", "256 Kbit", "STABLE"};
         QTest::newRow("EEP") << QList<Pick>{{"ramTypeChoice", "EEP"}} << kEepromLabels
-                             << QStringList{"524288", "2", "128", "0", "4 Mb", "EEP", "1 Kbit", "STABLE"};
+                             << QStringList{"524288", "2",   "128",    "0",
+                                            "4 Mb",   "EEP", "1 Kbit", "STABLE"};
         QTest::newRow("EEP, 16 Kbit")
             << QList<Pick>{{"ramTypeChoice", "EEP"}, {"ramSizeChoice", "16 Kbit"}} << kEepromLabels
             << QStringList{"524288", "2", "2048", "0", "4 Mb", "EEP", "16 Kbit", "STABLE"};
         QTest::newRow("SRAM, 4 Mbit, then EEP")
-            << QList<Pick>{{"ramTypeChoice", "SRAM"}, {"ramSizeChoice", "4 Mbit"}, {"ramTypeChoice", "EEP"}}
+            << QList<Pick>{{"ramTypeChoice", "SRAM"},
+                           {"ramSizeChoice", "4 Mbit"},
+                           {"ramTypeChoice", "EEP"}}
             << kEepromLabels
             << QStringList{"524288", "2", "128", "0", "4 Mb", "EEP", "1 Kbit", "STABLE"};
         QTest::newRow("SRAM, 1 Mbit, then NONE again")
-            << QList<Pick>{{"ramTypeChoice", "SRAM"}, {"ramSizeChoice", "1 Mbit"}, {"ramTypeChoice", "NONE"}}
+            << QList<Pick>{{"ramTypeChoice", "SRAM"},
+                           {"ramSizeChoice", "1 Mbit"},
+                           {"ramTypeChoice", "NONE"}}
             << none << QStringList{"524288", "0", "0", "0", "4 Mb", "NONE", "NONE", "STABLE"};
         QTest::newRow("same RAM type picked again rebuilds the sizes")
-            << QList<Pick>{{"ramTypeChoice", "SRAM"}, {"ramSizeChoice", "2 Mbit"}, {"ramTypeChoice", "SRAM"}}
+            << QList<Pick>{{"ramTypeChoice", "SRAM"},
+                           {"ramSizeChoice", "2 Mbit"},
+                           {"ramTypeChoice", "SRAM"}}
             << kSramLabels
             << QStringList{"524288", "1", "8192", "0", "4 Mb", "SRAM", "64 Kbit", "STABLE"};
     }
@@ -122,17 +135,23 @@ private slots:
         QTest::addColumn<int>("ramSize");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("8 Mb, SRAM 256 Kbit") << 1048576 << 1 << 32768
+        QTest::newRow("8 Mb, SRAM 256 Kbit")
+            << 1048576 << 1 << 32768
             << QStringList{"1048576", "1", "32768", "0", "8 Mb", "SRAM", "256 Kbit", "STABLE"};
-        QTest::newRow("unknown ROM size keeps 16 Mb") << 131072 << 0 << 0
+        QTest::newRow("unknown ROM size keeps 16 Mb")
+            << 131072 << 0 << 0
             << QStringList{"2097152", "0", "0", "0", "16 Mb", "NONE", "NONE", "STABLE"};
-        QTest::newRow("EEP 16 Kbit") << 4194304 << 2 << 2048
+        QTest::newRow("EEP 16 Kbit")
+            << 4194304 << 2 << 2048
             << QStringList{"4194304", "2", "2048", "0", "32 Mb", "EEP", "16 Kbit", "STABLE"};
-        QTest::newRow("EEP with an SRAM size keeps 1 Kbit") << 4194304 << 2 << 32768
+        QTest::newRow("EEP with an SRAM size keeps 1 Kbit")
+            << 4194304 << 2 << 32768
             << QStringList{"4194304", "2", "128", "0", "32 Mb", "EEP", "1 Kbit", "STABLE"};
-        QTest::newRow("SRAM with an unknown size keeps 64 Kbit") << 524288 << 1 << 1024
+        QTest::newRow("SRAM with an unknown size keeps 64 Kbit")
+            << 524288 << 1 << 1024
             << QStringList{"524288", "1", "8192", "0", "4 Mb", "SRAM", "64 Kbit", "STABLE"};
-        QTest::newRow("no save memory ignores a size") << 16777216 << 0 << 8192
+        QTest::newRow("no save memory ignores a size")
+            << 16777216 << 0 << 8192
             << QStringList{"16777216", "0", "0", "0", "128 Mb", "NONE", "NONE", "STABLE"};
     }
     void headerApplied()

@@ -39,19 +39,24 @@ void place(const QString &dir, const QString &file, const QString &kind)
 
 class TestShell : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void translationChoice_data()
     {
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("japanese");
         QTest::addColumn<Translation>("chosen");
         QTest::addColumn<QString>("aboutTab");
-        QTest::newRow("both: Chinese") << "valid" << "valid" << Translation::Chinese << "关于";
-        QTest::newRow("Chinese only") << "valid" << "" << Translation::Chinese << "关于";
-        QTest::newRow("Japanese only") << "" << "valid" << Translation::Japanese << "バージョン情報";
-        QTest::newRow("neither: English") << "" << "" << Translation::None << "About";
+        QTest::newRow("both: Chinese") << "valid"
+                                       << "valid" << Translation::Chinese << "关于";
+        QTest::newRow("Chinese only") << "valid"
+                                      << "" << Translation::Chinese << "关于";
+        QTest::newRow("Japanese only") << ""
+                                       << "valid" << Translation::Japanese << "バージョン情報";
+        QTest::newRow("neither: English") << ""
+                                          << "" << Translation::None << "About";
         QTest::newRow("invalid Chinese beats valid Japanese: English")
-            << "garbage" << "valid" << Translation::Chinese << "About";
+            << "garbage"
+            << "valid" << Translation::Chinese << "About";
     }
     void translationChoice()
     {
@@ -83,8 +88,10 @@ private slots:
     {
         QTest::addColumn<QString>("compilerDate");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one-digit day") << "Feb  1 2020" << "Feb 1 2020";
-        QTest::newRow("two-digit day") << "Feb 10 2020" << "Feb 10 2020";
+        QTest::newRow("one-digit day") << "Feb  1 2020"
+                                       << "Feb 1 2020";
+        QTest::newRow("two-digit day") << "Feb 10 2020"
+                                       << "Feb 10 2020";
     }
     void buildDateHasOneSpace()
     {
@@ -97,10 +104,11 @@ private slots:
     {
         TabDialog window;
         QCOMPARE(window.windowTitle(), "Halvo Driver 1.0 build - " + buildDate());
-        QVERIFY2(QRegularExpression("^Halvo Driver 1\\.0 build - [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
-                     .match(window.windowTitle())
-                     .hasMatch(),
-                 qPrintable(window.windowTitle()));
+        QVERIFY2(
+            QRegularExpression("^Halvo Driver 1\\.0 build - [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
+                .match(window.windowTitle())
+                .hasMatch(),
+            qPrintable(window.windowTitle()));
     }
 
     void tabsInOrder()
@@ -122,8 +130,7 @@ private slots:
         const QList<QLabel *> labels = page.findChildren<QLabel *>();
         QCOMPARE(labels.size(), 3);
         QCOMPARE(labels[0]->text(), QString("Wonderswan Cartridge Dumper"));
-        QCOMPARE(labels[1]->text(),
-                 QString("Web site: <a href=\"%1\">%1</a>").arg(webAddress()));
+        QCOMPARE(labels[1]->text(), QString("Web site: <a href=\"%1\">%1</a>").arg(webAddress()));
         QVERIFY(labels[1]->openExternalLinks());
         QCOMPARE(labels[2]->text(),
                  QString("This program and device, called set, enables to:\n"

@@ -66,7 +66,7 @@ const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
 
 class TestTabWSC : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsIdleWithOneLine()
     {
         Panel p;
@@ -81,13 +81,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
         QTest::addColumn<bool>("hasIcon");
-        QTest::newRow("Info") << "infoButton" << "Info" << "Show cartridge information!" << false;
-        QTest::newRow("Dump") << "dumpButton" << "Dump" << "Dump ROM from cartridge!" << false;
-        QTest::newRow("Read RAM") << "readRamButton" << "Read RAM" << "Read SRAM from cartridge!" << false;
-        QTest::newRow("FLASH") << "flashButton" << "FLASH" << "Flash ROM to a writeable cartridge!" << false;
-        QTest::newRow("Write RAM") << "writeRamButton" << "Write RAM" << "Write SRAM to cartridge!" << false;
-        QTest::newRow("Update") << "updateButton" << "Update" << "Update Firmwaree!" << true;
-        QTest::newRow("Cancel") << "cancelButton" << "Cancel" << "" << false;
+        QTest::newRow("Info") << "infoButton"
+                              << "Info"
+                              << "Show cartridge information!" << false;
+        QTest::newRow("Dump") << "dumpButton"
+                              << "Dump"
+                              << "Dump ROM from cartridge!" << false;
+        QTest::newRow("Read RAM") << "readRamButton"
+                                  << "Read RAM"
+                                  << "Read SRAM from cartridge!" << false;
+        QTest::newRow("FLASH") << "flashButton"
+                               << "FLASH"
+                               << "Flash ROM to a writeable cartridge!" << false;
+        QTest::newRow("Write RAM") << "writeRamButton"
+                                   << "Write RAM"
+                                   << "Write SRAM to cartridge!" << false;
+        QTest::newRow("Update") << "updateButton"
+                                << "Update"
+                                << "Update Firmwaree!" << true;
+        QTest::newRow("Cancel") << "cancelButton"
+                                << "Cancel"
+                                << "" << false;
     }
     void buttonsAsLabelled()
     {
@@ -173,11 +187,10 @@ private slots:
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
             if (meta.method(i).methodType() == QMetaMethod::Slot)
                 signatures << meta.method(i).methodSignature();
-        QCOMPARE(signatures,
-                 QStringList({"push_info()", "push_read_rom()", "push_read_ram()",
-                              "push_write_flash()", "push_write_ram()", "update()",
-                              "info(QString)", "setProgress(int,int)", "setEnabledButtons(bool)",
-                              "print_error(int)"}));
+        QCOMPARE(signatures, QStringList({"push_info()", "push_read_rom()", "push_read_ram()",
+                                          "push_write_flash()", "push_write_ram()", "update()",
+                                          "info(QString)", "setProgress(int,int)",
+                                          "setEnabledButtons(bool)", "print_error(int)"}));
     }
 };
 

@@ -7,8 +7,7 @@
 
 namespace fw = reader_firmware;
 
-namespace
-{
+namespace {
 
 const std::array<uint8_t, 8> kKey{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
@@ -120,9 +119,7 @@ TEST(Bootloader, BootloaderChecksumsFollowTheModelsRule)
     EXPECT_NE(fw::block_checksum(swapped.data()), fw::block_checksum(boot.data()));
 }
 
-class FirmwareUpdate : public testing::TestWithParam<int>
-{
-};
+class FirmwareUpdate : public testing::TestWithParam<int> {};
 // -1: no fault; otherwise the bank whose written data lands corrupted.
 INSTANTIATE_TEST_SUITE_P(Faults, FirmwareUpdate, testing::Values(-1, 0, 7, 19));
 

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kBank = 0x10000;
 
@@ -28,9 +27,7 @@ Bytes bank_of(const Bytes &rom, size_t i)
 
 } // namespace
 
-class Mapping : public testing::TestWithParam<RomKind>
-{
-};
+class Mapping : public testing::TestWithParam<RomKind> {};
 INSTANTIATE_TEST_SUITE_P(Both, Mapping, testing::Values(RomKind::MaskRom, RomKind::Flash));
 
 TEST_P(Mapping, RomSitsInTopBanksMirroredBelowWithHeaderAtTheEnd)
@@ -75,9 +72,7 @@ TEST(Sram, NoSaveMemoryReadsOpenBus)
     EXPECT_EQ(s.read("DUMP.ROM", 0x10000, 2), (Bytes{0xFF, 0xFF}));
 }
 
-class IdentifierMode : public testing::TestWithParam<RomKind>
-{
-};
+class IdentifierMode : public testing::TestWithParam<RomKind> {};
 INSTANTIATE_TEST_SUITE_P(Both, IdentifierMode, testing::Values(RomKind::MaskRom, RomKind::Flash));
 
 TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)

@@ -19,8 +19,7 @@
 
 using Bytes = std::vector<uint8_t>;
 
-namespace
-{
+namespace {
 
 Bytes make_sector(uint8_t opcode, uint32_t address, uint16_t length, Bytes payload = {})
 {
@@ -52,8 +51,7 @@ std::string mountinfo_line(const std::string &dir)
     return "";
 }
 
-class FuseMount : public testing::Test
-{
+class FuseMount : public testing::Test {
   protected:
     void SetUp() override
     {

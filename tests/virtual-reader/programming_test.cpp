@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kBank = 0x10000;
 const std::array<uint8_t, 8> kKey{0x3A, 0x91, 0x5C, 0x07, 0xE2, 0x48, 0xBD, 0x16};
@@ -79,9 +78,7 @@ TEST(Descrambling, PublishedVectorWithLittleEndianHalves)
     EXPECT_EQ(s.read("DUMP.ROM", 0x20000, 16), expected);
 }
 
-class ProgramOpcode : public testing::TestWithParam<uint8_t>
-{
-};
+class ProgramOpcode : public testing::TestWithParam<uint8_t> {};
 INSTANTIATE_TEST_SUITE_P(AllThree, ProgramOpcode, testing::Values(0x0A, 0x0B, 0x0C));
 
 TEST_P(ProgramOpcode, BankLandsExactlyAndTracesAsOneCommand)

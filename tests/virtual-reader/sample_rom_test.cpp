@@ -5,9 +5,7 @@
 
 #include <numeric>
 
-class SampleRom : public testing::TestWithParam<std::pair<uint8_t, uint8_t>>
-{
-};
+class SampleRom : public testing::TestWithParam<std::pair<uint8_t, uint8_t>> {};
 INSTANTIATE_TEST_SUITE_P(Codes, SampleRom,
                          testing::Values(std::make_pair(0, 0x00), std::make_pair(2, 0x02),
                                          std::make_pair(5, 0x10), std::make_pair(7, 0x50)));

@@ -33,9 +33,7 @@ Bytes flipped(Bytes s, size_t at)
     return s;
 }
 
-class RejectedSector : public testing::TestWithParam<BadSector>
-{
-};
+class RejectedSector : public testing::TestWithParam<BadSector> {};
 
 // A good read request whose reply would show; every variant must leave no
 // trace, no reply and one count.

@@ -13,7 +13,10 @@ namespace {
 
 constexpr uint8_t kGuard = 0xA5;
 
-uint8_t pattern(uint64_t offset) { return static_cast<uint8_t>(offset * 7 + (offset >> 8)); }
+uint8_t pattern(uint64_t offset)
+{
+    return static_cast<uint8_t>(offset * 7 + (offset >> 8));
+}
 
 // A file of `size` pattern bytes read the way an unbuffered handle allows.
 struct UnbufferedFile {
@@ -45,7 +48,10 @@ struct Case {
     int64_t delivered;
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BounceRead : public ::testing::TestWithParam<Case> {};
 
@@ -55,12 +61,13 @@ TEST_P(BounceRead, HandsOnlyAlignedReadsToTheSystem)
     // Room for the request plus guard bytes on both sides of it.
     std::vector<uint8_t> memory(static_cast<size_t>(c.count) + 3 * kUnbufferedAlign, kGuard);
     const uintptr_t base = reinterpret_cast<uintptr_t>(memory.data());
-    const size_t first = (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign + kUnbufferedAlign +
-                         c.dest_shift;
+    const size_t first = (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign +
+                         kUnbufferedAlign + c.dest_shift;
     UnbufferedFile file{c.file_size};
 
-    const int64_t n = bounce_read(c.position, memory.data() + first, c.count,
-                                  [&file](uint64_t o, void *b, int64_t l) { return file(o, b, l); });
+    const int64_t n =
+        bounce_read(c.position, memory.data() + first, c.count,
+                    [&file](uint64_t o, void *b, int64_t l) { return file(o, b, l); });
 
     EXPECT_FALSE(file.misaligned);
     EXPECT_EQ(file.calls, c.count > 0 ? 1 : 0) << "each piece is one read call";
@@ -91,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BounceReadFailure, AFailedSystemReadIsReportedAndNothingIsCopied)
 {
     std::vector<uint8_t> dest(1024, kGuard);
-    const int64_t n = bounce_read(0x8000, dest.data(), 100, [](uint64_t, void *, int64_t) -> int64_t { return -1; });
+    const int64_t n = bounce_read(0x8000, dest.data(), 100,
+                                  [](uint64_t, void *, int64_t) -> int64_t { return -1; });
     EXPECT_EQ(n, -1);
     EXPECT_EQ(dest, std::vector<uint8_t>(1024, kGuard));
 }

@@ -28,10 +28,13 @@ constexpr int kStableSectorsPerBank = 132;
 // erase time of zero, so the first poll normally sees the end.
 constexpr int kErasePolls = 1000;
 
-uint32_t drive_bit(char letter) { return 1u << (letter - 'A'); }
+uint32_t drive_bit(char letter)
+{
+    return 1u << (letter - 'A');
+}
 
 class WindowsReader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         const char *rom_path = std::getenv("DERORUV_E2E_ROM");
@@ -55,7 +58,8 @@ protected:
         for (int i = 0; i < banks_; ++i) {
             select_bank(i);
             ASSERT_EQ(read_window(kRomWindow, bank.data(), kBank), kBank) << "bank " << i;
-            ASSERT_TRUE(std::equal(bank.begin(), bank.end(), expected.begin() + i * kBank)) << "bank " << i;
+            ASSERT_TRUE(std::equal(bank.begin(), bank.end(), expected.begin() + i * kBank))
+                << "bank " << i;
         }
     }
 
@@ -131,7 +135,8 @@ TEST_F(WindowsReader, DumpsProgramsAndVerifiesAnImage)
         select_bank(i);
         // Programming scrambles the caller's buffer, so it gets a copy.
         std::copy(image.begin() + i * kBank, image.begin() + (i + 1) * kBank, chunk.begin());
-        ASSERT_EQ(program_blocks_stable(kRomWindow, chunk.data(), kBank), kStableSectorsPerBank * 512);
+        ASSERT_EQ(program_blocks_stable(kRomWindow, chunk.data(), kBank),
+                  kStableSectorsPerBank * 512);
     }
 
     expect_cartridge_holds(image);

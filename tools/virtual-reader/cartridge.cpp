@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kSaveWindow = 0x10000;
 constexpr uint32_t kRomWindow0 = 0x20000;

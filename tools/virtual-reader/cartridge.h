@@ -39,8 +39,7 @@ struct CartridgeOptions {
     int64_t erase_time_us = 3'000'000;
 };
 
-class Cartridge
-{
+class Cartridge {
   public:
     static constexpr uint32_t kBankSize = 0x10000;
     static constexpr int kBanks = 256;

@@ -8,8 +8,7 @@ struct Descrambler::Context {
     blowfish_ctx ctx;
 };
 
-namespace
-{
+namespace {
 
 // nettle loads each half most significant byte first; the program's halves
 // are least significant byte first.

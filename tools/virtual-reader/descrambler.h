@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class Descrambler
-{
+class Descrambler {
   public:
     explicit Descrambler(const std::array<uint8_t, 8> &key);
     ~Descrambler();

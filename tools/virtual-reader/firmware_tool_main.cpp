@@ -11,8 +11,7 @@
 
 namespace fw = reader_firmware;
 
-namespace
-{
+namespace {
 
 void print_table(const char *name, const std::vector<uint8_t> &data, int blocks)
 {

@@ -25,8 +25,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr const char *kLabelFile = ".windows-label";
 

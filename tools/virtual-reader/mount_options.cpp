@@ -22,8 +22,7 @@ const char *const kMountUsage =
     "  --fault F             unplug-after=N, no-command-file, erase-never-ends,\n"
     "                        slow-block-write, bad-firmware-bank=N, corrupt-replies\n";
 
-namespace
-{
+namespace {
 
 bool parse_number(const char *text, long min, long max, long &out)
 {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace
-{
+namespace {
 
 // Chips decode only the low address lines for command cycles.
 constexpr uint32_t kCommandMask = 0xFFF;

@@ -20,8 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-class NorFlash
-{
+class NorFlash {
   public:
     NorFlash(std::vector<uint8_t> content, uint8_t manufacturer, uint8_t device,
              int64_t erase_time_us, ReaderClock &clock);

@@ -6,8 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-class ReaderClock
-{
+class ReaderClock {
   public:
     virtual ~ReaderClock() = default;
     // Monotonic time in microseconds from an arbitrary origin.
@@ -18,8 +17,7 @@ class ReaderClock
 };
 
 // Virtual time of the model's own, for tests that need no other clock.
-class ManualReaderClock : public ReaderClock
-{
+class ManualReaderClock : public ReaderClock {
   public:
     int64_t now_us() override { return now_.load(); }
     void spend_us(int64_t us) override
@@ -33,8 +31,7 @@ class ManualReaderClock : public ReaderClock
 };
 
 // Real time (std::chrono::steady_clock); spending time sleeps.
-class SteadyReaderClock : public ReaderClock
-{
+class SteadyReaderClock : public ReaderClock {
   public:
     int64_t now_us() override;
     void spend_us(int64_t us) override;

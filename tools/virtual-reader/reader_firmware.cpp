@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace reader_firmware
-{
+namespace reader_firmware {
 
-namespace
-{
+namespace {
 
 constexpr char kMagic[8] = {'W', 'S', 'C', 'V', 'R', 'F', 'W', '1'};
 constexpr size_t kIdentificationAt = sizeof kMagic;

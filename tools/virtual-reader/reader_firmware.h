@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace reader_firmware
-{
+namespace reader_firmware {
 
 constexpr uint32_t kBlockSize = 1024;
 constexpr uint32_t kBootloaderAddress = 0x8000000;

@@ -2,12 +2,10 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 // CMD.CMD open for writing.
-class CommandFile : public HostFile
-{
+class CommandFile : public HostFile {
   public:
     explicit CommandFile(std::shared_ptr<VirtualReader> reader) : reader_(std::move(reader)) {}
     ~CommandFile() override { close(); }
@@ -39,8 +37,7 @@ class CommandFile : public HostFile
 };
 
 // One of the reader's files open for reading.
-class ReadFile : public HostFile
-{
+class ReadFile : public HostFile {
   public:
     ReadFile(std::shared_ptr<VirtualReader> reader, ReaderFile file)
         : reader_(std::move(reader)), file_(file)

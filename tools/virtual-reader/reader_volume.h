@@ -12,8 +12,7 @@
 
 #include <memory>
 
-class ReaderVolume : public VirtualVolume
-{
+class ReaderVolume : public VirtualVolume {
   public:
     explicit ReaderVolume(std::shared_ptr<VirtualReader> reader) : reader_(std::move(reader)) {}
 

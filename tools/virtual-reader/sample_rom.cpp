@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sample_rom
-{
+namespace sample_rom {
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kSizes[] = {0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
                                0x300000, 0x400000, 0x600000, 0x800000, 0x1000000};

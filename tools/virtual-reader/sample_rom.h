@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sample_rom
-{
+namespace sample_rom {
 
 constexpr uint8_t kDefaultSizeCode = 2; // 4 Mb
 constexpr uint8_t kDefaultSaveCode = 2; // 32 KB SRAM

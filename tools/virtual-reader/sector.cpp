@@ -2,11 +2,9 @@
 
 #include <array>
 
-namespace sector
-{
+namespace sector {
 
-namespace
-{
+namespace {
 
 // The register after shifting `byte` in bit by bit from 0: the definition.
 uint16_t crc_of_byte(uint8_t byte)

@@ -14,8 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sector
-{
+namespace sector {
 
 constexpr size_t kSize = 512;
 constexpr uint8_t kMarker = 0x5A;

@@ -5,8 +5,7 @@
 #include "clock.h"
 #include "reader_clock.h"
 
-class VirtualClockTime : public ReaderClock
-{
+class VirtualClockTime : public ReaderClock {
   public:
     explicit VirtualClockTime(VirtualClock &clock) : clock_(clock) {}
     int64_t now_us() override { return clock_.now_us(); }

@@ -7,8 +7,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 namespace fw = reader_firmware;
 

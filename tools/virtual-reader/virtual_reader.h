@@ -80,8 +80,7 @@ struct ReaderCounters {
     int refused_programming = 0;     // programming chunks the chip did not take
 };
 
-class VirtualReader
-{
+class VirtualReader {
   public:
     static constexpr uint32_t kReplyFileSize = 0x10000;
     static constexpr uint32_t kIdentificationOffset = 0x8000;
