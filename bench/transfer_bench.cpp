@@ -169,6 +169,9 @@ bool run_all(const char *setting, const QString &dir)
 
 int main(int argc, char *argv[])
 {
+    // The FUSE runs talk to the benchmark's own mount only (MountedReader
+    // reports it when that cannot be had); before any thread starts.
+    enter_private_mounts();
     QCoreApplication app(argc, argv);
     std::printf("%-10s %-22s %10s %14s %17s\n", "reader", "operation", "wall", "rate",
                 "program CPU");
@@ -190,8 +193,9 @@ int main(int argc, char *argv[])
         MountedReader mount(WSC_VIRTUAL_READER,
                             {"--flash", "01:7E", "--sram", QString::number(kSaveSize),
                              "--erase-time", "0", "--link", "none"});
-        if (!mount.ok() || MountedReader::mounted_readers() != 1) {
-            std::printf("FUSE: not available or another reader mounted, skipped\n");
+        if (!mount.ok()) {
+            std::printf("FUSE: %s\n", mount.error().constData());
+            ok = false;
         } else {
             ok &= run_all("FUSE", mount.filePath(""));
         }

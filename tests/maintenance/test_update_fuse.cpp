@@ -1,7 +1,9 @@
 // One whole firmware update in real time through the FUSE-mounted virtual
-// reader and the native Linux host layer, as the program runs it.
+// reader and the native Linux host layer, as the program runs it, in a
+// mount namespace of its own.
 #include "UpFWThread.h"
 #include "host.h"
+#include "private_mounts.h"
 #include "update_rig.h"
 
 #include <QTemporaryDir>
@@ -54,8 +56,7 @@ class TestUpdateFuse : public QObject {
     void update_through_the_mounted_reader();
 
   private:
-    // Under /tmp with a leading dot: sorts before the other mounts there,
-    // so the host layer gives it the first drive letter.
+    // The only removable volume of the test's mount namespace: drive D:.
     QTemporaryDir base{QStringLiteral("/tmp/.wsc-update-XXXXXX")};
     QString mount_point;
     pid_t child = -1;
@@ -63,8 +64,8 @@ class TestUpdateFuse : public QObject {
 
 void TestUpdateFuse::init()
 {
-    if (access("/dev/fuse", R_OK | W_OK) != 0)
-        QSKIP("no /dev/fuse");
+    QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str());
+    QVERIFY2(access("/dev/fuse", R_OK | W_OK) == 0, "/dev/fuse is not available");
     QVERIFY(base.isValid());
     mount_point = base.path() + "/mnt";
     QVERIFY(QDir().mkpath(mount_point));

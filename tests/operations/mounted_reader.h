@@ -1,6 +1,10 @@
 // wsc-virtual-reader mounted over FUSE on a fresh folder, for runs through
-// the native Linux host layer, as the real program sees a reader.
+// the native Linux host layer, as the real program sees a reader. The
+// process first gets mounts of its own, so the mount is the only reader the
+// host layer sees.
 #pragma once
+
+#include "private_mounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +22,19 @@ class MountedReader {
     // after the mount point.
     MountedReader(const QString &program, const QStringList &options)
     {
-        if (access("/dev/fuse", R_OK | W_OK) != 0 || !base_.isValid())
+        const std::string isolation = enter_private_mounts();
+        if (!isolation.empty()) {
+            error_ = QString::fromStdString(isolation);
             return;
+        }
+        if (access("/dev/fuse", R_OK | W_OK) != 0) {
+            error_ = "/dev/fuse is not available";
+            return;
+        }
+        if (!base_.isValid()) {
+            error_ = "no temporary folder";
+            return;
+        }
         QDir().mkpath(mountPoint());
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(program, QStringList{mountPoint()} + options);
@@ -31,6 +46,7 @@ class MountedReader {
             }
             QThread::msleep(20);
         }
+        error_ = "wsc-virtual-reader did not mount";
     }
     ~MountedReader()
     {
@@ -42,12 +58,8 @@ class MountedReader {
     }
 
     bool ok() const { return ok_; }
-    // How many virtual readers are mounted on this machine.
-    static int mounted_readers()
-    {
-        QFile info("/proc/self/mountinfo");
-        return info.open(QIODevice::ReadOnly) ? info.readAll().count("fuse.wsc-virtual-reader") : 0;
-    }
+    // Why the reader is not mounted.
+    QByteArray error() const { return error_.toLocal8Bit(); }
     // A folder beside the mount for the user's files.
     QString filePath(const QString &name) const { return base_.filePath(name); }
 
@@ -63,4 +75,5 @@ class MountedReader {
     QTemporaryDir base_;
     QProcess process_;
     bool ok_ = false;
+    QString error_;
 };

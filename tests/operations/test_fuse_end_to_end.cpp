@@ -1,6 +1,6 @@
 // The workers through the native Linux host layer and the FUSE-mounted
 // virtual reader, on real time: dump, save write and read back, flash and
-// dump back. Skipped where FUSE is not available.
+// dump back. Fails where FUSE or a mount namespace of its own is not to be had.
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "WriteFlashThread.h"
@@ -15,6 +15,12 @@
 class TestFuseEndToEnd : public QObject {
     Q_OBJECT
   private slots:
+    // Before the host layer first reads the mount table.
+    void initTestCase()
+    {
+        QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str());
+    }
+
     void dump_save_and_flash_through_the_mount()
     {
         const Bytes rom = sample_rom::generate(2, 2); // 512 KB
@@ -23,12 +29,7 @@ class TestFuseEndToEnd : public QObject {
         QVERIFY(write_file(rom_path, rom));
         MountedReader mount(WSC_VIRTUAL_READER, {"--rom", rom_path, "--flash", "01:7E", "--sram",
                                                  "131072", "--erase-time", "0"});
-        if (!mount.ok())
-            QSKIP("FUSE is not available");
-        // The host layer takes the first reader in mount order; another
-        // one mounted meanwhile (a demo, a parallel test) could be chosen.
-        if (MountedReader::mounted_readers() != 1)
-            QSKIP("another virtual reader is mounted");
+        QVERIFY2(mount.ok(), mount.error());
 
         ReadROMThread dump;
         dump.file_name = files.filePath("dump.ws");
@@ -72,10 +73,7 @@ class TestFuseEndToEnd : public QObject {
         const uint32_t before = host().logical_drives();
         {
             MountedReader mount(WSC_VIRTUAL_READER, {"--sram", "0"});
-            if (!mount.ok())
-                QSKIP("FUSE is not available");
-            if (MountedReader::mounted_readers() != 1)
-                QSKIP("another virtual reader is mounted");
+            QVERIFY2(mount.ok(), mount.error());
             QVERIFY(host().logical_drives() != before);
             QVERIFY(find_reader("WSC"));
         }

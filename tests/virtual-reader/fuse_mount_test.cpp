@@ -1,5 +1,6 @@
 // wsc-virtual-reader through a real FUSE mount: the files the Linux host
 // layer and Wine will see, and no stale page cache between commands.
+#include "private_mounts.h"
 #include "sample_rom.h"
 #include "sector.h"
 
@@ -55,8 +56,9 @@ class FuseMount : public testing::Test {
   protected:
     void SetUp() override
     {
-        if (access("/dev/fuse", R_OK | W_OK) != 0)
-            GTEST_SKIP() << "no /dev/fuse";
+        const std::string isolation = enter_private_mounts();
+        ASSERT_TRUE(isolation.empty()) << isolation;
+        ASSERT_EQ(access("/dev/fuse", R_OK | W_OK), 0) << "/dev/fuse is not available";
         char tmpl[] = "/tmp/wsc-vr-test-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         base_ = tmpl;
