@@ -13,7 +13,7 @@ fuzz=0
 packages=(
   build-essential cmake pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools
-  nettle-dev
+  nettle-dev zlib1g-dev
   libfuse3-dev fuse3
   libgtest-dev googletest
   clang-format

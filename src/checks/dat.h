@@ -1,0 +1,50 @@
+// DAT files: lists of known-good images (No-Intro style), in either of the
+// two common forms, found by their first character:
+//   clrmamepro text:  clrmamepro ( name "…" version … )
+//                     game ( name "…" rom ( name "…" size N crc XXXXXXXX
+//                                            md5 … sha1 … sha256 … ) )
+//   Logiqx XML:       <datafile><header><name>…</name><version>…</version>
+//                     </header><game name="…"><rom name="…" size="N"
+//                     crc="…" md5="…" sha1="…" sha256="…"/></game></datafile>
+// Every rom needs a size and a CRC32; the other hashes are optional. A file
+// that breaks these rules is refused whole, with the line of the fault.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace checks {
+
+struct DatEntry {
+    std::string game; // the game's name
+    std::string rom;  // the rom's file name
+    uint64_t size = 0;
+    uint32_t crc32 = 0;
+    // Lower-case hex; empty when the DAT does not give it.
+    std::string md5, sha1, sha256;
+};
+
+struct Dat {
+    std::string file; // where it was loaded from (empty for a buffer)
+    std::string name, description, version;
+    std::vector<DatEntry> entries;
+};
+
+struct DatError {
+    int line = 0;
+    std::string message; // English, short: "unclosed parenthesis"
+};
+
+// Parses a DAT held in memory. On failure `dat` is left partly filled and
+// must not be used.
+bool parse_dat(std::string_view text, Dat &dat, DatError &error);
+
+// Reads and parses a file; a file that cannot be read is an error at line 0.
+bool load_dat(const std::string &path, Dat &dat, DatError &error);
+
+// "PATH, line N: message" ("PATH: message" for line 0).
+std::string dat_error_text(const std::string &path, const DatError &error);
+
+} // namespace checks

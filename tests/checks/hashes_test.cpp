@@ -1,0 +1,99 @@
+#include "hashes.h"
+#include "image_scan.h"
+#include "sample_rom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace checks;
+
+namespace {
+
+struct Vector {
+    std::string input, crc32, md5, sha1, sha256;
+};
+
+// Published test vectors (RFC 1321, FIPS 180, the CRC-32 check value).
+const Vector kVectors[] = {
+    {"", "00000000", "d41d8cd98f00b204e9800998ecf8427e",
+     "da39a3ee5e6b4b0d3255bfef95601890afd80709",
+     "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    {"abc", "352441C2", "900150983cd24fb0d6963f7d28e17f72",
+     "a9993e364706816aba3e25717850c26c9cd0d89d",
+     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    {"123456789", "CBF43926", "25f9e794323b453885f5181f1b624d0b",
+     "f7c3bc1d808e04732adf679965ccc34ca7ae3441",
+     "15e2b0d3c33891ebb0f1ef609ec419420c20e320ce94c65fbc8c3312448eb225"},
+};
+
+class PublishedVectors : public testing::TestWithParam<Vector> {};
+
+} // namespace
+
+TEST_P(PublishedVectors, AllFourDigests)
+{
+    const Vector &v = GetParam();
+    const Digests d = hash_buffer(v.input);
+    EXPECT_EQ(crc_hex(d.crc32), v.crc32);
+    EXPECT_EQ(to_hex(d.md5), v.md5);
+    EXPECT_EQ(to_hex(d.sha1), v.sha1);
+    EXPECT_EQ(to_hex(d.sha256), v.sha256);
+    EXPECT_EQ(d.size, v.input.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, PublishedVectors, testing::ValuesIn(kVectors));
+
+// Reference values from crc32/md5sum/sha1sum/sha256sum over the sample-ROM
+// tool's images, fed to the scanner in uneven pieces as a dump would.
+struct FileReference {
+    uint8_t size_code, save_code;
+    int repeat;
+    uint32_t crc32;
+    const char *md5;
+    const char *sha256;
+};
+
+class GeneratedFiles : public testing::TestWithParam<FileReference> {};
+
+TEST_P(GeneratedFiles, StreamedDigestsMatchReferenceTools)
+{
+    const FileReference &ref = GetParam();
+    const std::vector<uint8_t> rom = sample_rom::generate(ref.size_code, ref.save_code);
+    ImageScanner scanner;
+    for (int r = 0; r < ref.repeat; ++r) {
+        size_t at = 0, piece = 1;
+        while (at < rom.size()) {
+            const size_t n = std::min(piece, rom.size() - at);
+            scanner.add(rom.data() + at, n);
+            at += n;
+            piece = piece * 3 + 7; // crosses every internal boundary unevenly
+        }
+    }
+    const ScanResult result = scanner.finish();
+    EXPECT_EQ(result.whole.size, rom.size() * size_t(ref.repeat));
+    EXPECT_EQ(result.whole.crc32, ref.crc32);
+    if (ref.md5) {
+        EXPECT_EQ(to_hex(result.whole.md5), ref.md5);
+    }
+    EXPECT_EQ(to_hex(result.whole.sha256), ref.sha256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleRoms, GeneratedFiles,
+    testing::Values(
+        FileReference{2, 2, 1, 0xD0B10E74, "b0993c478ca3917656812a9ec789f8b7",
+                      "115a01f221be9ee5cee205d4e31464d7c3b7e1a38ec7e2882a2f148d8f2f9a25"},
+        FileReference{0, 0, 1, 0x87C9641A, "9a0152be3f8913136dd170e2f2fd2b22",
+                      "b43394422c22e340a42cd03dc676d872de3a5d387e9e67d52cda031de86557c0"},
+        FileReference{0, 0, 4, 0x12059A05, nullptr,
+                      "d5be03f86012b52beba100ed6bbfe955dc0818de79da4b8600da380db373484d"}));
+
+TEST(StreamHasher, PeekLeavesTheStreamGoingOn)
+{
+    StreamHasher hasher;
+    hasher.update(reinterpret_cast<const uint8_t *>("ab"), 2);
+    (void)hasher.peek();
+    hasher.update(reinterpret_cast<const uint8_t *>("c"), 1);
+    EXPECT_EQ(to_hex(hasher.peek().sha1), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}

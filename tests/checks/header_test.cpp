@@ -1,0 +1,90 @@
+#include "image_scan.h"
+#include "rom_header.h"
+#include "sample_rom.h"
+
+#include <gtest/gtest.h>
+
+using namespace checks;
+
+namespace {
+
+enum class Damage { None, FlipByte, ZeroSum };
+
+struct HeaderCase {
+    uint8_t size_code, save_code;
+    Damage damage;
+    uint32_t rom_size, save_size;
+    SaveKind save_kind;
+    ChecksumState checksum;
+};
+
+class HeaderTable : public testing::TestWithParam<HeaderCase> {};
+
+} // namespace
+
+TEST_P(HeaderTable, DecodesFieldsAndChecksum)
+{
+    const HeaderCase &c = GetParam();
+    std::vector<uint8_t> rom = sample_rom::generate(c.size_code, c.save_code);
+    ASSERT_FALSE(rom.empty());
+    if (c.damage == Damage::FlipByte)
+        rom[rom.size() / 3] ^= 0x10; // a bit read wrong in the middle of the image
+    if (c.damage == Damage::ZeroSum)
+        rom[rom.size() - 1] = rom[rom.size() - 2] = 0;
+
+    const ScanResult r = scan_buffer(rom.data(), rom.size(), 0x20000);
+    ASSERT_TRUE(r.has_footer);
+    EXPECT_EQ(r.header.rom_size_code, c.size_code);
+    EXPECT_EQ(r.header.rom_size, c.rom_size);
+    EXPECT_EQ(r.header.save_code, c.save_code);
+    EXPECT_EQ(r.header.save_size, c.save_size);
+    EXPECT_EQ(r.header.save_kind, c.save_kind);
+    EXPECT_EQ(r.header.game_number, 0x42);
+    EXPECT_TRUE(r.header.colour);
+    EXPECT_EQ(r.header.flags, 0x04);
+    EXPECT_FALSE(r.header.vertical);
+    EXPECT_EQ(r.checksum, c.checksum);
+    // The streamed checksum is the plain sum over the image in memory.
+    EXPECT_EQ(r.computed_checksum, image_checksum(rom.data(), rom.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleRoms, HeaderTable,
+    testing::Values(
+        HeaderCase{0, 0x00, Damage::None, 0x20000, 0, SaveKind::None, ChecksumState::Match},
+        HeaderCase{1, 0x01, Damage::None, 0x40000, 0x2000, SaveKind::Sram, ChecksumState::Match},
+        HeaderCase{2, 0x02, Damage::None, 0x80000, 0x8000, SaveKind::Sram, ChecksumState::Match},
+        HeaderCase{3, 0x03, Damage::None, 0x100000, 0x20000, SaveKind::Sram,
+                   ChecksumState::Match},
+        HeaderCase{4, 0x04, Damage::None, 0x200000, 0x40000, SaveKind::Sram,
+                   ChecksumState::Match},
+        HeaderCase{5, 0x05, Damage::None, 0x300000, 0x80000, SaveKind::Sram,
+                   ChecksumState::Match},
+        HeaderCase{6, 0x10, Damage::None, 0x400000, 128, SaveKind::Eeprom, ChecksumState::Match},
+        HeaderCase{7, 0x20, Damage::None, 0x600000, 2048, SaveKind::Eeprom,
+                   ChecksumState::Match},
+        HeaderCase{8, 0x50, Damage::None, 0x800000, 1024, SaveKind::Eeprom,
+                   ChecksumState::Match},
+        HeaderCase{9, 0x33, Damage::None, 0x1000000, 0, SaveKind::None, ChecksumState::Match},
+        HeaderCase{2, 0x02, Damage::FlipByte, 0x80000, 0x8000, SaveKind::Sram,
+                   ChecksumState::Mismatch},
+        HeaderCase{7, 0x01, Damage::FlipByte, 0x600000, 0x2000, SaveKind::Sram,
+                   ChecksumState::Mismatch},
+        HeaderCase{2, 0x02, Damage::ZeroSum, 0x80000, 0x8000, SaveKind::Sram,
+                   ChecksumState::NotSet}));
+
+TEST(Header, UnknownSizeCodeAndRawFlags)
+{
+    uint8_t footer[kFooterSize] = {0xEA, 0, 0, 0, 0, 0, 0x01, 0x00, 0x07, 0x80,
+                                   0x0A, 0x99, 0x05, 0x01, 0x34, 0x12};
+    const RomHeader h = decode_footer(footer);
+    EXPECT_EQ(h.publisher, 0x01);
+    EXPECT_FALSE(h.colour);
+    EXPECT_EQ(h.version, 0x80);
+    EXPECT_EQ(h.rom_size, 0u);
+    EXPECT_EQ(h.save_kind, SaveKind::None);
+    EXPECT_EQ(h.flags, 0x05);
+    EXPECT_TRUE(h.vertical);
+    EXPECT_EQ(h.mapper, 0x01);
+    EXPECT_EQ(h.stored_checksum, 0x1234);
+}
