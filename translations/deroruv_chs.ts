@@ -346,6 +346,25 @@
     </message>
 </context>
 <context>
+    <name>TransferWorker</name>
+    <message>
+        <source>The file was left unchanged; the partial data was discarded.</source>
+        <translation>文件未被改动；不完整的数据已丢弃。</translation>
+    </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>已被用户取消。</translation>
+    </message>
+    <message>
+        <source>The output must be a regular file.</source>
+        <translation>输出必须是普通文件。</translation>
+    </message>
+    <message>
+        <source>Can not write a file on the reader&apos;s drive.</source>
+        <translation>不能在读卡器的驱动器上写入文件。</translation>
+    </message>
+</context>
+<context>
     <name>UpFWThread</name>
     <message>
         <source>Start Update firmware.</source>

@@ -346,6 +346,25 @@
     </message>
 </context>
 <context>
+    <name>TransferWorker</name>
+    <message>
+        <source>The file was left unchanged; the partial data was discarded.</source>
+        <translation>ファイルは変更されていません。途中までのデータは破棄しました。</translation>
+    </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>ユーザーによって中止されました。</translation>
+    </message>
+    <message>
+        <source>The output must be a regular file.</source>
+        <translation>出力先は通常のファイルでなければなりません。</translation>
+    </message>
+    <message>
+        <source>Can not write a file on the reader&apos;s drive.</source>
+        <translation>リーダーのドライブにはファイルを書き込めません。</translation>
+    </message>
+</context>
+<context>
     <name>UpFWThread</name>
     <message>
         <source>Start Update firmware.</source>

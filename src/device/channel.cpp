@@ -208,24 +208,14 @@ int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
-OutputFile create_output_file(const char *path)
+bool on_reader_drive(const char *path)
 {
     if (!path)
-        return nullptr;
-    return host().create_file(path);
-}
-
-int write_output_file(OutputFile &file, const void *buffer, int count)
-{
-    if (!file || !buffer || count < 0)
-        return 0;
-    const int64_t n = file->write(buffer, count);
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
-int close_output_file(OutputFile &file)
-{
-    const bool closed = !file || file->close();
-    file.reset();
-    return closed ? 0 : -1;
+        return false;
+    const std::string name(path);
+    const size_t separator = name.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? "" : name.substr(0, separator + 1);
+    uint8_t identification[kShortRead];
+    return read_file_unbuffered((folder + kReplyFile).c_str(), identification, kShortRead,
+                                kIdentificationOffset) > 0;
 }

@@ -11,7 +11,6 @@
 #include "host.h"
 
 #include <cstdint>
-#include <memory>
 
 // ---- application side -------------------------------------------------
 
@@ -54,11 +53,7 @@ int read_maintenance_reply(const char *path, void *dest, int count, int offset);
 // cannot be opened or read.
 int read_file_unbuffered(const char *path, void *buffer, int count, int offset);
 
-using OutputFile = std::unique_ptr<HostFile>;
-// Created anew for writing with no sharing; null when that fails.
-OutputFile create_output_file(const char *path);
-// One write; bytes written (0 on failure).
-int write_output_file(OutputFile &file, const void *buffer, int count);
-// Closes the file; 0, or -1 when the close reported an error (data that
-// the system held back may not have reached the disk).
-int close_output_file(OutputFile &file);
+// True when the folder of `path` is the root of a reader's drive (its reply
+// file is there): the reader takes the files of its drive as commands, so
+// no output may go there.
+bool on_reader_drive(const char *path);

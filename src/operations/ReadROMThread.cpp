@@ -11,7 +11,8 @@ using namespace cartridge;
 
 void ReadROMThread::run()
 {
-    begin_run();
+    if (!check_output(file_name))
+        return;
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
 
@@ -20,9 +21,8 @@ void ReadROMThread::run()
     Stopwatch watch;
     watch.start();
 
-    OutputFile out = create_output_file(file_name.toLocal8Bit().constData());
-    if (!out)
-        return fail(tr("Can not create file."));
+    if (!open_output(file_name, tr("Can not create file.")))
+        return;
 
     const int blocks = rom_size / kBlockSize;
     for (int i = 0; i < blocks; ++i) {
@@ -31,15 +31,13 @@ void ReadROMThread::run()
         if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 ||
             read_window(kRomWindow, buffer.data(), kBlockSize) < kBlockSize)
             return fail(tr("Device no response."));
-        if (write_output_file(out, buffer.data(), kBlockSize) != kBlockSize)
-            return fail(tr("Can not write file."));
-        if (!block_done((i + 1) * kBlockSize, rom_size)) {
-            close_output_file(out);
-            return fail();
-        }
+        if (!write_output(buffer.data(), kBlockSize, tr("Can not write file.")))
+            return;
+        if (!block_done((i + 1) * kBlockSize, rom_size))
+            return cancelled();
     }
-    if (close_output_file(out) != 0)
-        return fail(tr("Can not write file."));
+    if (!finish_output(tr("Can not write file.")))
+        return;
 
     emit log(tr("Dump finished, time : ") + QString::number(watch.elapsed_ms() / 1000) + tr("S"));
     succeed();

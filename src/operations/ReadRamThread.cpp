@@ -16,11 +16,12 @@ constexpr int32_t kSram = 1;
 
 void ReadRamThread::run()
 {
-    begin_run();
     if (save_size == 0)
         return fail(tr("Error save size."));
     if (save_type != kSram)
         return fail(tr("Not support."));
+    if (!check_output(file_name))
+        return;
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
 
@@ -29,9 +30,8 @@ void ReadRamThread::run()
     Stopwatch watch;
     watch.start();
 
-    OutputFile out = create_output_file(file_name.toLocal8Bit().constData());
-    if (!out)
-        return fail(tr("Can not create file."));
+    if (!open_output(file_name, tr("Can not create file.")))
+        return;
 
     // Memory smaller than a page is read in one piece from page 0, without
     // progress or cancel; larger memory page by page.
@@ -42,15 +42,13 @@ void ReadRamThread::run()
         if (write_io(kSaveBankRegister, i) == 0 ||
             read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
             return fail(tr("Device no response."));
-        if (write_output_file(out, buffer.data(), page_bytes) != page_bytes)
-            return fail(tr("Can not write file."));
-        if (paged && !block_done((i + 1) * kBlockSize, save_size)) {
-            close_output_file(out);
-            return fail();
-        }
+        if (!write_output(buffer.data(), page_bytes, tr("Can not write file.")))
+            return;
+        if (paged && !block_done((i + 1) * kBlockSize, save_size))
+            return cancelled();
     }
-    if (close_output_file(out) != 0)
-        return fail(tr("Can not write file."));
+    if (!finish_output(tr("Can not write file.")))
+        return;
 
     emit log(tr("Read finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
     succeed();

@@ -3,6 +3,12 @@
 #include "cartridge_commands.h"
 #include "channel.h"
 
+void TransferWorker::start_run()
+{
+    cancel_requested = false;
+    start(QThread::NormalPriority);
+}
+
 void TransferWorker::canceled()
 {
     cancel_requested = true;
@@ -31,12 +37,67 @@ void TransferWorker::fail(const QString &message)
 {
     if (!message.isEmpty())
         emit log(message);
+    if (output_) {
+        output_->discard();
+        output_.reset();
+        emit log(tr("The file was left unchanged; the partial data was discarded."));
+    }
     emit set_progress(1, 1);
     emit error(0);
+}
+
+void TransferWorker::cancelled()
+{
+    fail(tr("Cancelled by the user."));
 }
 
 void TransferWorker::succeed()
 {
     emit set_progress(1, 1);
     emit error(1);
+}
+
+bool TransferWorker::check_output(const QString &path)
+{
+    switch (check_output_path(path)) {
+    case OutputProblem::None:
+        return true;
+    case OutputProblem::NotRegularFile:
+        fail(tr("The output must be a regular file."));
+        return false;
+    case OutputProblem::OnReaderDrive:
+        fail(tr("Can not write a file on the reader's drive."));
+        return false;
+    }
+    return false;
+}
+
+bool TransferWorker::open_output(const QString &path, const QString &error)
+{
+    auto output = std::make_unique<StagedOutput>(path);
+    if (!output->open()) {
+        fail(error);
+        return false;
+    }
+    output_ = std::move(output);
+    return true;
+}
+
+bool TransferWorker::write_output(const void *data, int count, const QString &error)
+{
+    if (output_ && output_->write(data, count))
+        return true;
+    fail(error);
+    return false;
+}
+
+bool TransferWorker::finish_output(const QString &error)
+{
+    std::unique_ptr<StagedOutput> output = std::move(output_);
+    if (output && output->commit())
+        return true;
+    // The chosen name is untouched: nothing was put in its place.
+    output_ = std::move(output);
+    fail(error);
+    return false;
 }

@@ -1,18 +1,27 @@
 // What the four transfer workers (dump, save read, save write, flash) share:
-// the signals the panel listens to, the cancel flag, and the endings of a run.
-// Each worker's run() is the operation itself, written in its own class so
-// that its texts translate in that class's context.
+// the signals the panel listens to, the cancel flag, the run's output file,
+// and the endings of a run. Each worker's run() is the operation itself,
+// written in its own class so that its texts translate in that class's
+// context.
 #pragma once
+
+#include "user_files.h"
 
 #include <QString>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class TransferWorker : public QThread {
     Q_OBJECT
   public:
     using QThread::QThread;
+
+    // Clears the cancel flag, then starts the thread at normal priority. The
+    // flag is cleared here and not in run(), so that a Cancel pressed right
+    // after the start is not lost.
+    void start_run();
 
   signals:
     // One piece of console text.
@@ -27,18 +36,32 @@ class TransferWorker : public QThread {
     void canceled();
 
   protected:
-    // Cleared at the start of every run so an old cancel does not carry over.
     std::atomic<bool> cancel_requested{false};
 
-    void begin_run() { cancel_requested = false; }
     // Finds the reader and initialises it; on failure takes the failure
     // ending with the matching message.
     bool reach_reader(const QString &not_found, const QString &init_error);
     // After a block: reports `done` of `total`. False when a cancel was
-    // requested; the caller then takes the failure ending without a message.
+    // requested; the caller then takes cancelled().
     bool block_done(int done, int total);
-    // Failure ending: the message (if any), progress 1 of 1, result 0.
+    // Failure ending: the message (if any), progress 1 of 1, result 0. An
+    // output still open is discarded, which the console is told.
     void fail(const QString &message = QString());
+    // The failure ending of a run the user cancelled.
+    void cancelled();
     // Success ending: progress 1 of 1, result 1.
     void succeed();
+
+    // The run's output file. check_output refuses, with the failure ending,
+    // a target that is no regular file or lies on a reader's drive; it comes
+    // before the reader is contacted. open_output creates the temporary file
+    // beside it; finish_output puts it in place. Both take the failure
+    // ending with `error` when they fail, as write_output does.
+    bool check_output(const QString &path);
+    bool open_output(const QString &path, const QString &error);
+    bool write_output(const void *data, int count, const QString &error);
+    bool finish_output(const QString &error);
+
+  private:
+    std::unique_ptr<StagedOutput> output_;
 };

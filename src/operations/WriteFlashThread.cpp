@@ -88,7 +88,6 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
 
 void WriteFlashThread::run()
 {
-    begin_run();
     if (file_size <= 0)
         return fail(tr("Error file size."));
     // Refused before the erase: a rest after whole blocks would be dropped,
@@ -144,7 +143,7 @@ void WriteFlashThread::run()
         if (block_watch.elapsed_ms() > kBlockLimitMs)
             return fail(tr("Time out! Please try stable burn/flash mode!"));
         if (!block_done((i + 1) * kBlockSize, file_size))
-            return fail();
+            return cancelled();
     }
     emit log(tr("Flashing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
@@ -167,7 +166,7 @@ void WriteFlashThread::run()
                 equal = false;
             }
             if (!block_done((i + 1) * kBlockSize, file_size))
-                return fail();
+                return cancelled();
         }
         if (!equal)
             return fail();

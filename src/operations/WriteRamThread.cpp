@@ -13,7 +13,6 @@ using namespace cartridge;
 
 void WriteRamThread::run()
 {
-    begin_run();
     if (file_size <= 0)
         return fail(tr("Error file size."));
     // A rest after whole pages would be dropped without a word.
@@ -47,7 +46,7 @@ void WriteRamThread::run()
         if (write_save_blocks(kSaveWindow, data, page_bytes) == 0)
             return fail(tr("Device no response."));
         if (paged && !block_done((i + 1) * kBlockSize, file_size))
-            return fail();
+            return cancelled();
     }
     emit log(tr("Writing finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
     emit set_progress(0, 1);
@@ -67,7 +66,7 @@ void WriteRamThread::run()
                 equal = false;
             }
             if (paged && !block_done((i + 1) * kBlockSize, file_size))
-                return fail();
+                return cancelled();
         }
         if (!equal)
             return fail();

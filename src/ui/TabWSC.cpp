@@ -156,7 +156,10 @@ bool TabWSC::busy() const
 void TabWSC::startWorker(QThread *worker)
 {
     setEnabledButtons(false);
-    worker->start(QThread::NormalPriority);
+    if (auto *transfer = qobject_cast<TransferWorker *>(worker))
+        transfer->start_run();
+    else
+        worker->start(QThread::NormalPriority);
 }
 
 // ---- Operation slots -------------------------------------------------------

@@ -74,6 +74,7 @@ class TabWSC : public QWidget {
     void resetProgress();
     // The Info report's line for a flash speed class.
     static QString flashTypeText(int speed);
-    // Busy state, then the worker's thread at normal priority.
+    // Busy state, then the worker's thread at normal priority (a transfer
+    // worker's cancel flag cleared first).
     void startWorker(QThread *worker);
 };

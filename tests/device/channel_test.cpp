@@ -168,42 +168,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"read_file_unbuffered_negative",
                 [](uint8_t *b) { return read_file_unbuffered("E:\\DUMP.ROM", b, -16, 0); }},
         BadCall{"read_maintenance_reply_null",
-                [](uint8_t *) { return read_maintenance_reply("E:\\H-DRIVER.DMP", nullptr, 16, 0x8000); }},
+                [](uint8_t *) {
+                    return read_maintenance_reply("E:\\H-DRIVER.DMP", nullptr, 16, 0x8000);
+                }},
         BadCall{"read_maintenance_reply_negative",
                 [](uint8_t *b) { return read_maintenance_reply("E:\\H-DRIVER.DMP", b, -2, 0); }},
-        BadCall{"read_cartridge_null", [](uint8_t *) { return read_cartridge(0x10000, nullptr, 20000); }},
-        BadCall{"read_cartridge_negative", [](uint8_t *b) { return read_cartridge(0x10000, b, -1); }},
-        BadCall{"read_cartridge_block_null", [](uint8_t *) { return read_cartridge_block(0x10000, nullptr, 2); }},
+        BadCall{"read_cartridge_null",
+                [](uint8_t *) { return read_cartridge(0x10000, nullptr, 20000); }},
+        BadCall{"read_cartridge_negative",
+                [](uint8_t *b) { return read_cartridge(0x10000, b, -1); }},
+        BadCall{"read_cartridge_block_null",
+                [](uint8_t *) { return read_cartridge_block(0x10000, nullptr, 2); }},
         BadCall{"read_device_key_null", [](uint8_t *) { return read_device_key(nullptr); }},
-        BadCall{"write_save_blocks_null", [](uint8_t *) { return write_save_blocks(0x10000, nullptr, 500); }},
-        BadCall{"write_save_blocks_negative", [](uint8_t *b) { return write_save_blocks(0x10000, b, -500); }},
-        BadCall{"program_null", [](uint8_t *) { return program_blocks_fast(0x20000, nullptr, 480); }},
-        BadCall{"program_negative", [](uint8_t *b) { return program_blocks_stable(0x20000, b, -8); }},
-        BadCall{"bl_write_block_not_whole_pieces", [](uint8_t *b) { return bl_write_block(0x8004000, b, 1000); }},
-        BadCall{"bl_write_block_null", [](uint8_t *) { return bl_write_block(0x8004000, nullptr, 1024); }},
-        BadCall{"bl_read_device_key_null", [](uint8_t *) { return bl_read_device_key(nullptr, 8) ? 1 : 0; }},
-        BadCall{"write_output_file_null", [](uint8_t *b) {
-                    OutputFile none;
-                    return write_output_file(none, b, 16);
-                }}),
+        BadCall{"write_save_blocks_null",
+                [](uint8_t *) { return write_save_blocks(0x10000, nullptr, 500); }},
+        BadCall{"write_save_blocks_negative",
+                [](uint8_t *b) { return write_save_blocks(0x10000, b, -500); }},
+        BadCall{"program_null",
+                [](uint8_t *) { return program_blocks_fast(0x20000, nullptr, 480); }},
+        BadCall{"program_negative",
+                [](uint8_t *b) { return program_blocks_stable(0x20000, b, -8); }},
+        BadCall{"bl_write_block_not_whole_pieces",
+                [](uint8_t *b) { return bl_write_block(0x8004000, b, 1000); }},
+        BadCall{"bl_write_block_null",
+                [](uint8_t *) { return bl_write_block(0x8004000, nullptr, 1024); }},
+        BadCall{"bl_read_device_key_null",
+                [](uint8_t *) { return bl_read_device_key(nullptr, 8) ? 1 : 0; }}),
     [](const ::testing::TestParamInfo<BadCall> &info) { return std::string(info.param.name); });
 
-TEST(OutputFiles, WriteARealFileThroughTheHost)
+// Outputs must never land on the reader's drive, whatever the file is called.
+TEST_F(Channel, ReaderDriveIsKnownByItsReplyFile)
 {
-    const std::string path = ::testing::TempDir() + "device_output_file.bin";
-    OutputFile file = create_output_file(path.c_str());
-    ASSERT_TRUE(file);
-    const std::vector<uint8_t> data(70000, 0x3C);
-    EXPECT_EQ(write_output_file(file, data.data(), 70000), 70000);
-    EXPECT_EQ(close_output_file(file), 0);
-    EXPECT_FALSE(file);
-
-    std::vector<uint8_t> back(70000);
-    EXPECT_EQ(read_file_unbuffered(path.c_str(), back.data(), 70000, 0), 70000);
-    EXPECT_EQ(back, data);
-    EXPECT_EQ(read_file_unbuffered(path.c_str(), back.data(), 16, 70000), 0)
-        << "at the end of the file";
-    std::remove(path.c_str());
+    EXPECT_TRUE(on_reader_drive("E:\\CMD.CMD"));
+    EXPECT_TRUE(on_reader_drive("E:\\dump.ws"));
+    vhost.add_drive('F', true, "DATA", std::make_shared<MemoryVolume>());
+    EXPECT_FALSE(on_reader_drive("F:\\dump.ws"));
+    const std::string folder = ::testing::TempDir();
+    EXPECT_FALSE(on_reader_drive((folder + "dump.ws").c_str()));
+    EXPECT_FALSE(on_reader_drive("dump.ws"));
+    EXPECT_FALSE(on_reader_drive(nullptr));
 }
 
 } // namespace

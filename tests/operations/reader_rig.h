@@ -80,7 +80,7 @@ inline RunReport run_worker(TransferWorker &worker, std::function<void(int, int)
     QObject::connect(
         &worker, &TransferWorker::error, &scope, [&](int err) { report.results << err; },
         Qt::DirectConnection);
-    worker.start();
+    worker.start_run();
     worker.wait();
     return report;
 }

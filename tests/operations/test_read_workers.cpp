@@ -50,31 +50,6 @@ QString apply(Fault fault, ReaderRig &rig, const QTemporaryDir &dir, int unplug_
     return dir.filePath("out.bin");
 }
 
-// A drive whose files report an error when closed, as a full or network disk
-// may do for data it held back: a run must not call such an output written.
-class CloseFailsVolume : public MemoryVolume {
-    class File : public HostFile {
-      public:
-        explicit File(std::unique_ptr<HostFile> inner) : inner_(std::move(inner)) {}
-        int64_t write(const void *data, int64_t count) override
-        {
-            return inner_->write(data, count);
-        }
-        bool seek(uint32_t offset) override { return inner_->seek(offset); }
-        int64_t read(void *data, int64_t count) override { return inner_->read(data, count); }
-        bool close() override { return inner_->close() && false; }
-
-      private:
-        std::unique_ptr<HostFile> inner_;
-    };
-
-  public:
-    std::unique_ptr<HostFile> create_file(const std::string &name) override
-    {
-        return std::make_unique<File>(MemoryVolume::create_file(name));
-    }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -118,7 +93,7 @@ class TestReadWorkers : public QObject {
         QVERIFY(QRegularExpression("^Dump finished, time : \\d+S$").match(run.log[1]).hasMatch());
     }
 
-    void dump_cancelled_after_the_third_block_keeps_three_blocks()
+    void dump_cancelled_after_the_third_block_leaves_the_file_alone()
     {
         const Bytes rom = random_bytes(524288, 3);
         ReaderRig rig(flash_cart_with(rom));
@@ -126,6 +101,8 @@ class TestReadWorkers : public QObject {
         ReadROMThread worker;
         worker.file_name = dir.filePath("dump.ws");
         worker.rom_size = 524288;
+        const Bytes earlier = random_bytes(1000, 4);
+        QVERIFY(write_file(worker.file_name, earlier));
 
         const RunReport run = run_worker(worker, [&](int ile, int) {
             if (ile == 3 * kBlock)
@@ -134,9 +111,12 @@ class TestReadWorkers : public QObject {
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
-        QVERIFY(read_file(worker.file_name) == Bytes(rom.begin(), rom.begin() + 3 * kBlock));
+        QVERIFY(read_file(worker.file_name) == earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
         QCOMPARE(rig.io_writes(kRomBank).size(), size_t(3));
-        QCOMPARE(run.log, QStringList{"Start dumping,please wait"});
+        QCOMPARE(run.log, (QStringList{"Start dumping,please wait", "Cancelled by the user.",
+                                       "The file was left unchanged; the partial data was "
+                                       "discarded."}));
 
         // The cancel does not carry over into the next run.
         const RunReport again = run_worker(worker);
@@ -149,18 +129,18 @@ class TestReadWorkers : public QObject {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("unplugAfter");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("fileSize"); // -1: no file
+        QTest::addColumn<int>("fileSize"); // -1: no file, 0: nothing kept
         QTest::newRow("no reader") << Fault::NoReader << 0 << "Can not found WSC Driver." << -1;
         QTest::newRow("command file refused")
             << Fault::CommandFileRefused << 0 << "Initialize device error." << -1;
         QTest::newRow("output under a missing folder")
             << Fault::OutputUnderMissingDir << 0 << "Can not create file." << -1;
         QTest::newRow("output is a folder")
-            << Fault::OutputIsDirectory << 0 << "Can not create file." << -1;
+            << Fault::OutputIsDirectory << 0 << "The output must be a regular file." << -1;
         // The reader goes after init and three bank selects: the third
         // bank's window read fails.
         QTest::newRow("unplugged while reading the third bank")
-            << Fault::UnplugAfter << 4 << "Device no response." << 2 * kBlock;
+            << Fault::UnplugAfter << 4 << "Device no response." << 0;
     }
     void dump_failures()
     {
@@ -178,14 +158,15 @@ class TestReadWorkers : public QObject {
         const RunReport run = run_worker(worker);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QVERIFY2(run.log.contains(message), qPrintable(run.log.join(" | ")));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         if (fileSize < 0) {
             QVERIFY(!QFileInfo(worker.file_name).isFile());
             QVERIFY(rig.io_writes(kRomBank).empty());
         } else {
-            // Only whole blocks that were really read reach the file.
-            QVERIFY(read_file(worker.file_name) == Bytes(rom.begin(), rom.begin() + fileSize));
+            // Blocks read before the failure do not make a file.
+            QVERIFY(!QFileInfo::exists(worker.file_name));
+            QCOMPARE(QDir(QFileInfo(worker.file_name).path()).entryList(QDir::Files).size(), 0);
         }
     }
 
@@ -267,45 +248,10 @@ class TestReadWorkers : public QObject {
         const RunReport run = run_worker(worker);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QVERIFY2(run.log.contains(message), qPrintable(run.log.join(" | ")));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         QCOMPARE(!rig.reader->trace().empty(), contacted);
-        if (!contacted)
-            QVERIFY(!QFileInfo::exists(worker.file_name));
-        else
-            QVERIFY(read_file(worker.file_name).size() <= size_t(kBlock));
-    }
-
-    void output_that_fails_at_close_data()
-    {
-        QTest::addColumn<bool>("dump");
-        QTest::newRow("dump") << true;
-        QTest::newRow("save read") << false;
-    }
-    void output_that_fails_at_close()
-    {
-        QFETCH(bool, dump);
-        ReaderRig rig(flash_cart_with(random_bytes(524288, 7)));
-        rig.host.add_drive('Q', false, "DATA", std::make_shared<CloseFailsVolume>());
-        const QString output = "Q:\\out.bin";
-
-        RunReport run;
-        if (dump) {
-            ReadROMThread worker;
-            worker.file_name = output;
-            worker.rom_size = 524288;
-            run = run_worker(worker);
-        } else {
-            ReadRamThread worker;
-            worker.file_name = output;
-            worker.save_size = 32768;
-            worker.save_type = 1;
-            run = run_worker(worker);
-        }
-
-        QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), QString("Can not write file."));
-        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QVERIFY(!QFileInfo::exists(worker.file_name));
     }
 };
 

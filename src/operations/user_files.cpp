@@ -1,0 +1,62 @@
+#include "user_files.h"
+
+#include "channel.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+OutputProblem check_output_path(const QString &path)
+{
+    // QFileInfo only asks the file system (stat); it never opens the file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return OutputProblem::NotRegularFile;
+    if (on_reader_drive(path.toLocal8Bit().constData()))
+        return OutputProblem::OnReaderDrive;
+    return OutputProblem::None;
+}
+
+StagedOutput::StagedOutput(const QString &path) : file_(path)
+{
+    // Writing straight into the chosen file would destroy it on a failure.
+    file_.setDirectWriteFallback(false);
+}
+
+bool StagedOutput::open()
+{
+    return file_.open(QIODevice::WriteOnly);
+}
+
+bool StagedOutput::write(const void *data, int count)
+{
+    return file_.write(static_cast<const char *>(data), count) == count;
+}
+
+bool StagedOutput::commit()
+{
+    return file_.commit();
+}
+
+void StagedOutput::discard()
+{
+    // QSaveFile removes its temporary file when it is closed uncommitted.
+    if (file_.isOpen()) {
+        file_.cancelWriting();
+        file_.commit();
+    }
+}
+
+InputResult read_input_file(const QString &path, qint64 limit, QByteArray *data)
+{
+    data->clear();
+    // Only a regular file is opened: a FIFO would block the open.
+    if (!QFileInfo(path).isFile())
+        return InputResult::Unreadable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return InputResult::Unreadable;
+    *data = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return InputResult::Unreadable;
+    return data->size() > limit ? InputResult::TooLarge : InputResult::Read;
+}

@@ -1,0 +1,50 @@
+// The user's own files as the operations read and write them.
+//
+// An output (dump, save read, save backup) is written to a temporary file
+// beside the chosen name and takes that name only when the run succeeds: a
+// failed or cancelled run leaves an existing file exactly as it was and
+// discards the partial data. An input is read whole into memory before the
+// reader is touched, so a file that changes or goes away later cannot be
+// half-written into a cartridge.
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+// Why a chosen output cannot be used.
+enum class OutputProblem {
+    None,
+    NotRegularFile, // an existing FIFO, device or folder
+    OnReaderDrive,  // the drive of a reader, whose files it takes as commands
+};
+
+// Looks at `path` without opening it (an existing FIFO would block).
+OutputProblem check_output_path(const QString &path);
+
+class StagedOutput {
+  public:
+    explicit StagedOutput(const QString &path);
+    // Creates the temporary file beside the chosen name.
+    bool open();
+    bool is_open() const { return file_.isOpen(); }
+    bool write(const void *data, int count);
+    // Writes everything out and puts the file in place of the chosen name;
+    // false when any write, the flush or the rename failed (the chosen name
+    // is then untouched).
+    bool commit();
+    // Removes the temporary file; the chosen name is untouched.
+    void discard();
+
+  private:
+    QSaveFile file_;
+};
+
+enum class InputResult {
+    Read,
+    Unreadable, // missing, not a regular file, or a read error
+    TooLarge,   // more than the limit
+};
+
+// Reads all of `path` into `data` when it holds at most `limit` bytes.
+InputResult read_input_file(const QString &path, qint64 limit, QByteArray *data);

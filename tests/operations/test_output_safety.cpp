@@ -1,0 +1,191 @@
+// The user's files under faults: a dump or save read that fails or is
+// cancelled leaves an existing output exactly as it was, outputs that are no
+// regular file or lie on the reader's drive are refused before the reader is
+// contacted, and a cancel raised right after the start is not lost.
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "reader_rig.h"
+#include "small_disk.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Op { Dump, SaveRead };
+enum class Fault { Unplug, FullDisk, Cancel };
+
+constexpr int kSize = 524288; // ROM and SRAM: 8 blocks
+const QString kKept = "The file was left unchanged; the partial data was discarded.";
+
+ReaderOptions cart()
+{
+    ReaderOptions options;
+    options.cartridge.rom = random_bytes(kSize, 31);
+    options.cartridge.sram_size = kSize;
+    return options;
+}
+
+std::unique_ptr<TransferWorker> worker_for(Op op, const QString &output)
+{
+    if (op == Op::Dump) {
+        auto dump = std::make_unique<ReadROMThread>();
+        dump->file_name = output;
+        dump->rom_size = kSize;
+        return dump;
+    }
+    auto read = std::make_unique<ReadRamThread>();
+    read->file_name = output;
+    read->save_size = kSize;
+    read->save_type = 1;
+    return read;
+}
+
+QByteArray sha256(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Op)
+Q_DECLARE_METATYPE(Fault)
+
+class TestOutputSafety : public QObject {
+    Q_OBJECT
+  private slots:
+    void existing_output_survives_a_failed_run_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dump, unplugged") << Op::Dump << Fault::Unplug << "Device no response.";
+        QTest::newRow("dump, disk full") << Op::Dump << Fault::FullDisk << "Can not write file.";
+        QTest::newRow("dump, cancelled") << Op::Dump << Fault::Cancel << "Cancelled by the user.";
+        QTest::newRow("save read, unplugged")
+            << Op::SaveRead << Fault::Unplug << "Device no response.";
+        QTest::newRow("save read, disk full")
+            << Op::SaveRead << Fault::FullDisk << "Can not write file.";
+        QTest::newRow("save read, cancelled")
+            << Op::SaveRead << Fault::Cancel << "Cancelled by the user.";
+    }
+    void existing_output_survives_a_failed_run()
+    {
+        QFETCH(Op, op);
+        QFETCH(Fault, fault);
+        QFETCH(QString, message);
+        ReaderRig rig(cart());
+        // Room for the earlier file and a part of the new one only.
+        SmallDisk disk(200 * 1024);
+        QTemporaryDir plain;
+        QString folder = plain.path();
+        if (fault == Fault::FullDisk) {
+            if (!disk.ok())
+                QSKIP(qPrintable("a full disk needs a tmpfs: " + disk.why()));
+            folder = disk.path();
+        }
+        const QString output = folder + "/earlier.out";
+        QVERIFY(write_file(output, random_bytes(65536, 5)));
+        const QByteArray hash = sha256(output);
+        if (fault == Fault::Unplug) {
+            ReaderFaults faults;
+            faults.unplug_after_commands = 6;
+            rig.reader->set_faults(faults);
+        }
+        auto worker = worker_for(op, output);
+
+        const RunReport run = run_worker(*worker, [&](int ile, int) {
+            if (fault == Fault::Cancel && ile == 2 * kBlock)
+                worker->canceled();
+        });
+
+        QCOMPARE(run.result(), 0);
+        QVERIFY(run.log.contains(message));
+        QCOMPARE(run.log.last(), kKept);
+        QCOMPARE(sha256(output), hash);
+        QCOMPARE(QFileInfo(output).size(), qint64(65536));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.out"});
+    }
+
+    void refused_outputs_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("output"); // "<dir>/" stands for a fresh folder
+        QTest::addColumn<QString>("message");
+        const QString regular = "The output must be a regular file.";
+        const QString reader = "Can not write a file on the reader's drive.";
+        QTest::newRow("dump into a FIFO") << Op::Dump << "<dir>/fifo" << regular;
+        QTest::newRow("save read into a FIFO") << Op::SaveRead << "<dir>/fifo" << regular;
+        QTest::newRow("dump into a device") << Op::Dump << "/dev/null" << regular;
+        QTest::newRow("dump into a folder") << Op::Dump << "<dir>/" << regular;
+        QTest::newRow("dump into the reader's CMD.CMD") << Op::Dump << "E:\\CMD.CMD" << reader;
+        QTest::newRow("save read onto the reader's drive")
+            << Op::SaveRead << "E:\\game.sav" << reader;
+    }
+    void refused_outputs()
+    {
+        QFETCH(Op, op);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        ReaderRig rig(cart());
+        QTemporaryDir dir;
+        output.replace("<dir>/", dir.path() + "/");
+        QVERIFY(mkfifo(dir.filePath("fifo").toLocal8Bit().constData(), 0600) == 0);
+        auto worker = worker_for(op, output);
+        QElapsedTimer timer;
+        timer.start();
+
+        const RunReport run = run_worker(*worker);
+
+        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log, QStringList{message});
+        QVERIFY(rig.reader->trace().empty());
+        QCOMPARE(rig.reader->counters().command_files, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"fifo"});
+    }
+
+    // A cancel that arrives after the start but before the run's first step.
+    void cancel_right_after_the_start_is_kept()
+    {
+        ReaderRig rig(cart());
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = kSize;
+        // The new thread waits here, before run(), until the cancel is in.
+        QSemaphore cancelled;
+        QObject::connect(
+            &worker, &QThread::started, &worker, [&] { cancelled.acquire(); },
+            Qt::DirectConnection);
+        RunReport report;
+        QObject::connect(
+            &worker, &TransferWorker::log, &worker, [&](const QString &t) { report.log << t; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &TransferWorker::error, &worker, [&](int err) { report.results << err; },
+            Qt::DirectConnection);
+
+        worker.start_run();
+        worker.canceled();
+        cancelled.release();
+        worker.wait();
+
+        QCOMPARE(report.result(), 0);
+        QVERIFY(report.log.contains("Cancelled by the user."));
+        QCOMPARE(rig.io_writes(kRomBank).size(), size_t(1));
+        QVERIFY(!QFileInfo::exists(worker.file_name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutputSafety)
+#include "test_output_safety.moc"
