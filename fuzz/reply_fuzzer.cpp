@@ -22,8 +22,7 @@ namespace {
 
 constexpr uint32_t kIdentificationOffset = 0x8000;
 constexpr uint32_t kRomWindow = 0x20000;
-constexpr uint32_t kHeaderAt = 0xFFFF6;
-constexpr size_t kHeaderSize = 10;
+constexpr int kHeaderAt = 0xFFFF6;
 
 void check(bool condition)
 {
@@ -60,13 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < identification.size(); ++i)
         if (kIdentificationOffset + i < reply_file.size())
             reply_file[kIdentificationOffset + i] = identification[i];
-    // The window bytes show at the ROM window; their last ten are also the
-    // game header at the end of the window file.
-    std::vector<uint8_t> window_file(kHeaderAt + kHeaderSize, 0xFF);
-    std::copy(window.begin(), window.end(), window_file.begin() + kRomWindow);
-    const size_t header_bytes = std::min(window.size(), kHeaderSize);
-    std::copy(window.end() - ptrdiff_t(header_bytes), window.end(),
-              window_file.end() - ptrdiff_t(header_bytes));
+    // The window file: the window bytes where flash-chip detection reads.
+    std::vector<uint8_t> window_file(kRomWindow, 0xFF);
+    window_file.insert(window_file.end(), window.begin(), window.end());
 
     auto volume = std::make_shared<MemoryVolume>();
     volume->put("H-DRIVER.DMP", reply_file);
@@ -85,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         read_device_key(key);
         FlashInfo flash;
         detect_flash_chip(&flash);
-        uint8_t header[kHeaderSize];
-        read_cartridge(kHeaderAt, header, sizeof header);
+        uint8_t header[10];
+        read_cartridge(kHeaderAt, header, sizeof header); // the reply's first bytes
         GameInfo game;
         decode_game_header(header, &game);
         check(game.rom_size >= 0 && game.save_size >= 0);

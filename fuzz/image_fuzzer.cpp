@@ -1,0 +1,103 @@
+// The checks of a dumped image: header decode, header checksum and the
+// search for a smaller image repeated. The input describes an image large
+// enough to repeat: flags, then content tiled over a power-of-two unit of
+// whole 8 KB pieces, the unit repeated, and one byte flipped somewhere.
+// The scanner is fed in pieces of input-chosen sizes and must agree with a
+// single-buffer scan and with sums and CRCs computed the plain way.
+#include "image_scan.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+#include <zlib.h>
+
+using checks::ImageScanner;
+using checks::ScanResult;
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool same(const checks::Digests &a, const checks::Digests &b)
+{
+    return a.size == b.size && a.crc32 == b.crc32 && a.md5 == b.md5 && a.sha1 == b.sha1 &&
+           a.sha256 == b.sha256;
+}
+
+std::vector<uint8_t> make_image(FuzzedDataProvider &in)
+{
+    const bool raw = in.ConsumeBool();
+    const int unit_shift = in.ConsumeIntegralInRange(0, 2);
+    const int repeat_shift = in.ConsumeIntegralInRange(0, 3);
+    const bool flip = in.ConsumeBool();
+    const size_t flip_at = in.ConsumeIntegral<uint32_t>();
+    const std::vector<uint8_t> content =
+        in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(0, 4096));
+    if (raw || content.empty())
+        return content;
+    const size_t unit = size_t(ImageScanner::kPiece) << unit_shift;
+    std::vector<uint8_t> image(unit << repeat_shift);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = content[i % unit % content.size()];
+    // Content shorter than the unit repeats inside it; make the unit's end
+    // (where the footer lies) its own so that more than one period shows.
+    for (size_t i = 0; i < content.size() && i < unit; ++i)
+        for (size_t r = 0; r < image.size(); r += unit)
+            image[r + unit - 1 - i] = content[i];
+    if (flip)
+        image[flip_at % image.size()] ^= 0xFF;
+    return image;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const uint64_t smallest = ImageScanner::kPiece << in.ConsumeIntegralInRange(0, 4);
+    const std::vector<uint8_t> image = make_image(in);
+
+    ImageScanner scanner;
+    size_t fed = 0;
+    while (fed < image.size()) {
+        const size_t piece = in.remaining_bytes() > 0 ? in.ConsumeIntegralInRange<size_t>(1, 20000)
+                                                      : image.size() - fed;
+        const size_t n = std::min(piece, image.size() - fed);
+        scanner.add(image.data() + fed, n);
+        fed += n;
+    }
+    const ScanResult r = scanner.finish(smallest);
+    const ScanResult whole = checks::scan_buffer(image.data(), image.size(), smallest);
+
+    // Pieces of any size give the result of the whole buffer.
+    check(same(r.whole, whole.whole) && same(r.real, whole.real));
+    check(r.real_size == whole.real_size && r.computed_checksum == whole.computed_checksum);
+    check(r.header.stored_checksum == whole.header.stored_checksum);
+
+    check(r.whole.size == image.size());
+    check(r.whole.crc32 == uint32_t(crc32_z(0, image.data(), image.size())));
+    check(r.real.size == r.real_size && r.real_size <= image.size());
+    if (r.repeated()) {
+        check(r.real_size >= smallest && image.size() % r.real_size == 0);
+        check(r.real.crc32 == uint32_t(crc32_z(0, image.data(), r.real_size)));
+        for (size_t i = r.real_size; i < image.size(); ++i)
+            check(image[i] == image[i - r.real_size]);
+    }
+    check(r.has_footer == (image.size() >= checks::kFooterSize));
+    if (r.has_footer) {
+        check(r.checksum_span > 0 && r.checksum_span <= image.size());
+        uint16_t sum = 0;
+        for (size_t i = image.size() - r.checksum_span; i < image.size() - 2; ++i)
+            sum = uint16_t(sum + image[i]);
+        check(sum == r.computed_checksum);
+        check(r.header.stored_checksum ==
+              uint16_t(image[image.size() - 2] | image[image.size() - 1] << 8));
+    }
+    return 0;
+}
