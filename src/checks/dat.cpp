@@ -83,8 +83,8 @@ bool parse_dat(std::string_view text, Dat &dat, DatError &error)
         error = {1, "empty file"};
         return false;
     }
-    const bool ok = text[first] == '<' ? parse_logiqx(text, dat, error)
-                                       : parse_clrmamepro(text, dat, error);
+    const bool ok =
+        text[first] == '<' ? parse_logiqx(text, dat, error) : parse_clrmamepro(text, dat, error);
     if (ok && dat.entries.empty()) {
         error = {1, "no rom entries"};
         return false;

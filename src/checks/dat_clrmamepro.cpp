@@ -120,8 +120,7 @@ class Parser {
 
     // Reads `key value` pairs up to the block's ")"; nested blocks go to
     // `block(name, open_line)`.
-    template <typename Pair, typename Block>
-    bool pairs(int open_line, Pair pair, Block block)
+    template <typename Pair, typename Block> bool pairs(int open_line, Pair pair, Block block)
     {
         if (depth_ == kMaxDepth)
             return fail(open_line, "blocks nested too deeply");

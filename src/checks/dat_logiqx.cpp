@@ -15,8 +15,7 @@ using Attributes = std::map<std::string, std::string>;
 
 class Reader {
   public:
-    Reader(std::string_view text, Dat &dat, DatError &error)
-        : text_(text), dat_(dat), error_(error)
+    Reader(std::string_view text, Dat &dat, DatError &error) : text_(text), dat_(dat), error_(error)
     {
     }
 
@@ -63,7 +62,10 @@ class Reader {
         return false;
     }
 
-    bool starts(std::string_view prefix) const { return text_.substr(pos_, prefix.size()) == prefix; }
+    bool starts(std::string_view prefix) const
+    {
+        return text_.substr(pos_, prefix.size()) == prefix;
+    }
 
     // Moves to `to`, counting lines.
     void advance(size_t to)
@@ -252,8 +254,7 @@ class Reader {
         if (open_.empty() || open_.back().name != name)
             return fail(line, open_.empty() ? "unexpected </" + name + ">"
                                             : "</" + name + "> closes <" + open_.back().name +
-                                                  "> of line " +
-                                                  std::to_string(open_.back().line));
+                                                  "> of line " + std::to_string(open_.back().line));
         open_.pop_back();
         return element_end(name, line);
     }

@@ -12,7 +12,10 @@ void DatSet::add(Dat dat)
     }
 }
 
-size_t DatSet::entry_count() const { return by_crc_.size(); }
+size_t DatSet::entry_count() const
+{
+    return by_crc_.size();
+}
 
 const DatSet::Ref *DatSet::verified(const Digests &d) const
 {

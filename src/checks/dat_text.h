@@ -14,7 +14,6 @@ struct RomFields {
     std::string name, size, crc, md5, sha1, sha256;
     bool has_size = false, has_crc = false;
 };
-bool add_rom(const std::string &game, const RomFields &fields, int line, Dat &dat,
-             DatError &error);
+bool add_rom(const std::string &game, const RomFields &fields, int line, Dat &dat, DatError &error);
 
 } // namespace checks

@@ -27,8 +27,8 @@ SizeFindings size_findings(const ScanResult &scan, bool rom)
         while (f.suggested_size < f.header_size)
             f.suggested_size *= 2;
     }
-    f.trim_agrees = f.repeated && f.header_size == f.real_size &&
-                    scan.checksum != ChecksumState::Mismatch;
+    f.trim_agrees =
+        f.repeated && f.header_size == f.real_size && scan.checksum != ChecksumState::Mismatch;
     return f;
 }
 

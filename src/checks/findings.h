@@ -13,9 +13,9 @@ struct SizeFindings {
     uint64_t real_size = 0; // the repeated image, or `dumped`
     bool repeated = false;
     // ROM only (0 / false for a save):
-    uint64_t header_size = 0; // from the header's size code; 0 when unknown
-    bool incomplete = false;  // the header's ROM is larger than the dump
-    bool oversized = false;   // the dump is larger than the header's ROM, not by repetition
+    uint64_t header_size = 0;    // from the header's size code; 0 when unknown
+    bool incomplete = false;     // the header's ROM is larger than the dump
+    bool oversized = false;      // the dump is larger than the header's ROM, not by repetition
     uint64_t suggested_size = 0; // incomplete: the smallest dump size that holds it
     // The repeated image is the cartridge's whole ROM: its header agrees
     // and its checksum does not contradict it. A file of real_size bytes is

@@ -60,7 +60,7 @@ class ImageScanner {
 
     uint64_t size_ = 0;
     StreamHasher hasher_;
-    std::vector<Piece> pieces_; // the last one may be partial
+    std::vector<Piece> pieces_;     // the last one may be partial
     std::vector<Digests> prefixes_; // digests at kPiece, 2 kPiece, 4 kPiece, ...
     std::array<uint8_t, kFooterSize> tail_{};
 };

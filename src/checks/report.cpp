@@ -131,8 +131,9 @@ std::string json_string(const std::string &text)
 
 std::string json_digests(const Digests &d)
 {
-    return "{\"size\": " + std::to_string(d.size) + ", \"crc32\": " +
-           json_string(crc_hex(d.crc32)) + ", \"md5\": " + json_string(to_hex(d.md5)) +
+    return "{\"size\": " + std::to_string(d.size) +
+           ", \"crc32\": " + json_string(crc_hex(d.crc32)) +
+           ", \"md5\": " + json_string(to_hex(d.md5)) +
            ", \"sha1\": " + json_string(to_hex(d.sha1)) +
            ", \"sha256\": " + json_string(to_hex(d.sha256)) + "}";
 }
@@ -170,8 +171,8 @@ std::string report_text(const Report &r)
         if (h.save_size)
             out << " " << size_text(h.save_size);
         out << ")\n";
-        out << "  Flags:       " << hex2(h.flags) << " (" << (h.vertical ? "vertical" : "horizontal")
-            << ")\n";
+        out << "  Flags:       " << hex2(h.flags) << " ("
+            << (h.vertical ? "vertical" : "horizontal") << ")\n";
         out << "  Mapper:      " << hex2(h.mapper) << "\n";
         out << "  Checksum:    stored " << hex4(h.stored_checksum) << ", computed "
             << hex4(s.computed_checksum) << ": " << checksum_word(s.checksum) << "\n";

@@ -24,6 +24,7 @@ void ReadROMThread::run()
     if (!open_output(file_name, tr("Can not create file.")))
         return;
 
+    DumpCheck check(DumpCheck::Kind::Rom, check_options);
     const int blocks = rom_size / kBlockSize;
     for (int i = 0; i < blocks; ++i) {
         // A window read shorter than the bank means the reader stopped
@@ -33,12 +34,18 @@ void ReadROMThread::run()
             return fail(tr("Device no response."));
         if (!write_output(buffer.data(), kBlockSize, tr("Can not write file.")))
             return;
+        check.add(buffer.data(), kBlockSize);
         if (!block_done((i + 1) * kBlockSize, rom_size))
             return cancelled();
     }
     if (!finish_output(tr("Can not write file.")))
         return;
 
-    emit log(tr("Dump finished, time : ") + QString::number(watch.elapsed_ms() / 1000) + tr("S"));
+    const qint64 elapsed = watch.elapsed_ms();
+    emit log(tr("Dump finished, time : ") + QString::number(elapsed / 1000) + tr("S"));
+    const QString size = QString::number(rom_size / 0x20000) + QLatin1String(" Mb");
+    for (const QString &line : check.finish(file_name, reader_identification, elapsed,
+                                            {{"ROM SIZE", size.toStdString()}}))
+        emit log(line);
     succeed();
 }

@@ -2,6 +2,7 @@
 // 64 KB ROM window, into `file_name`.
 #pragma once
 
+#include "DumpCheck.h"
 #include "TransferWorker.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class ReadROMThread : public TransferWorker {
     // Set by the panel before start(); run() only reads them.
     QString file_name;
     int32_t rom_size = 0;
+    CheckOptions check_options;
 
   protected:
     void run() override;

@@ -38,18 +38,25 @@ void ReadRamThread::run()
     const bool paged = save_size >= kBlockSize;
     const int pages = paged ? save_size / kBlockSize : 1;
     const int page_bytes = std::min(save_size, kBlockSize);
+    DumpCheck check(DumpCheck::Kind::Save, check_options);
     for (int i = 0; i < pages; ++i) {
         if (write_io(kSaveBankRegister, i) == 0 ||
             read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
             return fail(tr("Device no response."));
         if (!write_output(buffer.data(), page_bytes, tr("Can not write file.")))
             return;
+        check.add(buffer.data(), size_t(page_bytes));
         if (paged && !block_done((i + 1) * kBlockSize, save_size))
             return cancelled();
     }
     if (!finish_output(tr("Can not write file.")))
         return;
 
-    emit log(tr("Read finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
+    const qint64 elapsed = watch.elapsed_ms();
+    emit log(tr("Read finished, time : ") + QString::number(elapsed) + tr("ms"));
+    const std::vector<checks::ReportSetting> settings = {
+        {"RAM TYPE", "SRAM"}, {"RAM SIZE", std::to_string(save_size * 8 / 1024) + " Kbit"}};
+    for (const QString &line : check.finish(file_name, reader_identification, elapsed, settings))
+        emit log(line);
     succeed();
 }

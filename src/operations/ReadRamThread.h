@@ -2,6 +2,7 @@
 // the save window, into `file_name`. Only SRAM is supported.
 #pragma once
 
+#include "DumpCheck.h"
 #include "TransferWorker.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class ReadRamThread : public TransferWorker {
     QString file_name;
     int32_t save_size = 0;
     int32_t save_type = 0;
+    CheckOptions check_options;
 
   protected:
     void run() override;

@@ -20,6 +20,8 @@ bool TransferWorker::reach_reader(const QString &not_found, const QString &init_
         fail(not_found);
         return false;
     }
+    // Discovery left the reader's identification in the reply buffer.
+    reader_identification = QString::fromLatin1(reinterpret_cast<const char *>(reply_buffer()));
     if (init_device() == 0) {
         fail(init_error);
         return false;

@@ -38,6 +38,9 @@ class TransferWorker : public QThread {
   protected:
     std::atomic<bool> cancel_requested{false};
 
+    // The identification of the reader found by reach_reader.
+    QString reader_identification;
+
     // Finds the reader and initialises it; on failure takes the failure
     // ending with the matching message.
     bool reach_reader(const QString &not_found, const QString &init_error);

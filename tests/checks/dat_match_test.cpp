@@ -15,8 +15,8 @@ DatEntry entry_for(const std::vector<uint8_t> &image, const std::string &name, b
 {
     const Digests d =
         hash_buffer(std::string_view(reinterpret_cast<const char *>(image.data()), image.size()));
-    DatEntry e{name, name + ".ws", d.size, d.crc32, to_hex(d.md5), to_hex(d.sha1),
-               to_hex(d.sha256)};
+    DatEntry e{name,          name + ".ws",   d.size,          d.crc32,
+               to_hex(d.md5), to_hex(d.sha1), to_hex(d.sha256)};
     if (crc_only)
         e.md5 = e.sha1 = e.sha256 = "";
     return e;

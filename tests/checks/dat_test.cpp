@@ -105,7 +105,10 @@ struct Malformed {
     const char *message; // a part of the message
 };
 
-std::ostream &operator<<(std::ostream &out, const Malformed &m) { return out << m.what; }
+std::ostream &operator<<(std::ostream &out, const Malformed &m)
+{
+    return out << m.what;
+}
 
 std::string deep_blocks(int depth)
 {
@@ -115,7 +118,8 @@ std::string deep_blocks(int depth)
     return text;
 }
 
-const std::string kGame = "game (\n name \"A\"\n rom ( name \"a.ws\" size 131072 crc 87C9641A )\n)\n";
+const std::string kGame =
+    "game (\n name \"A\"\n rom ( name \"a.ws\" size 131072 crc 87C9641A )\n)\n";
 
 class MalformedDat : public testing::TestWithParam<Malformed> {};
 
@@ -134,13 +138,15 @@ TEST_P(MalformedDat, RefusedWithLineAndReason)
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedDat,
     testing::Values(
-        Malformed{"unclosed game", kGame + "game (\n name \"B\"\n rom ( name \"b.ws\" size 1 crc "
-                                           "00000000 )\n",
+        Malformed{"unclosed game",
+                  kGame + "game (\n name \"B\"\n rom ( name \"b.ws\" size 1 crc "
+                          "00000000 )\n",
                   5, "unclosed parenthesis"},
-        Malformed{"unclosed rom", "game ( name \"A\"\n rom ( name \"a\" size 1 crc 00000000\n",
-                  2, "unclosed parenthesis"},
-        Malformed{"bad crc hex", kGame + "game ( name \"B\"\n rom ( name \"b\" size 1 crc 0000G000 ) )\n",
-                  6, "bad crc"},
+        Malformed{"unclosed rom", "game ( name \"A\"\n rom ( name \"a\" size 1 crc 00000000\n", 2,
+                  "unclosed parenthesis"},
+        Malformed{"bad crc hex",
+                  kGame + "game ( name \"B\"\n rom ( name \"b\" size 1 crc 0000G000 ) )\n", 6,
+                  "bad crc"},
         Malformed{"short crc", "game ( rom ( name \"b\" size 1 crc 1234 ) )\n", 1, "bad crc"},
         Malformed{"bad md5", "game ( rom ( size 1 crc 00000000 md5 abc ) )\n", 1, "bad md5"},
         Malformed{"bad sha1",

@@ -16,8 +16,7 @@ struct Vector {
 
 // Published test vectors (RFC 1321, FIPS 180, the CRC-32 check value).
 const Vector kVectors[] = {
-    {"", "00000000", "d41d8cd98f00b204e9800998ecf8427e",
-     "da39a3ee5e6b4b0d3255bfef95601890afd80709",
+    {"", "00000000", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
      "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"abc", "352441C2", "900150983cd24fb0d6963f7d28e17f72",
      "a9993e364706816aba3e25717850c26c9cd0d89d",

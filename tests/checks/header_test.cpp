@@ -54,17 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{0, 0x00, Damage::None, 0x20000, 0, SaveKind::None, ChecksumState::Match},
         HeaderCase{1, 0x01, Damage::None, 0x40000, 0x2000, SaveKind::Sram, ChecksumState::Match},
         HeaderCase{2, 0x02, Damage::None, 0x80000, 0x8000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{3, 0x03, Damage::None, 0x100000, 0x20000, SaveKind::Sram,
-                   ChecksumState::Match},
-        HeaderCase{4, 0x04, Damage::None, 0x200000, 0x40000, SaveKind::Sram,
-                   ChecksumState::Match},
-        HeaderCase{5, 0x05, Damage::None, 0x300000, 0x80000, SaveKind::Sram,
-                   ChecksumState::Match},
+        HeaderCase{3, 0x03, Damage::None, 0x100000, 0x20000, SaveKind::Sram, ChecksumState::Match},
+        HeaderCase{4, 0x04, Damage::None, 0x200000, 0x40000, SaveKind::Sram, ChecksumState::Match},
+        HeaderCase{5, 0x05, Damage::None, 0x300000, 0x80000, SaveKind::Sram, ChecksumState::Match},
         HeaderCase{6, 0x10, Damage::None, 0x400000, 128, SaveKind::Eeprom, ChecksumState::Match},
-        HeaderCase{7, 0x20, Damage::None, 0x600000, 2048, SaveKind::Eeprom,
-                   ChecksumState::Match},
-        HeaderCase{8, 0x50, Damage::None, 0x800000, 1024, SaveKind::Eeprom,
-                   ChecksumState::Match},
+        HeaderCase{7, 0x20, Damage::None, 0x600000, 2048, SaveKind::Eeprom, ChecksumState::Match},
+        HeaderCase{8, 0x50, Damage::None, 0x800000, 1024, SaveKind::Eeprom, ChecksumState::Match},
         HeaderCase{9, 0x33, Damage::None, 0x1000000, 0, SaveKind::None, ChecksumState::Match},
         HeaderCase{2, 0x02, Damage::FlipByte, 0x80000, 0x8000, SaveKind::Sram,
                    ChecksumState::Mismatch},
@@ -75,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Header, UnknownSizeCodeAndRawFlags)
 {
-    uint8_t footer[kFooterSize] = {0xEA, 0, 0, 0, 0, 0, 0x01, 0x00, 0x07, 0x80,
-                                   0x0A, 0x99, 0x05, 0x01, 0x34, 0x12};
+    uint8_t footer[kFooterSize] = {0xEA, 0,    0,    0,    0,    0,    0x01, 0x00,
+                                   0x07, 0x80, 0x0A, 0x99, 0x05, 0x01, 0x34, 0x12};
     const RomHeader h = decode_footer(footer);
     EXPECT_EQ(h.publisher, 0x01);
     EXPECT_FALSE(h.colour);

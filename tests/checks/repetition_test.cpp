@@ -97,8 +97,7 @@ TEST(SizeFindings, DumpCutShortSaysWhichSizeToChoose)
 {
     // A 16 Mb cartridge dumped at 4 Mb: the last 512 KB of it, header included.
     const std::vector<uint8_t> rom = sample_rom::generate(4);
-    const ScanResult r =
-        scan_buffer(rom.data() + rom.size() - 0x80000, 0x80000, kSmallestRom);
+    const ScanResult r = scan_buffer(rom.data() + rom.size() - 0x80000, 0x80000, kSmallestRom);
     const SizeFindings f = size_findings(r, true);
     EXPECT_TRUE(f.incomplete);
     EXPECT_EQ(f.header_size, 0x200000u);

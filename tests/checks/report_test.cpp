@@ -52,17 +52,16 @@ TEST(Report, TextHoldsEverySection)
 {
     Fixture f;
     const std::string text = report_text(f.report);
-    for (const char *part : {"Program:  deroruv 1.0", "Reader:   WSC_PCB02_FW301",
-                             "Date:     2026-12-16T03:00:00Z", "File:     /tmp/tiny.ws",
-                             "Size:     524288 bytes (512 KB)", "Duration: 2.000 s, 256 KB/s",
-                             "Setting:  ROM SIZE = 4 Mb", "Game number: 0x42",
-                             "ROM size:    0x00 (128 KB)", "Save type:   0x02 (SRAM 32 KB)",
-                             "Flags:       0x04 (horizontal)", ": match",
-                             "Hashes of the repeated 128 KB image", "repeats a 128 KB image 4 times",
-                             "Cartridge-sized copy: /tmp/tiny (128 KB).ws",
-                             "Result: verified: \"Tiny (World)\" (Tiny (World).ws) in \"My \"set\"\" "
-                             "version 3, as the repeated 128 KB image",
-                             "Folder: /home/u/.local/share/deroruv/dat"})
+    for (const char *part :
+         {"Program:  deroruv 1.0", "Reader:   WSC_PCB02_FW301", "Date:     2026-12-16T03:00:00Z",
+          "File:     /tmp/tiny.ws", "Size:     524288 bytes (512 KB)",
+          "Duration: 2.000 s, 256 KB/s", "Setting:  ROM SIZE = 4 Mb", "Game number: 0x42",
+          "ROM size:    0x00 (128 KB)", "Save type:   0x02 (SRAM 32 KB)",
+          "Flags:       0x04 (horizontal)", ": match", "Hashes of the repeated 128 KB image",
+          "repeats a 128 KB image 4 times", "Cartridge-sized copy: /tmp/tiny (128 KB).ws",
+          "Result: verified: \"Tiny (World)\" (Tiny (World).ws) in \"My \"set\"\" "
+          "version 3, as the repeated 128 KB image",
+          "Folder: /home/u/.local/share/deroruv/dat"})
         EXPECT_TRUE(has(text, part)) << part << "\n" << text;
     const std::string whole_crc = crc_hex(f.report.scan.whole.crc32);
     const std::string real_crc = crc_hex(f.report.scan.real.crc32);

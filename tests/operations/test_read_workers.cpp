@@ -88,7 +88,8 @@ class TestReadWorkers : public QObject {
         for (int i = 0; i < blocks; ++i)
             QCOMPARE(run.progress[i], qMakePair((i + 1) * kBlock, romSize));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
-        QCOMPARE(run.log.size(), 2);
+        // The run's own lines come first; the checks of the image follow them.
+        QVERIFY(run.log.size() > 2);
         QCOMPARE(run.log[0], QString("Start dumping,please wait"));
         QVERIFY(QRegularExpression("^Dump finished, time : \\d+S$").match(run.log[1]).hasMatch());
     }

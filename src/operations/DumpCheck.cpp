@@ -1,0 +1,213 @@
+#include "DumpCheck.h"
+
+#include "findings.h"
+#include "hashes.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace checks;
+
+namespace {
+
+// Repetition is not looked for below the smallest ROM or save memory.
+constexpr uint64_t kSmallestRom = 0x20000;
+constexpr uint64_t kSmallestSave = 0x2000;
+// No cartridge holds more; a larger file is no image of one.
+constexpr qint64 kLargestImage = 0x1000000;
+constexpr qint64 kReadPiece = 0x10000;
+
+QString hex(unsigned value, int digits)
+{
+    return QLatin1String("0x") +
+           QString::number(value, 16).rightJustified(digits, QLatin1Char('0')).toUpper();
+}
+
+QString kb(uint64_t bytes) { return QString::number(bytes / 1024); }
+
+bool save_text(const QString &path, const std::string &text)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(text.data(), qint64(text.size())) == qint64(text.size()) && out.commit();
+}
+
+} // namespace
+
+DumpCheck::DumpCheck(Kind kind, const CheckOptions &options) : kind(kind), options(options) {}
+
+QString DumpCheck::report_path(const QString &image, const char *suffix)
+{
+    return image + QLatin1String(suffix);
+}
+
+QString DumpCheck::trimmed_path(const QString &image, uint64_t size)
+{
+    const QFileInfo info(image);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = image.left(image.size() - suffix.size());
+    return base + QStringLiteral(" (%1 KB)").arg(kb(size)) + suffix;
+}
+
+QString DumpCheck::copy_head(const QString &image, uint64_t size)
+{
+    // The image repeats its first `size` bytes: they are the cartridge's ROM.
+    QFile in(image);
+    const QString path = trimmed_path(image, size);
+    QSaveFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return QString();
+    for (uint64_t done = 0; done < size;) {
+        const QByteArray piece = in.read(qint64(std::min<uint64_t>(kReadPiece, size - done)));
+        if (piece.isEmpty() || out.write(piece) != piece.size())
+            return QString();
+        done += uint64_t(piece.size());
+    }
+    return out.commit() ? path : QString();
+}
+
+QStringList DumpCheck::finish(const QString &file, const QString &reader, qint64 duration_ms,
+                              const std::vector<ReportSetting> &settings)
+{
+    const bool rom = kind == Kind::Rom;
+    const ScanResult scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
+    // DATs list ROM images; a save is looked up in none.
+    const DatVerdict verdict = rom && options.dats ? options.dats->match(scan) : DatVerdict{};
+    const SizeFindings findings = size_findings(scan, rom);
+
+    QString trimmed;
+    QStringList extra;
+    if (rom && findings.trim_agrees) {
+        trimmed = copy_head(file, findings.real_size);
+        if (trimmed.isEmpty())
+            extra << tr("Can not write file: %1").arg(trimmed_path(file, findings.real_size));
+    }
+    QStringList out = lines(scan, verdict, trimmed) + extra;
+    if (!options.write_report)
+        return out;
+
+    Report report;
+    report.rom = rom;
+    report.program = "deroruv " DERORUV_VERSION;
+    report.reader = reader.toStdString();
+    report.date = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    report.file = file.toStdString();
+    report.trimmed_file = trimmed.toStdString();
+    report.duration_ms = uint64_t(std::max<qint64>(duration_ms, 0));
+    report.settings = settings;
+    report.scan = scan;
+    report.verdict = verdict;
+    report.dat_folder = options.dat_folder.toStdString();
+    if (options.dats) {
+        report.dat_files = options.dats->dat_count();
+        report.dat_entries = options.dats->entry_count();
+    }
+    const QString text_path = report_path(file, ".report.txt");
+    if (save_text(text_path, report_text(report)) &&
+        save_text(report_path(file, ".report.json"), report_json(report)))
+        out << tr("Report: %1").arg(text_path);
+    else
+        out << tr("Can not write report: %1").arg(text_path);
+    return out;
+}
+
+QStringList DumpCheck::check_file(const QString &file, const CheckOptions &options)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {tr("Can not open file: %1").arg(file)};
+    if (in.size() == 0)
+        return {tr("The file is empty.")};
+    if (in.size() > kLargestImage)
+        return {tr("The file is larger than any cartridge.")};
+    DumpCheck check(Kind::Rom, options);
+    for (;;) {
+        const QByteArray piece = in.read(kReadPiece);
+        if (piece.isEmpty())
+            break;
+        check.add(reinterpret_cast<const uint8_t *>(piece.constData()), size_t(piece.size()));
+    }
+    if (in.error() != QFileDevice::NoError)
+        return {tr("Can not read file: %1").arg(file)};
+    const ScanResult scan = check.scanner.finish(kSmallestRom);
+    const DatVerdict verdict = options.dats ? options.dats->match(scan) : DatVerdict{};
+    return QStringList{tr("Checking file: %1").arg(file)} + check.lines(scan, verdict, QString());
+}
+
+QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
+                             const QString &trimmed) const
+{
+    const bool rom = kind == Kind::Rom;
+    const SizeFindings f = size_findings(scan, rom);
+    QStringList out;
+    if (rom && scan.has_footer) {
+        const RomHeader &h = scan.header;
+        out << tr("Header: publisher %1, game %2, version %3, %4")
+                   .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
+                        h.colour ? tr("colour") : tr("mono"));
+        out << tr("ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6")
+                   .arg(hex(h.rom_size_code, 2), kb(h.rom_size), hex(h.save_code, 2),
+                        hex(h.flags, 2), h.vertical ? tr("vertical") : tr("horizontal"),
+                        hex(h.mapper, 2));
+        const QString stored = hex(h.stored_checksum, 4);
+        const QString computed = hex(scan.computed_checksum, 4);
+        switch (scan.checksum) {
+        case ChecksumState::Match:
+            out << tr("Checksum %1: match").arg(stored);
+            break;
+        case ChecksumState::Mismatch:
+            out << tr("Checksum %1, computed %2: MISMATCH").arg(stored, computed);
+            break;
+        case ChecksumState::NotSet:
+            out << tr("Checksum not set, computed %1").arg(computed);
+            break;
+        }
+    }
+    out << tr("CRC32: %1").arg(QString::fromStdString(crc_hex(scan.whole.crc32)));
+    out << tr("MD5: %1").arg(QString::fromStdString(to_hex(scan.whole.md5)));
+    out << tr("SHA-1: %1").arg(QString::fromStdString(to_hex(scan.whole.sha1)));
+    out << tr("SHA-256: %1").arg(QString::fromStdString(to_hex(scan.whole.sha256)));
+
+    if (f.repeated) {
+        const QString times = QString::number(f.dumped / f.real_size);
+        out << (rom ? tr("The data repeats a %1KB image %2 times: the cartridge holds %1KB.")
+                    : tr("The data repeats a %1KB image %2 times: the save memory holds %1KB."))
+                       .arg(kb(f.real_size), times);
+        out << tr("%1KB image: CRC32 %2, SHA-1 %3")
+                   .arg(kb(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
+                        QString::fromStdString(to_hex(scan.real.sha1)));
+    }
+    if (!trimmed.isEmpty())
+        out << tr("Cartridge-sized copy: %1").arg(trimmed);
+    if (f.incomplete)
+        out << tr("Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.")
+                   .arg(kb(f.header_size), QString::number(f.suggested_size / 0x20000));
+    if (f.oversized)
+        out << tr("The dump is larger than the %1KB the header gives.").arg(kb(f.header_size));
+
+    if (!rom)
+        return out;
+    switch (verdict.kind) {
+    case DatVerdict::Verified:
+        out << tr("Verified: %1 (%2, version %3)")
+                   .arg(QString::fromStdString(verdict.entry->game),
+                        QString::fromStdString(verdict.dat->name),
+                        QString::fromStdString(verdict.dat->version));
+        break;
+    case DatVerdict::NotFound:
+        out << tr("Not in any DAT.");
+        break;
+    case DatVerdict::Close:
+        out << (verdict.entry ? tr("Close to %1 but different: clean the contacts and dump again.")
+                                    .arg(QString::fromStdString(verdict.entry->game))
+                              : tr("Same size as a known image but different: clean the "
+                                   "contacts and dump again."));
+        break;
+    case DatVerdict::NoDats:
+        out << tr("No DAT loaded (DAT folder: %1).").arg(options.dat_folder);
+        break;
+    }
+    return out;
+}

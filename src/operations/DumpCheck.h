@@ -1,0 +1,56 @@
+// Checks a dump or a save read as its blocks arrive (digests, header and
+// checksum, repetition, DAT verdict), then words the findings for the
+// console and writes the report beside the image. Also checks an image file
+// the user picks, without a reader.
+#pragma once
+
+#include "dat_match.h"
+#include "image_scan.h"
+#include "report.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What the panel hands a worker for the checks; read only while it runs.
+struct CheckOptions {
+    const checks::DatSet *dats = nullptr; // DATs loaded this session
+    QString dat_folder;                   // where DATs are looked for at start
+    bool write_report = true;             // the report files beside the image
+};
+
+class DumpCheck {
+    Q_DECLARE_TR_FUNCTIONS(DumpCheck)
+  public:
+    enum class Kind { Rom, Save };
+
+    DumpCheck(Kind kind, const CheckOptions &options);
+
+    // The next piece of the image, in order.
+    void add(const uint8_t *data, size_t size) { scanner.add(data, size); }
+
+    // After the image is complete and closed at `file`: the console lines.
+    // A ROM that repeats a smaller image its header agrees with gets a
+    // cartridge-sized copy beside it; the report files follow when enabled.
+    QStringList finish(const QString &file, const QString &reader, qint64 duration_ms,
+                       const std::vector<checks::ReportSetting> &settings);
+
+    // Checks an image file: the console lines (nothing is written).
+    static QStringList check_file(const QString &file, const CheckOptions &options);
+
+    // Where the report files of an image go.
+    static QString report_path(const QString &image, const char *suffix);
+    // The cartridge-sized copy of an image that repeats a `size`-byte one.
+    static QString trimmed_path(const QString &image, uint64_t size);
+
+  private:
+    Kind kind;
+    CheckOptions options;
+    checks::ImageScanner scanner;
+
+    QStringList lines(const checks::ScanResult &scan, const checks::DatVerdict &verdict,
+                      const QString &trimmed) const;
+    static QString copy_head(const QString &image, uint64_t size);
+};

@@ -1,0 +1,281 @@
+// What a dump and a save read say about the image they wrote, run against
+// the virtual reader: the header check, the digests, a verdict against a DAT
+// made here, the cartridge-sized copy of a small cartridge, and the report
+// files beside the image.
+#include "DumpCheck.h"
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "dat_writer.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A mask ROM cartridge: a ROM smaller than the banks read shows again in
+// every block of its size, as real cartridges do.
+ReaderOptions mask_rom(const Bytes &rom)
+{
+    ReaderOptions options;
+    options.cartridge.rom = rom;
+    options.cartridge.kind = RomKind::MaskRom;
+    return options;
+}
+
+// A DAT with `others` made-up entries and one for `image`.
+checks::DatSet dat_listing(const Bytes &image, const QString &game, DatForm form, int others = 50)
+{
+    const checks::Digests d = checks::hash_buffer(
+        std::string_view(reinterpret_cast<const char *>(image.data()), image.size()));
+    std::vector<checks::DatEntry> entries = numbered_entries(size_t(others));
+    entries.push_back({game.toStdString(), game.toStdString() + ".ws", d.size, d.crc32,
+                       checks::to_hex(d.md5), checks::to_hex(d.sha1), checks::to_hex(d.sha256)});
+    checks::Dat dat;
+    checks::DatError error;
+    if (!checks::parse_dat(write_dat(form, "Test DAT", "1", entries), dat, error))
+        qFatal("test DAT refused: %s", error.message.c_str());
+    checks::DatSet set;
+    set.add(std::move(dat));
+    return set;
+}
+
+// The lines a run wrote after its own "... finished" line.
+QStringList check_lines(const RunReport &run)
+{
+    for (int i = 0; i < run.log.size(); ++i)
+        if (run.log[i].contains("finished, time"))
+            return run.log.mid(i + 1);
+    return {};
+}
+
+QString read_text(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DatForm)
+
+class TestDumpChecks : public QObject {
+    Q_OBJECT
+  private slots:
+    void dump_is_verified_against_a_dat_data()
+    {
+        QTest::addColumn<DatForm>("form");
+        QTest::newRow("clrmamepro") << DatForm::Clrmamepro;
+        QTest::newRow("Logiqx XML") << DatForm::Logiqx;
+    }
+    void dump_is_verified_against_a_dat()
+    {
+        QFETCH(DatForm, form);
+        const Bytes rom = sample_rom::generate(2); // 4 Mb
+        ReaderRig rig(mask_rom(rom));
+        const checks::DatSet dats = dat_listing(rom, "Sample (World)", form);
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+        worker.check_options.dats = &dats;
+        worker.check_options.dat_folder = "/data/dat";
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(read_file(worker.file_name) == rom);
+        const checks::Digests d = checks::hash_buffer(
+            std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
+        const QStringList lines = check_lines(run);
+        const QString sum = QString("0x%1").arg(rom[rom.size() - 1] << 8 | rom[rom.size() - 2], 4,
+                                                16, QChar('0')).toUpper().replace("0X", "0x");
+        for (const QString &expected :
+             {QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
+              QString("ROM code 0x02 (512KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
+              "Checksum " + sum + ": match",
+              "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
+              "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
+              QString("Verified: Sample (World) (Test DAT, version 1)"),
+              "Report: " + worker.file_name + ".report.txt"})
+            QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
+
+        const QString report = read_text(worker.file_name + ".report.txt");
+        QVERIFY(report.contains("Reader:   WSC_PCB02_FW301"));
+        QVERIFY(report.contains("Setting:  ROM SIZE = 4 Mb"));
+        QVERIFY(report.contains("Result: verified: \"Sample (World)\""));
+        QVERIFY(report.contains("Folder: /data/dat"));
+        QVERIFY(read_text(worker.file_name + ".report.json").contains("\"result\": \"verified\""));
+    }
+
+    void small_cartridge_gets_a_cartridge_sized_copy_data()
+    {
+        QTest::addColumn<int>("sizeCode");
+        QTest::addColumn<int>("romSize");
+        QTest::addColumn<QString>("copyName");
+        QTest::newRow("1 Mb in 4 Mb") << 0 << 524288 << "dump (128 KB).ws";
+        QTest::newRow("2 Mb in 4 Mb") << 1 << 524288 << "dump (256 KB).ws";
+        QTest::newRow("4 Mb in 16 Mb") << 2 << 2097152 << "dump (512 KB).ws";
+    }
+    void small_cartridge_gets_a_cartridge_sized_copy()
+    {
+        QFETCH(int, sizeCode);
+        QFETCH(int, romSize);
+        QFETCH(QString, copyName);
+        const Bytes rom = sample_rom::generate(uint8_t(sizeCode));
+        ReaderRig rig(mask_rom(rom));
+        const checks::DatSet dats = dat_listing(rom, "Small", DatForm::Logiqx);
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = romSize;
+        worker.check_options.dats = &dats;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        // The chosen size is what the user asked for; the copy beside it is
+        // the cartridge's image that its DAT entry lists.
+        QCOMPARE(read_file(worker.file_name).size(), size_t(romSize));
+        QVERIFY(read_file(dir.filePath(copyName)) == rom);
+        const QStringList lines = check_lines(run);
+        const QString kb = QString::number(rom.size() / 1024);
+        const QString times = QString::number(romSize / int(rom.size()));
+        QVERIFY2(lines.contains("The data repeats a " + kb + "KB image " + times +
+                                " times: the cartridge holds " + kb + "KB."),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains("Cartridge-sized copy: " + dir.filePath(copyName)));
+        QVERIFY(lines.contains("Verified: Small (Test DAT, version 1)"));
+    }
+
+    void dump_below_the_header_size_says_which_size_to_choose()
+    {
+        const Bytes rom = sample_rom::generate(4); // 16 Mb
+        ReaderRig rig(mask_rom(rom));
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        const QStringList lines = check_lines(run);
+        QVERIFY2(lines.contains("Incomplete dump: the header gives 2048KB. Choose ROM SIZE 16 Mb "
+                                "or more."),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains("No DAT loaded (DAT folder: )."));
+    }
+
+    void misread_byte_is_close_to_the_entry()
+    {
+        const Bytes good = sample_rom::generate(2);
+        Bytes misread = good;
+        misread[0x30001] ^= 0x40; // as if one data line lost contact once
+        ReaderRig rig(mask_rom(misread));
+        // The only entry of this size: the verdict names it.
+        const checks::DatSet dats = dat_listing(good, "Sample", DatForm::Clrmamepro, 2);
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+        worker.check_options.dats = &dats;
+
+        const RunReport run = run_worker(worker);
+
+        const QStringList lines = check_lines(run);
+        QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}, computed "
+                                                 "0x[0-9A-F]{4}: MISMATCH$"))
+                         .size() == 1,
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains("Close to Sample but different: clean the contacts and dump again."));
+    }
+
+    void report_can_be_turned_off()
+    {
+        ReaderRig rig(mask_rom(sample_rom::generate(2)));
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+        worker.check_options.write_report = false;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
+        QVERIFY(check_lines(run).filter("Report").isEmpty());
+    }
+
+    void save_read_reports_the_real_save_size()
+    {
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2);
+        options.cartridge.sram_size = 8192;
+        ReaderRig rig(options);
+        rig.reader->cartridge().sram() = random_bytes(8192, 5);
+        QTemporaryDir dir;
+        ReadRamThread worker;
+        worker.file_name = dir.filePath("save.sav");
+        worker.save_size = 32768;
+        worker.save_type = 1;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        const QStringList lines = check_lines(run);
+        QVERIFY2(lines.contains("The data repeats a 8KB image 4 times: the save memory holds 8KB."),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.filter("Header").isEmpty()); // a save has no game header
+        QVERIFY(lines.filter("DAT").isEmpty());
+        QVERIFY(read_text(worker.file_name + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
+    }
+
+    void file_check_needs_no_reader()
+    {
+        const Bytes rom = sample_rom::generate(0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("game.wsc");
+        Bytes dump;
+        for (int i = 0; i < 4; ++i)
+            dump.insert(dump.end(), rom.begin(), rom.end());
+        QVERIFY(write_file(path, dump));
+        const checks::DatSet dats = dat_listing(rom, "Tiny", DatForm::Logiqx);
+        CheckOptions options;
+        options.dats = &dats;
+
+        const QStringList lines = DumpCheck::check_file(path, options);
+
+        QCOMPARE(lines.first(), "Checking file: " + path);
+        QVERIFY(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match$")).size() == 1);
+        QVERIFY(lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
+        QVERIFY(lines.contains("Verified: Tiny (Test DAT, version 1)"));
+        // Checking writes nothing.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"game.wsc"});
+    }
+
+    void file_check_refusals_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << -1 << "Can not open file: ";
+        QTest::newRow("empty") << 0 << "The file is empty.";
+        QTest::newRow("larger than 16 MB") << 0x1000001 << "The file is larger than any cartridge.";
+    }
+    void file_check_refusals()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.ws");
+        if (size >= 0)
+            QVERIFY(write_file(path, Bytes(size_t(size), 0xFF)));
+        const QStringList lines = DumpCheck::check_file(path, CheckOptions{});
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(message), qPrintable(lines.first()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDumpChecks)
+#include "test_dump_checks.moc"
