@@ -2,6 +2,137 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>DumpCheck</name>
+    <message>
+        <source>Can not write file: %1</source>
+        <translation>无法写入文件：%1</translation>
+    </message>
+    <message>
+        <source>Report: %1</source>
+        <translation>报告：%1</translation>
+    </message>
+    <message>
+        <source>Can not write report: %1</source>
+        <translation>无法写入报告：%1</translation>
+    </message>
+    <message>
+        <source>Can not open file: %1</source>
+        <translation>无法打开文件：%1</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>文件为空。</translation>
+    </message>
+    <message>
+        <source>The file is larger than any cartridge.</source>
+        <translation>文件大于任何卡带。</translation>
+    </message>
+    <message>
+        <source>Can not read file: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
+    <message>
+        <source>Checking file: %1</source>
+        <translation>正在检查文件：%1</translation>
+    </message>
+    <message>
+        <source>Header: publisher %1, game %2, version %3, %4</source>
+        <translation>文件头：发行商 %1，游戏 %2，版本 %3，%4</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
+        <translation>ROM 代码 %1（%2KB），存档代码 %3，标志 %4（%5），映射器 %6</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>竖向</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <source>Checksum %1: match</source>
+        <translation>校验和 %1：一致</translation>
+    </message>
+    <message>
+        <source>Checksum %1, computed %2: MISMATCH</source>
+        <translation>校验和 %1，计算值 %2：不一致</translation>
+    </message>
+    <message>
+        <source>Checksum not set, computed %1</source>
+        <translation>未设置校验和，计算值 %1</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+    <message>
+        <source>MD5: %1</source>
+        <translation>MD5：%1</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>SHA-256: %1</source>
+        <translation>SHA-256：%1</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
+        <translation>数据是 %1KB 映像重复 %2 次：卡带容量为 %1KB。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
+        <translation>数据是 %1KB 映像重复 %2 次：存档存储器容量为 %1KB。</translation>
+    </message>
+    <message>
+        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1KB 映像：CRC32 %2，SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Cartridge-sized copy: %1</source>
+        <translation>卡带大小的副本：%1</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>导出不完整：文件头显示 %1KB。请选择 %2 Mb 或更大的 ROM SIZE。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1KB the header gives.</source>
+        <translation>导出大于文件头显示的 %1KB。</translation>
+    </message>
+    <message>
+        <source>Verified: %1 (%2, version %3)</source>
+        <translation>已验证：%1（%2，版本 %3）</translation>
+    </message>
+    <message>
+        <source>Not in any DAT.</source>
+        <translation>不在任何 DAT 中。</translation>
+    </message>
+    <message>
+        <source>Close to %1 but different: clean the contacts and dump again.</source>
+        <translation>接近 %1 但有差异：请清洁触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>Same size as a known image but different: clean the contacts and dump again.</source>
+        <translation>与已知映像大小相同但内容不同：请清洁触点后重新导出。</translation>
+    </message>
+    <message>
+        <source>No DAT loaded (DAT folder: %1).</source>
+        <translation>未加载 DAT（DAT 文件夹：%1）。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>

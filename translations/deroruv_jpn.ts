@@ -2,6 +2,137 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>DumpCheck</name>
+    <message>
+        <source>Can not write file: %1</source>
+        <translation>ファイルを書き込めません：%1</translation>
+    </message>
+    <message>
+        <source>Report: %1</source>
+        <translation>レポート：%1</translation>
+    </message>
+    <message>
+        <source>Can not write report: %1</source>
+        <translation>レポートを書き込めません：%1</translation>
+    </message>
+    <message>
+        <source>Can not open file: %1</source>
+        <translation>ファイルを開けません：%1</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>ファイルが空です。</translation>
+    </message>
+    <message>
+        <source>The file is larger than any cartridge.</source>
+        <translation>ファイルがどのカートリッジよりも大きいです。</translation>
+    </message>
+    <message>
+        <source>Can not read file: %1</source>
+        <translation>ファイルを読み込めません：%1</translation>
+    </message>
+    <message>
+        <source>Checking file: %1</source>
+        <translation>ファイルを検査中：%1</translation>
+    </message>
+    <message>
+        <source>Header: publisher %1, game %2, version %3, %4</source>
+        <translation>ヘッダー：発売元 %1、ゲーム %2、バージョン %3、%4</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>モノクロ</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
+        <translation>ROM コード %1（%2KB）、セーブコード %3、フラグ %4（%5）、マッパー %6</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>縦</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>横</translation>
+    </message>
+    <message>
+        <source>Checksum %1: match</source>
+        <translation>チェックサム %1：一致</translation>
+    </message>
+    <message>
+        <source>Checksum %1, computed %2: MISMATCH</source>
+        <translation>チェックサム %1、計算値 %2：不一致</translation>
+    </message>
+    <message>
+        <source>Checksum not set, computed %1</source>
+        <translation>チェックサム未設定、計算値 %1</translation>
+    </message>
+    <message>
+        <source>CRC32: %1</source>
+        <translation>CRC32：%1</translation>
+    </message>
+    <message>
+        <source>MD5: %1</source>
+        <translation>MD5：%1</translation>
+    </message>
+    <message>
+        <source>SHA-1: %1</source>
+        <translation>SHA-1：%1</translation>
+    </message>
+    <message>
+        <source>SHA-256: %1</source>
+        <translation>SHA-256：%1</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
+        <translation>データは %1KB のイメージの %2 回の繰り返しです：カートリッジの容量は %1KB です。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
+        <translation>データは %1KB のイメージの %2 回の繰り返しです：セーブメモリの容量は %1KB です。</translation>
+    </message>
+    <message>
+        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1KB イメージ：CRC32 %2、SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Cartridge-sized copy: %1</source>
+        <translation>カートリッジサイズのコピー：%1</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>ダンプが不完全です：ヘッダーは %1KB です。ROM SIZE を %2 Mb 以上にしてください。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1KB the header gives.</source>
+        <translation>ダンプはヘッダーの %1KB より大きいです。</translation>
+    </message>
+    <message>
+        <source>Verified: %1 (%2, version %3)</source>
+        <translation>検証済み：%1（%2、バージョン %3）</translation>
+    </message>
+    <message>
+        <source>Not in any DAT.</source>
+        <translation>どの DAT にもありません。</translation>
+    </message>
+    <message>
+        <source>Close to %1 but different: clean the contacts and dump again.</source>
+        <translation>%1 に近いが異なります：端子を清掃して再度ダンプしてください。</translation>
+    </message>
+    <message>
+        <source>Same size as a known image but different: clean the contacts and dump again.</source>
+        <translation>既知のイメージと同じサイズですが内容が異なります：端子を清掃して再度ダンプしてください。</translation>
+    </message>
+    <message>
+        <source>No DAT loaded (DAT folder: %1).</source>
+        <translation>DAT が読み込まれていません（DAT フォルダー：%1）。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
