@@ -25,7 +25,10 @@ QString hex(unsigned value, int digits)
            QString::number(value, 16).rightJustified(digits, QLatin1Char('0')).toUpper();
 }
 
-QString kb(uint64_t bytes) { return QString::number(bytes / 1024); }
+QString kb(uint64_t bytes)
+{
+    return QString::number(bytes / 1024);
+}
 
 bool save_text(const QString &path, const std::string &text)
 {
@@ -174,7 +177,7 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
         const QString times = QString::number(f.dumped / f.real_size);
         out << (rom ? tr("The data repeats a %1KB image %2 times: the cartridge holds %1KB.")
                     : tr("The data repeats a %1KB image %2 times: the save memory holds %1KB."))
-                       .arg(kb(f.real_size), times);
+                   .arg(kb(f.real_size), times);
         out << tr("%1KB image: CRC32 %2, SHA-1 %3")
                    .arg(kb(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
                         QString::fromStdString(to_hex(scan.real.sha1)));

@@ -89,11 +89,15 @@ class TestDumpChecks : public QObject {
         const checks::Digests d = checks::hash_buffer(
             std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
         const QStringList lines = check_lines(run);
-        const QString sum = QString("0x%1").arg(rom[rom.size() - 1] << 8 | rom[rom.size() - 2], 4,
-                                                16, QChar('0')).toUpper().replace("0X", "0x");
+        const QString sum =
+            QString("0x%1")
+                .arg(rom[rom.size() - 1] << 8 | rom[rom.size() - 2], 4, 16, QChar('0'))
+                .toUpper()
+                .replace("0X", "0x");
         for (const QString &expected :
              {QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
-              QString("ROM code 0x02 (512KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
+              QString(
+                  "ROM code 0x02 (512KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
               "Checksum " + sum + ": match",
               "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
               "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
@@ -189,7 +193,8 @@ class TestDumpChecks : public QObject {
                                                  "0x[0-9A-F]{4}: MISMATCH$"))
                          .size() == 1,
                  qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains("Close to Sample but different: clean the contacts and dump again."));
+        QVERIFY(
+            lines.contains("Close to Sample but different: clean the contacts and dump again."));
     }
 
     void report_can_be_turned_off()
@@ -229,7 +234,8 @@ class TestDumpChecks : public QObject {
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.filter("Header").isEmpty()); // a save has no game header
         QVERIFY(lines.filter("DAT").isEmpty());
-        QVERIFY(read_text(worker.file_name + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
+        QVERIFY(
+            read_text(worker.file_name + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
     }
 
     void file_check_needs_no_reader()
@@ -249,7 +255,8 @@ class TestDumpChecks : public QObject {
 
         QCOMPARE(lines.first(), "Checking file: " + path);
         QVERIFY(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match$")).size() == 1);
-        QVERIFY(lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
+        QVERIFY(
+            lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
         QVERIFY(lines.contains("Verified: Tiny (Test DAT, version 1)"));
         // Checking writes nothing.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"game.wsc"});
