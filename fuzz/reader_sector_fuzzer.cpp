@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReaderOptions options;
     options.cartridge.rom.assign(0x10000, 0x00);
     options.cartridge.kind = flags & 4 ? RomKind::MaskRom : RomKind::Flash;
-    options.cartridge.flash_size = 0x20000;
+    options.cartridge.flash_size = 0x10000; // one bank: small enough to build per input
     options.cartridge.sram_size = flags & 8 ? 0 : 8192;
     options.cartridge.erase_time_us = 1000;
     if (flags & 2)

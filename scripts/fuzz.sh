@@ -32,6 +32,12 @@ if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cd fuzz/corpus && ls)
 fi
 
+# A smaller quarantine than ASan's 256 MB: with the default every allocation
+# lands on fresh pages, and the page faults cut the targets that build a
+# reader per input to a fifth of their speed. Freed memory is still held
+# back long enough to catch a use of it within one input.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+
 findings=build-fuzz/findings
 mkdir -p "$findings"
 failed=()
