@@ -15,7 +15,7 @@
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
 #include "mounted_reader.h"
-#include "reader_rig.h"
+#include "worker_run.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
             std::printf("FUSE: %s\n", mount.error().constData());
             ok = false;
         } else {
-            ok &= run_all("FUSE", mount.filePath(""));
+            ok &= run_all("FUSE", mount.file_path(""));
         }
     }
     std::fflush(stdout);

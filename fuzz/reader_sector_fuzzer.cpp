@@ -6,7 +6,7 @@
 // bit 1 starts the reader in its bootloader, bit 2 holds a mask ROM.
 // After every file the reply, the identification and the window are read.
 #include "reader_firmware.h"
-#include "sector.h"
+#include "reader_sector.h"
 #include "virtual_reader.h"
 
 #include <algorithm>
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t at = 1;
     while (at < size) {
         const size_t sectors = size_t(data[at++] % 8) + 1;
-        const size_t length = std::min(sectors * sector::kSize, size - at);
+        const size_t length = std::min(sectors * reader_sector::kSize, size - at);
         std::vector<uint8_t> file(data + at, data + at + length);
         at += length;
         if (flags & 1)
-            for (size_t s = 0; s + sector::kSize <= file.size(); s += sector::kSize)
-                sector::frame(file.data() + s);
+            for (size_t s = 0; s + reader_sector::kSize <= file.size(); s += reader_sector::kSize)
+                reader_sector::frame(file.data() + s);
         if (!reader.create_command_file())
             continue;
         reader.command_file_closed(file);

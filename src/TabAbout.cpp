@@ -9,21 +9,21 @@
 TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
 {
     auto *group = new QGroupBox(tr("Halvo Cartridge Driver/Dumper"), this);
-    auto *groupColumn = new QVBoxLayout;
-    groupColumn->addWidget(new QLabel(tr("Wonderswan Cartridge Dumper"), group));
+    auto *group_column = new QVBoxLayout;
+    group_column->addWidget(new QLabel(tr("Wonderswan Cartridge Dumper"), group));
 
-    auto *webSite = new QLabel(tr("Web site: <a href=\"%1\">%1</a>").arg(webAddress()), group);
+    auto *webSite = new QLabel(tr("Web site: <a href=\"%1\">%1</a>").arg(web_address()), group);
     webSite->setOpenExternalLinks(true); // a click opens the system's browser
-    groupColumn->addWidget(webSite);
+    group_column->addWidget(webSite);
 
-    groupColumn->addWidget(
+    group_column->addWidget(
         new QLabel(tr("This program and device, called set, enables to:\n"
                       "- make game backups from owned cartridges and play them on PC,\n"
                       "- transfer game saves between cartridge and PC,\n"
                       "- test written by yourself games directly on console \n"
                       "  (rewritable cartridge required).\n"),
                    group));
-    group->setLayout(groupColumn);
+    group->setLayout(group_column);
 
     auto *column = new QVBoxLayout;
     column->addWidget(group);

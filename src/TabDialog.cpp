@@ -20,10 +20,10 @@ TabDialog::TabDialog(QWidget *parent) : QDialog(parent)
     column->addWidget(tabWidget);
     setLayout(column);
 
-    setWindowTitle(tr("Halvo Driver 1.0 build - ") + buildDate());
+    setWindowTitle(tr("Halvo Driver 1.0 build - ") + build_date());
 }
 
-bool TabDialog::refuseClose()
+bool TabDialog::refuse_close()
 {
     if (!wscTab->busy())
         return false;
@@ -33,13 +33,13 @@ bool TabDialog::refuseClose()
 
 void TabDialog::reject()
 {
-    if (!refuseClose())
+    if (!refuse_close())
         QDialog::reject();
 }
 
 void TabDialog::closeEvent(QCloseEvent *event)
 {
-    if (refuseClose())
+    if (refuse_close())
         event->ignore();
     else
         QDialog::closeEvent(event);

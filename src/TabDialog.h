@@ -26,5 +26,5 @@ class TabDialog : public QDialog {
     TabWSC *wscTab;
 
     // True (and says so on the console) while an operation runs.
-    bool refuseClose();
+    bool refuse_close();
 };

@@ -1,16 +1,16 @@
 #include "build_info.h"
 
-QString buildDate()
+QString build_date()
 {
-    return normalisedDate(__DATE__);
+    return normalised_date(__DATE__);
 }
 
-QString normalisedDate(const char *compilerDate)
+QString normalised_date(const char *compiler_date)
 {
-    return QString::fromLatin1(compilerDate).simplified();
+    return QString::fromLatin1(compiler_date).simplified();
 }
 
-QString webAddress()
+QString web_address()
 {
     return QStringLiteral(DERORUV_WEB_ADDRESS);
 }

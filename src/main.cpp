@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTranslator translator; // outlives the window
-    prepareApplication(translator);
+    prepare_application(translator);
 
     TabDialog window;
     window.show();

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QTranslator>
 
-Translation installTranslation(QTranslator &translator, const QString &dir)
+Translation install_translation(QTranslator &translator, const QString &dir)
 {
     const QString chinese = dir + QStringLiteral("/deroruv_chs.qm");
     const QString japanese = dir + QStringLiteral("/deroruv_jpn.qm");
@@ -26,7 +26,7 @@ Translation installTranslation(QTranslator &translator, const QString &dir)
     return chosen;
 }
 
-Translation prepareApplication(QTranslator &translator)
+Translation prepare_application(QTranslator &translator)
 {
     // Set after the application object exists, so it beats -style.
     QApplication::setStyle(QStringLiteral("fusion"));
@@ -37,5 +37,5 @@ Translation prepareApplication(QTranslator &translator)
     icon.addFile(QStringLiteral(":/src/images/deroruv-32.png"));
     QApplication::setWindowIcon(icon);
 #endif
-    return installTranslation(translator, QCoreApplication::applicationDirPath());
+    return install_translation(translator, QCoreApplication::applicationDirPath());
 }

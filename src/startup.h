@@ -11,9 +11,9 @@ enum class Translation { None, Chinese, Japanese };
 // otherwise "deroruv_jpn.qm" if it exists, otherwise none. The choice rests
 // on existence alone: the chosen file is loaded into `translator`, which is
 // installed even when loading fails (then the source texts show).
-Translation installTranslation(QTranslator &translator, const QString &dir);
+Translation install_translation(QTranslator &translator, const QString &dir);
 
 // Forces the Fusion style (over any -style option), sets the window icon
 // where the executable carries none, and installs the translation beside
 // the executable. Call once the application object exists.
-Translation prepareApplication(QTranslator &translator);
+Translation prepare_application(QTranslator &translator);

@@ -22,7 +22,7 @@ constexpr KnownChip kKnownChips[] = {
 };
 
 // ROM size code -> bytes; codes past the end are unknown.
-constexpr int32_t kRomSizes[] = {
+constexpr int32_t kRomSizeByCode[] = {
     0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
     0x300000, 0x400000, 0x600000, 0x800000, 0x1000000,
 };
@@ -88,8 +88,8 @@ int detect_flash_chip(FlashInfo *info)
 void decode_game_header(const uint8_t *header, GameInfo *info)
 {
     const uint8_t rom_code = header[kHeaderRomSizeCode];
-    constexpr int kRomCodes = sizeof kRomSizes / sizeof kRomSizes[0];
-    info->rom_size = rom_code < kRomCodes ? kRomSizes[rom_code] : 0;
+    constexpr int kRomCodes = sizeof kRomSizeByCode / sizeof kRomSizeByCode[0];
+    info->rom_size = rom_code < kRomCodes ? kRomSizeByCode[rom_code] : 0;
 
     info->save_size = 0;
     info->save_type = 0;

@@ -22,21 +22,21 @@ template <std::size_t N> constexpr Table view(const std::array<SettingChoice, N>
 }
 
 // The sizes offered for a RAM type; none without save memory.
-Table ramSizesOf(int ramType)
+Table ram_sizes_of(int ram_type)
 {
-    if (ramType == kRamTypeSram)
+    if (ram_type == kRamTypeSram)
         return view(kSramSizes);
-    if (ramType == kRamTypeEeprom)
+    if (ram_type == kRamTypeEeprom)
         return view(kEepromSizes);
     return {nullptr, 0};
 }
 
-const SettingChoice *rowAt(Table table, int index)
+const SettingChoice *row_at(Table table, int index)
 {
     return index >= 0 && index < table.size ? &table.rows[index] : nullptr;
 }
 
-const SettingChoice *rowWithValue(Table table, int value)
+const SettingChoice *row_with_value(Table table, int value)
 {
     for (int i = 0; i < table.size; ++i)
         if (table.rows[i].value == value)
@@ -95,16 +95,16 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
 
     fill(romSizeChoice, view(kRomSizes));
     romSizeChoice->setCurrentIndex(0);
-    romSize = kRomSizes[0].value;
+    rom_size = kRomSizes[0].value;
 
     fill(ramTypeChoice, view(kRamTypes));
     ramTypeChoice->setCurrentIndex(0);
-    ramType = kRamTypeNone;
+    ram_type = kRamTypeNone;
     setRamType(kRamTypeNone);
 
     fill(burnTypeChoice, view(kBurnTypes));
     burnTypeChoice->setCurrentIndex(0);
-    burnType = kBurnTypes[0].value;
+    burn_type = kBurnTypes[0].value;
 
     // `activated` comes only from the user's picks, so the program's own
     // index changes below never call back into the setters.
@@ -124,78 +124,78 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
 
 void SettingWSC::setRomSize(int index)
 {
-    if (const SettingChoice *row = rowAt(view(kRomSizes), index)) {
-        romSize = row->value;
+    if (const SettingChoice *row = row_at(view(kRomSizes), index)) {
+        rom_size = row->value;
         romSizeChoice->setCurrentIndex(row->index);
     }
 }
 
 void SettingWSC::setRamSize(int index)
 {
-    if (const SettingChoice *row = rowAt(ramSizesOf(ramType), index)) {
-        ramSize = row->value;
+    if (const SettingChoice *row = row_at(ram_sizes_of(ram_type), index)) {
+        ram_size = row->value;
         ramSizeChoice->setCurrentIndex(row->index);
     }
 }
 
 void SettingWSC::setRamType(int index)
 {
-    if (!rowAt(view(kRamTypes), index))
+    if (!row_at(view(kRamTypes), index))
         return;
-    ramType = index;
+    ram_type = index;
     ramTypeChoice->setCurrentIndex(index);
 
-    const Table sizes = ramSizesOf(ramType);
+    const Table sizes = ram_sizes_of(ram_type);
     ramSizeChoice->clear();
     if (sizes.size == 0) {
         ramSizeChoice->addItem(tr("NONE"));
-        ramSize = 0;
+        ram_size = 0;
     } else {
         fill(ramSizeChoice, sizes);
-        ramSize = sizes.rows[0].value;
+        ram_size = sizes.rows[0].value;
     }
     ramSizeChoice->setCurrentIndex(0);
 }
 
 void SettingWSC::setFlaType(int index)
 {
-    if (const SettingChoice *row = rowAt(view(kBurnTypes), index)) {
-        burnType = row->value;
+    if (const SettingChoice *row = row_at(view(kBurnTypes), index)) {
+        burn_type = row->value;
         burnTypeChoice->setCurrentIndex(row->index);
     }
 }
 
 void SettingWSC::selectRomSize(int size)
 {
-    if (const SettingChoice *row = rowWithValue(view(kRomSizes), size)) {
-        romSize = row->value;
+    if (const SettingChoice *row = row_with_value(view(kRomSizes), size)) {
+        rom_size = row->value;
         romSizeChoice->setCurrentIndex(row->index);
     }
 }
 
 void SettingWSC::selectRamSize(int size)
 {
-    if (const SettingChoice *row = rowWithValue(ramSizesOf(ramType), size)) {
-        ramSize = row->value;
+    if (const SettingChoice *row = row_with_value(ram_sizes_of(ram_type), size)) {
+        ram_size = row->value;
         ramSizeChoice->setCurrentIndex(row->index);
     }
 }
 
 int SettingWSC::getRomSize()
 {
-    return romSize;
+    return rom_size;
 }
 int SettingWSC::getRamSize()
 {
-    return ramSize;
+    return ram_size;
 }
 int SettingWSC::getRamType()
 {
-    return ramType;
+    return ram_type;
 }
 int SettingWSC::getFlaType()
 {
-    return burnType;
+    return burn_type;
 }
 bool SettingWSC::getCheckType()
 {

@@ -47,10 +47,10 @@ class SettingWSC : public QGroupBox {
     QLabel *ramTypeLabel;
     QLabel *ramSizeLabel;
     QLabel *burnTypeLabel;
-    int romSize = 0;
-    int ramType = 0;
-    int ramSize = 0; // 0 while there is no save memory
-    int burnType = 0;
+    int rom_size = 0;
+    int ram_type = 0;
+    int ram_size = 0; // 0 while there is no save memory
+    int burn_type = 0;
     QVBoxLayout *labelsColumn;
     QVBoxLayout *choicesColumn;
     QVBoxLayout *verifyRow;

@@ -101,7 +101,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
 
-    resetProgress();
+    reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
 }
@@ -135,11 +135,11 @@ void TabWSC::print_error(int err)
     else if (err == 1)
         info(tr(">Success!"));
     console->append_separator();
-    resetProgress();
+    reset_progress();
     setEnabledButtons(true);
 }
 
-void TabWSC::resetProgress()
+void TabWSC::reset_progress()
 {
     setProgress(0, 1);
 }
@@ -153,7 +153,7 @@ bool TabWSC::busy() const
     return false;
 }
 
-void TabWSC::startWorker(QThread *worker)
+void TabWSC::start_worker(QThread *worker)
 {
     setEnabledButtons(false);
     if (auto *transfer = qobject_cast<TransferWorker *>(worker))
@@ -171,14 +171,14 @@ namespace {
 
 // The size the worker is given; files past 2 GB are capped so that the
 // worker refuses them instead of seeing a wrapped size.
-int fileSize(const QString &name)
+int file_size_of(const QString &name)
 {
     return static_cast<int>(qMin<qint64>(QFileInfo(name).size(), INT_MAX));
 }
 
 } // namespace
 
-QString TabWSC::flashTypeText(int speed)
+QString TabWSC::flash_type_text(int speed)
 {
     switch (static_cast<FlashSpeed>(speed)) {
     case kLowSpeed:
@@ -207,7 +207,7 @@ void TabWSC::push_info()
         info(tr("\r\n--Flash cart information--"));
         if (flash.size != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
-            info(flashTypeText(flash.speed));
+            info(flash_type_text(flash.speed));
         } else {
             info(tr("Unknow FLASH SIZE: ") + QString::number(flash.manufacturer) + tr(".") +
                  QString::number(flash.device));
@@ -250,7 +250,7 @@ void TabWSC::push_read_rom()
     readRomThread->wait();
     readRomThread->file_name = name;
     readRomThread->rom_size = settings->getRomSize();
-    startWorker(readRomThread);
+    start_worker(readRomThread);
     info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + name);
 }
 
@@ -264,7 +264,7 @@ void TabWSC::push_read_ram()
     readRamThread->file_name = name;
     readRamThread->save_size = settings->getRamSize();
     readRamThread->save_type = settings->getRamType();
-    startWorker(readRamThread);
+    start_worker(readRamThread);
     info(tr("Reading save to file:") + QLatin1Char('\n') + name);
 }
 
@@ -278,8 +278,8 @@ void TabWSC::push_write_flash()
     writeFlashThread->file_name = name;
     writeFlashThread->verify = settings->getCheckType();
     writeFlashThread->stable = settings->getFlaType() == 0;
-    writeFlashThread->file_size = fileSize(name);
-    startWorker(writeFlashThread);
+    writeFlashThread->file_size = file_size_of(name);
+    start_worker(writeFlashThread);
     info(tr("Writing rom to cartridge from file:") + QLatin1Char('\n') + name);
 }
 
@@ -292,8 +292,8 @@ void TabWSC::push_write_ram()
     writeRamThread->wait();
     writeRamThread->file_name = name;
     writeRamThread->verify = settings->getCheckType();
-    writeRamThread->file_size = fileSize(name);
-    startWorker(writeRamThread);
+    writeRamThread->file_size = file_size_of(name);
+    start_worker(writeRamThread);
     info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
 }
 
@@ -301,5 +301,5 @@ void TabWSC::update()
 {
     // Like the transfer slots: the last run may still be finishing.
     upFWThread->wait();
-    startWorker(upFWThread);
+    start_worker(upFWThread);
 }

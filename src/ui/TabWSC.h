@@ -71,10 +71,10 @@ class TabWSC : public QWidget {
     WriteFlashThread *writeFlashThread;
     UpFWThread *upFWThread;
 
-    void resetProgress();
+    void reset_progress();
     // The Info report's line for a flash speed class.
-    static QString flashTypeText(int speed);
+    static QString flash_type_text(int speed);
     // Busy state, then the worker's thread at normal priority (a transfer
     // worker's cancel flag cleared first).
-    void startWorker(QThread *worker);
+    void start_worker(QThread *worker);
 };

@@ -35,9 +35,9 @@ class MountedReader {
             error_ = "no temporary folder";
             return;
         }
-        QDir().mkpath(mountPoint());
+        QDir().mkpath(mount_point());
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, QStringList{mountPoint()} + options);
+        process_.start(program, QStringList{mount_point()} + options);
         // Wait for the mount to appear, or the program to give up.
         for (int i = 0; i < 500 && process_.state() != QProcess::NotRunning; ++i) {
             if (mounted()) {
@@ -52,8 +52,8 @@ class MountedReader {
     {
         if (process_.state() == QProcess::NotRunning)
             return;
-        if (QProcess::execute("fusermount3", {"-u", mountPoint()}) != 0)
-            umount2(mountPoint().toLocal8Bit().constData(), MNT_DETACH);
+        if (QProcess::execute("fusermount3", {"-u", mount_point()}) != 0)
+            umount2(mount_point().toLocal8Bit().constData(), MNT_DETACH);
         process_.waitForFinished();
     }
 
@@ -61,15 +61,15 @@ class MountedReader {
     // Why the reader is not mounted.
     QByteArray error() const { return error_.toLocal8Bit(); }
     // A folder beside the mount for the user's files.
-    QString filePath(const QString &name) const { return base_.filePath(name); }
+    QString file_path(const QString &name) const { return base_.filePath(name); }
 
   private:
-    QString mountPoint() const { return base_.filePath("mnt"); }
+    QString mount_point() const { return base_.filePath("mnt"); }
     bool mounted() const
     {
         QFile info("/proc/self/mountinfo");
         return info.open(QIODevice::ReadOnly) &&
-               info.readAll().contains((" " + mountPoint() + " ").toLocal8Bit());
+               info.readAll().contains((" " + mount_point() + " ").toLocal8Bit());
     }
 
     QTemporaryDir base_;

@@ -44,8 +44,8 @@ Bytes write_block_sectors(const Bytes &image, int bank)
             const uint32_t k = uint32_t(bank) * fw::kBlockSize + piece * 256 + i;
             data[i] = image[k] ^ kKey[k % 8];
         }
-        const Bytes s =
-            make_sector(0xF0, 0xE4, address + piece * 256, 256, data, sector::kBootloaderData);
+        const Bytes s = make_sector(0xF0, 0xE4, address + piece * 256, 256, data,
+                                    reader_sector::kBootloaderData);
         out.insert(out.end(), s.begin(), s.end());
     }
     return out;

@@ -1,8 +1,8 @@
 // wsc-virtual-reader through a real FUSE mount: the files the Linux host
 // layer and Wine will see, and no stale page cache between commands.
 #include "private_mounts.h"
+#include "reader_sector.h"
 #include "sample_rom.h"
-#include "sector.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,15 @@ namespace {
 
 Bytes make_sector(uint8_t opcode, uint32_t address, uint16_t length, Bytes payload = {})
 {
-    Bytes s(sector::kSize, 0);
-    s[sector::kClass] = sector::kClassApplication;
-    s[sector::kOpcode] = opcode;
+    Bytes s(reader_sector::kSize, 0);
+    s[reader_sector::kClass] = reader_sector::kClassApplication;
+    s[reader_sector::kOpcode] = opcode;
     for (int i = 0; i < 4; ++i)
-        s[sector::kAddress + i] = uint8_t(address >> (8 * i));
-    s[sector::kLength] = uint8_t(length);
-    s[sector::kLength + 1] = uint8_t(length >> 8);
-    std::copy(payload.begin(), payload.end(), s.begin() + sector::kPayload);
-    sector::frame(s.data());
+        s[reader_sector::kAddress + i] = uint8_t(address >> (8 * i));
+    s[reader_sector::kLength] = uint8_t(length);
+    s[reader_sector::kLength + 1] = uint8_t(length >> 8);
+    std::copy(payload.begin(), payload.end(), s.begin() + reader_sector::kPayload);
+    reader_sector::frame(s.data());
     return s;
 }
 

@@ -3,8 +3,8 @@
 // of H-DRIVER.DMP and DUMP.ROM. Independent of the program's channel code.
 #pragma once
 
+#include "reader_sector.h"
 #include "reader_volume.h"
-#include "sector.h"
 #include "virtual_reader.h"
 
 #include <cstring>
@@ -15,17 +15,17 @@
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes make_sector(uint8_t klass, uint8_t opcode, uint32_t address = 0, uint16_t length = 0,
-                         const Bytes &payload = {}, size_t payload_at = sector::kPayload)
+                         const Bytes &payload = {}, size_t payload_at = reader_sector::kPayload)
 {
-    Bytes s(sector::kSize, 0);
-    s[sector::kClass] = klass;
-    s[sector::kOpcode] = opcode;
+    Bytes s(reader_sector::kSize, 0);
+    s[reader_sector::kClass] = klass;
+    s[reader_sector::kOpcode] = opcode;
     for (int i = 0; i < 4; ++i)
-        s[sector::kAddress + i] = uint8_t(address >> (8 * i));
-    s[sector::kLength] = uint8_t(length);
-    s[sector::kLength + 1] = uint8_t(length >> 8);
+        s[reader_sector::kAddress + i] = uint8_t(address >> (8 * i));
+    s[reader_sector::kLength] = uint8_t(length);
+    s[reader_sector::kLength + 1] = uint8_t(length >> 8);
     std::copy(payload.begin(), payload.end(), s.begin() + payload_at);
-    sector::frame(s.data());
+    reader_sector::frame(s.data());
     return s;
 }
 
@@ -47,11 +47,12 @@ struct ReaderSession {
     }
     bool app(uint8_t opcode, uint32_t address = 0, uint16_t length = 0, const Bytes &payload = {})
     {
-        return send(make_sector(sector::kClassApplication, opcode, address, length, payload));
+        return send(
+            make_sector(reader_sector::kClassApplication, opcode, address, length, payload));
     }
     bool boot(uint8_t opcode, uint32_t address = 0)
     {
-        return send(make_sector(sector::kClassBootloader, opcode, address));
+        return send(make_sector(reader_sector::kClassBootloader, opcode, address));
     }
     void write_io(uint32_t address, uint8_t value) { app(0x09, address, 2, {value, 0}); }
     void write_byte(uint32_t address, uint8_t value) { app(0x07, address, 2, {value, 0}); }

@@ -1,7 +1,7 @@
 #include "virtual_reader.h"
 
 #include "reader_firmware.h"
-#include "sector.h"
+#include "reader_sector.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +39,7 @@ constexpr uint16_t kSaveChunk = 500;
 constexpr uint16_t kProgramChunk = 500;
 constexpr uint16_t kFastChunk = 480;
 constexpr uint16_t kScrambledBytes = 8;
-constexpr uint16_t kBootloaderDataMax = sector::kCheck - sector::kBootloaderData;
+constexpr uint16_t kBootloaderDataMax = reader_sector::kCheck - reader_sector::kBootloaderData;
 // Bytes 3-6 of a reboot sector: 00 01 00 00 restarts into the bootloader,
 // all zero into the firmware.
 constexpr uint32_t kRebootIntoBootloader = 0x00000100;
@@ -50,7 +50,7 @@ const char *const kFileNames[] = {"CMD.CMD", "H-DRIVER.DMP", "DUMP.ROM"};
 
 uint16_t value_of(const uint8_t *sector)
 {
-    return uint16_t(sector[sector::kPayload] | sector[sector::kPayload + 1] << 8);
+    return uint16_t(sector[reader_sector::kPayload] | sector[reader_sector::kPayload + 1] << 8);
 }
 
 bool is_program_opcode(uint8_t opcode)
@@ -117,11 +117,11 @@ void VirtualReader::command_file_closed(const std::vector<uint8_t> &content)
     last_command_ = content;
     spend_access(content.size());
     programmed_in_file_ = false;
-    const size_t whole = content.size() / sector::kSize;
+    const size_t whole = content.size() / reader_sector::kSize;
     for (size_t i = 0; i < whole; ++i)
-        if (!process_sector(content.data() + i * sector::kSize, i == 0))
+        if (!process_sector(content.data() + i * reader_sector::kSize, i == 0))
             ++counters_.rejected_sectors;
-    if (content.size() % sector::kSize != 0)
+    if (content.size() % reader_sector::kSize != 0)
         ++counters_.rejected_sectors; // a torn sector cannot be framed
     if (programmed_in_file_)
         clock_->spend_us(options_.faults.slow_block_write_us);
@@ -201,31 +201,31 @@ void VirtualReader::spend_access(size_t bytes)
 
 bool VirtualReader::process_sector(const uint8_t *s, bool first_in_file)
 {
-    if (sector::check_framing(s) != sector::Framing::Ok)
+    if (reader_sector::check_framing(s) != reader_sector::Framing::Ok)
         return false;
-    const uint8_t klass = s[sector::kClass];
-    if (klass == sector::kClassBootloader)
+    const uint8_t klass = s[reader_sector::kClass];
+    if (klass == reader_sector::kClassBootloader)
         return bootloader_command(s, first_in_file);
     if (mode_ == Mode::Bootloader)
         return false; // the bootloader knows only its own channel
-    if (klass == sector::kClassApplication)
+    if (klass == reader_sector::kClassApplication)
         return application_command(s, false, first_in_file);
-    if (klass == sector::kClassBlankChunk)
+    if (klass == reader_sector::kClassBlankChunk)
         return application_command(s, true, first_in_file);
     return false;
 }
 
 bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool first_in_file)
 {
-    const sector::Header h = sector::header(s);
+    const reader_sector::Header h = reader_sector::header(s);
     if (blank_class && !is_program_opcode(h.opcode))
         return false;
-    const uint8_t *payload = s + sector::kPayload;
+    const uint8_t *payload = s + reader_sector::kPayload;
     switch (h.opcode) {
     case kInit:
         if (h.length != 0)
             return false;
-        trace_.push_back({sector::kClassApplication, h.opcode, h.address, 0, 0, {}, 0});
+        trace_.push_back({reader_sector::kClassApplication, h.opcode, h.address, 0, 0, {}, 0});
         set_reply({});
         return true;
     case kReadBlock: {
@@ -233,7 +233,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
             return false;
         std::vector<uint8_t> reply(h.length);
         cartridge_.read_range(h.address, reply.data(), h.length);
-        trace_.push_back({sector::kClassApplication, h.opcode, h.address, h.length, 0, {}, 0});
+        trace_.push_back(
+            {reader_sector::kClassApplication, h.opcode, h.address, h.length, 0, {}, 0});
         set_reply(std::move(reply));
         return true;
     }
@@ -242,7 +243,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
             return false;
         const uint8_t low = cartridge_.read(h.address);
         const uint8_t high = cartridge_.read(h.address + 1);
-        trace_.push_back({sector::kClassApplication, h.opcode, h.address, h.length, 0, {}, 0});
+        trace_.push_back(
+            {reader_sector::kClassApplication, h.opcode, h.address, h.length, 0, {}, 0});
         set_reply({low, high});
         return true;
     }
@@ -251,7 +253,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
             return false;
         for (uint16_t i = 0; i < h.length; ++i)
             cartridge_.write(h.address + i, payload[i]);
-        TraceEntry &e = data_entry(sector::kClassApplication, h.opcode, h.address, first_in_file);
+        TraceEntry &e =
+            data_entry(reader_sector::kClassApplication, h.opcode, h.address, first_in_file);
         e.length += h.length;
         e.chunk_lengths.push_back(h.length);
         set_reply({});
@@ -266,7 +269,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
             cartridge_.write(h.address, uint8_t(value));
         else
             cartridge_.write_io(h.address, uint8_t(value));
-        trace_.push_back({sector::kClassApplication, h.opcode, h.address, h.length, value, {}, 0});
+        trace_.push_back(
+            {reader_sector::kClassApplication, h.opcode, h.address, h.length, value, {}, 0});
         set_reply({});
         return true;
     }
@@ -276,7 +280,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
         const uint16_t max = h.opcode == kProgramFast ? kFastChunk : kProgramChunk;
         if (h.length < kScrambledBytes || h.length > max)
             return false;
-        TraceEntry &e = data_entry(sector::kClassApplication, h.opcode, h.address, first_in_file);
+        TraceEntry &e =
+            data_entry(reader_sector::kClassApplication, h.opcode, h.address, first_in_file);
         program_chunk(s, blank_class, e);
         set_reply({});
         return true;
@@ -287,8 +292,8 @@ bool VirtualReader::application_command(const uint8_t *s, bool blank_class, bool
 
 void VirtualReader::program_chunk(const uint8_t *s, bool blank_class, TraceEntry &entry)
 {
-    const sector::Header h = sector::header(s);
-    std::vector<uint8_t> chunk(s + sector::kPayload, s + sector::kPayload + h.length);
+    const reader_sector::Header h = reader_sector::header(s);
+    std::vector<uint8_t> chunk(s + reader_sector::kPayload, s + reader_sector::kPayload + h.length);
     descrambler_.decrypt_block(chunk.data());
     const bool blank = std::all_of(chunk.begin(), chunk.end(), [](uint8_t b) { return b == 0xFF; });
     entry.length += h.length;
@@ -309,7 +314,7 @@ void VirtualReader::program_chunk(const uint8_t *s, bool blank_class, TraceEntry
 
 bool VirtualReader::bootloader_command(const uint8_t *s, bool first_in_file)
 {
-    const sector::Header h = sector::header(s);
+    const reader_sector::Header h = reader_sector::header(s);
     const bool bootloader = mode_ == Mode::Bootloader;
     const bool no_length = h.length == 0;
     switch (h.opcode) {
@@ -358,11 +363,12 @@ bool VirtualReader::bootloader_command(const uint8_t *s, bool first_in_file)
     case kWriteBlock: {
         if (!bootloader || h.length < 1 || h.length > kBootloaderDataMax)
             return false;
-        for (size_t i = 9; i < sector::kBootloaderData; ++i)
+        for (size_t i = 9; i < reader_sector::kBootloaderData; ++i)
             if (s[i] != 0)
                 return false;
-        bootloader_write(h.address, s + sector::kBootloaderData, h.length);
-        TraceEntry &e = data_entry(sector::kClassBootloader, h.opcode, h.address, first_in_file);
+        bootloader_write(h.address, s + reader_sector::kBootloaderData, h.length);
+        TraceEntry &e =
+            data_entry(reader_sector::kClassBootloader, h.opcode, h.address, first_in_file);
         e.length += h.length;
         e.chunk_lengths.push_back(h.length);
         set_reply({});
@@ -371,7 +377,7 @@ bool VirtualReader::bootloader_command(const uint8_t *s, bool first_in_file)
     default:
         return false;
     }
-    trace_.push_back({sector::kClassBootloader, h.opcode, h.address, h.length, 0, {}, 0});
+    trace_.push_back({reader_sector::kClassBootloader, h.opcode, h.address, h.length, 0, {}, 0});
     return true;
 }
 

@@ -1,40 +1,13 @@
-// The virtual reader rig with a bootloader restart of its own, and a record
-// of what an UpFWThread run reported, in order.
+// A record of what an UpFWThread run reported, in order.
 #pragma once
 
 #include "UpFWThread.h"
-#include "sector.h"
-#include "virtual_reader_rig.h"
+#include "reader_rig.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <vector>
-
-class ReaderRig : public VirtualReaderRig {
-  public:
-    using VirtualReaderRig::VirtualReaderRig;
-
-    // Restarts the reader into its bootloader, as a host would ask it to,
-    // without the program's own command code.
-    void restart_into_bootloader()
-    {
-        send_boot(0x07, 0x00000100);
-        send_boot(0xFF, 0);
-    }
-
-  private:
-    void send_boot(uint8_t opcode, uint32_t address)
-    {
-        std::vector<uint8_t> s(sector::kSize, 0);
-        s[sector::kClass] = sector::kClassBootloader;
-        s[sector::kOpcode] = opcode;
-        for (int i = 0; i < 4; ++i)
-            s[sector::kAddress + i] = uint8_t(address >> (8 * i));
-        sector::frame(s.data());
-        reader->command_file_closed(s);
-    }
-};
 
 // One run's signals as "show <text>", "progress <ile>/<max>", "error <err>",
 // each with the clock_source() time at which it was emitted.

@@ -40,7 +40,7 @@ class TestCatalogueCheck : public QObject {
         shipped = file.readAll();
     }
 
-    void faultIsReported_data()
+    void fault_is_reported_data()
     {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
@@ -80,7 +80,7 @@ class TestCatalogueCheck : public QObject {
             << QByteArray("<translation>网站</translation>")
             << "translation drops a %n placeholder: TabAbout \"Web site: <a href=\"%1\">%1</a>\"";
     }
-    void faultIsReported()
+    void fault_is_reported()
     {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
@@ -99,7 +99,7 @@ class TestCatalogueCheck : public QObject {
             QVERIFY2(problems.contains(expected), qPrintable(problems.join('\n')));
     }
 
-    void checkProgramFailsOnUntranslatedEntry()
+    void check_program_fails_on_untranslated_entry()
     {
         QTemporaryDir dir;
         const QString path = plant(dir, "<translation>取消</translation>",
@@ -114,4 +114,4 @@ class TestCatalogueCheck : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestCatalogueCheck)
-#include "test_catalogue_check.moc"
+#include "catalogue_check_test.moc"

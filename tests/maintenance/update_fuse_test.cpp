@@ -4,7 +4,7 @@
 #include "UpFWThread.h"
 #include "host.h"
 #include "private_mounts.h"
-#include "update_rig.h"
+#include "update_run.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,4 +115,4 @@ void TestUpdateFuse::update_through_the_mounted_reader()
 }
 
 QTEST_GUILESS_MAIN(TestUpdateFuse)
-#include "test_update_fuse.moc"
+#include "update_fuse_test.moc"

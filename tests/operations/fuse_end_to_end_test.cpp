@@ -7,8 +7,8 @@
 #include "WriteRamThread.h"
 #include "channel.h"
 #include "mounted_reader.h"
-#include "reader_rig.h"
 #include "sample_rom.h"
+#include "worker_run.h"
 
 #include <QtTest>
 
@@ -82,4 +82,4 @@ class TestFuseEndToEnd : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestFuseEndToEnd)
-#include "test_fuse_end_to_end.moc"
+#include "fuse_end_to_end_test.moc"

@@ -40,7 +40,7 @@ void place(const QString &dir, const QString &file, const QString &kind)
 class TestShell : public QObject {
     Q_OBJECT
   private slots:
-    void translationChoice_data()
+    void translation_choice_data()
     {
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("japanese");
@@ -58,7 +58,7 @@ class TestShell : public QObject {
             << "garbage"
             << "valid" << Translation::Chinese << "About";
     }
-    void translationChoice()
+    void translation_choice()
     {
         QFETCH(QString, chinese);
         QFETCH(QString, japanese);
@@ -69,41 +69,41 @@ class TestShell : public QObject {
         place(dir.path(), "deroruv_jpn.qm", japanese);
 
         QTranslator translator; // uninstalls itself when it goes
-        QCOMPARE(installTranslation(translator, dir.path()), chosen);
+        QCOMPARE(install_translation(translator, dir.path()), chosen);
         TabDialog window;
         auto *tabs = window.findChild<QTabWidget *>();
         QCOMPARE(tabs->tabText(1), aboutTab);
     }
 
-    void fusionBeatsStyleOption()
+    void fusion_beats_style_option()
     {
         // main() of this test passes "-style windows", as a user might.
         QCOMPARE(QApplication::style()->objectName(), QString("windows"));
         QTranslator translator;
-        prepareApplication(translator);
+        prepare_application(translator);
         QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
     }
 
-    void buildDateHasOneSpace_data()
+    void build_date_has_one_space_data()
     {
-        QTest::addColumn<QString>("compilerDate");
+        QTest::addColumn<QString>("compiler_date");
         QTest::addColumn<QString>("shown");
         QTest::newRow("one-digit day") << "Feb  1 2020"
                                        << "Feb 1 2020";
         QTest::newRow("two-digit day") << "Feb 10 2020"
                                        << "Feb 10 2020";
     }
-    void buildDateHasOneSpace()
+    void build_date_has_one_space()
     {
-        QFETCH(QString, compilerDate);
+        QFETCH(QString, compiler_date);
         QFETCH(QString, shown);
-        QCOMPARE(normalisedDate(compilerDate.toLatin1().constData()), shown);
+        QCOMPARE(normalised_date(compiler_date.toLatin1().constData()), shown);
     }
 
-    void windowTitleEndsWithBuildDate()
+    void window_title_ends_with_build_date()
     {
         TabDialog window;
-        QCOMPARE(window.windowTitle(), "Halvo Driver 1.0 build - " + buildDate());
+        QCOMPARE(window.windowTitle(), "Halvo Driver 1.0 build - " + build_date());
         QVERIFY2(
             QRegularExpression("^Halvo Driver 1\\.0 build - [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$")
                 .match(window.windowTitle())
@@ -111,7 +111,7 @@ class TestShell : public QObject {
             qPrintable(window.windowTitle()));
     }
 
-    void tabsInOrder()
+    void tabs_in_order()
     {
         TabDialog window;
         auto *tabs = window.findChild<QTabWidget *>();
@@ -123,14 +123,14 @@ class TestShell : public QObject {
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
-    void aboutPage()
+    void about_page()
     {
         TabAbout page;
         QCOMPARE(page.findChild<QGroupBox *>()->title(), QString("Halvo Cartridge Driver/Dumper"));
         const QList<QLabel *> labels = page.findChildren<QLabel *>();
         QCOMPARE(labels.size(), 3);
         QCOMPARE(labels[0]->text(), QString("Wonderswan Cartridge Dumper"));
-        QCOMPARE(labels[1]->text(), QString("Web site: <a href=\"%1\">%1</a>").arg(webAddress()));
+        QCOMPARE(labels[1]->text(), QString("Web site: <a href=\"%1\">%1</a>").arg(web_address()));
         QVERIFY(labels[1]->openExternalLinks());
         QCOMPARE(labels[2]->text(),
                  QString("This program and device, called set, enables to:\n"
@@ -141,13 +141,13 @@ class TestShell : public QObject {
     }
 
     // The event loop ends (the program would exit with 0) either way.
-    void closingEndsTheProgram_data()
+    void closing_ends_the_program_data()
     {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Escape") << true;
         QTest::newRow("close button") << false;
     }
-    void closingEndsTheProgram()
+    void closing_ends_the_program()
     {
         QFETCH(bool, escape);
         TabDialog window;
@@ -183,4 +183,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, count, args.data());
 }
 
-#include "test_shell.moc"
+#include "shell_test.moc"

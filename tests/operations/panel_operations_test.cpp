@@ -7,8 +7,8 @@
 #include "TabDialog.h"
 #include "TabWSC.h"
 #include "file_dialog.h"
-#include "reader_rig.h"
 #include "sample_rom.h"
+#include "worker_run.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,4 +263,4 @@ class TestPanelOperations : public QObject {
 };
 
 QTEST_MAIN(TestPanelOperations)
-#include "test_panel_operations.moc"
+#include "panel_operations_test.moc"

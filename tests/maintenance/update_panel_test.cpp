@@ -2,7 +2,7 @@
 // drive: busy state, Cancel without effect, the console report, and a second
 // press right after the first result.
 #include "TabWSC.h"
-#include "update_rig.h"
+#include "update_run.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -78,4 +78,4 @@ void TestUpdatePanel::second_press_right_after_the_result_starts_again()
 }
 
 QTEST_MAIN(TestUpdatePanel)
-#include "test_update_panel.moc"
+#include "update_panel_test.moc"

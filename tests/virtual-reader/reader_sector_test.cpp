@@ -6,7 +6,7 @@
 TEST(SectorFraming, CrcMatchesXmodemCheckValueAndKnownSectors)
 {
     const char *check = "123456789";
-    EXPECT_EQ(sector::crc16_xmodem(reinterpret_cast<const uint8_t *>(check), 9), 0x31C3);
+    EXPECT_EQ(reader_sector::crc16_xmodem(reinterpret_cast<const uint8_t *>(check), 9), 0x31C3);
 
     // Init, an I/O write of 0xFF to 0xC0002, and the bootloader init.
     struct Known {

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sector {
+namespace reader_sector {
 
 constexpr size_t kSize = 512;
 constexpr uint8_t kMarker = 0x5A;
@@ -51,4 +51,4 @@ enum class Framing { Ok, BadMarker, BadCheck };
 Framing check_framing(const uint8_t *sector);
 Header header(const uint8_t *sector);
 
-} // namespace sector
+} // namespace reader_sector

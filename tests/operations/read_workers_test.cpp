@@ -3,7 +3,7 @@
 // that must fail instead of reporting success.
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
-#include "reader_rig.h"
+#include "worker_run.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -257,4 +257,4 @@ class TestReadWorkers : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestReadWorkers)
-#include "test_read_workers.moc"
+#include "read_workers_test.moc"

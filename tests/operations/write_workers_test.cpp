@@ -4,7 +4,7 @@
 #include "ReadROMThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
-#include "reader_rig.h"
+#include "worker_run.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -407,4 +407,4 @@ class TestWriteWorkers : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestWriteWorkers)
-#include "test_write_workers.moc"
+#include "write_workers_test.moc"

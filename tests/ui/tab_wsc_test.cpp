@@ -33,17 +33,17 @@ struct Panel {
         return out;
     }
     // "idle" or "busy" when the seven buttons agree on one of them.
-    QString buttonState()
+    QString button_state()
     {
-        bool allOn = true, allOff = true;
+        bool all_on = true, all_off = true;
         for (const QString &name : kOperationButtons) {
-            allOn &= button(name)->isEnabled();
-            allOff &= !button(name)->isEnabled();
+            all_on &= button(name)->isEnabled();
+            all_off &= !button(name)->isEnabled();
         }
         const bool cancel = button("cancelButton")->isEnabled();
-        if (allOn && !cancel)
+        if (all_on && !cancel)
             return "idle";
-        if (allOff && cancel)
+        if (all_off && cancel)
             return "busy";
         return "mixed";
     }
@@ -67,15 +67,15 @@ const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
 class TestTabWSC : public QObject {
     Q_OBJECT
   private slots:
-    void startsIdleWithOneLine()
+    void starts_idle_with_one_line()
     {
         Panel p;
         QCOMPARE(p.paragraphs(), QStringList{kStarted});
         QCOMPARE(p.bar(), QString("0..1 at 0 (0%)"));
-        QCOMPARE(p.buttonState(), QString("idle"));
+        QCOMPARE(p.button_state(), QString("idle"));
     }
 
-    void buttonsAsLabelled_data()
+    void buttons_as_labelled_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -103,7 +103,7 @@ class TestTabWSC : public QObject {
                                 << "Cancel"
                                 << "" << false;
     }
-    void buttonsAsLabelled()
+    void buttons_as_labelled()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
@@ -117,14 +117,14 @@ class TestTabWSC : public QObject {
         QCOMPARE(!b->icon().isNull(), hasIcon);
     }
 
-    void updateIconIsCompiledIn()
+    void update_icon_is_compiled_in()
     {
         const QImage image(":/src/images/update.png");
         QCOMPARE(image.size(), QSize(512, 512));
         QCOMPARE(image.colorCount(), 16);
     }
 
-    void printErrorEndsTheReport_data()
+    void print_error_ends_the_report_data()
     {
         QTest::addColumn<int>("err");
         QTest::addColumn<QStringList>("added");
@@ -133,7 +133,7 @@ class TestTabWSC : public QObject {
         QTest::newRow("other value") << 2 << kSeparator;
         QTest::newRow("negative") << -1 << kSeparator;
     }
-    void printErrorEndsTheReport()
+    void print_error_ends_the_report()
     {
         QFETCH(int, err);
         QFETCH(QStringList, added);
@@ -143,22 +143,22 @@ class TestTabWSC : public QObject {
         p.tab.print_error(err);
         QCOMPARE(p.paragraphs(), QStringList{kStarted} + added);
         QCOMPARE(p.bar(), QString("0..1 at 0 (0%)"));
-        QCOMPARE(p.buttonState(), QString("idle"));
+        QCOMPARE(p.button_state(), QString("idle"));
     }
 
-    void progressAndStatesAreIndependent()
+    void progress_and_states_are_independent()
     {
         Panel p;
         p.tab.setProgress(5, 10);
         QCOMPARE(p.bar(), QString("0..10 at 5 (50%)"));
         p.tab.setEnabledButtons(false);
-        QCOMPARE(p.buttonState(), QString("busy"));
+        QCOMPARE(p.button_state(), QString("busy"));
         p.tab.setEnabledButtons(true);
-        QCOMPARE(p.buttonState(), QString("idle"));
+        QCOMPARE(p.button_state(), QString("idle"));
         QCOMPARE(p.bar(), QString("0..10 at 5 (50%)"));
     }
 
-    void messagesAppendAndRichTextRenders()
+    void messages_append_and_rich_text_renders()
     {
         Panel p;
         p.tab.info("R&D: 1 < 2");
@@ -168,7 +168,7 @@ class TestTabWSC : public QObject {
                  QStringList({kStarted, "R&D: 1 < 2", "bold line", "two", "lines"}));
     }
 
-    void consoleLooks()
+    void console_looks()
     {
         Panel p;
         Console *c = p.console();
@@ -180,7 +180,7 @@ class TestTabWSC : public QObject {
             QCOMPARE(c->palette().color(group, QPalette::Base), QColor(112, 146, 190));
     }
 
-    void slotsInOrder()
+    void slots_in_order()
     {
         const QMetaObject &meta = TabWSC::staticMetaObject;
         QStringList signatures;
@@ -195,4 +195,4 @@ class TestTabWSC : public QObject {
 };
 
 QTEST_MAIN(TestTabWSC)
-#include "test_tab_wsc.moc"
+#include "tab_wsc_test.moc"

@@ -57,7 +57,7 @@ const QStringList kEepromLabels{"1 Kbit", "8 Kbit", "16 Kbit"};
 class TestSettingWSC : public QObject {
     Q_OBJECT
   private slots:
-    void startsWithDefaults()
+    void starts_with_defaults()
     {
         SettingWSC group;
         QCOMPARE(group.title(), QString("Settings"));
@@ -69,7 +69,7 @@ class TestSettingWSC : public QObject {
         QCOMPARE(group.getCheckType(), true);
     }
 
-    void userPicks_data()
+    void user_picks_data()
     {
         QTest::addColumn<QList<Pick>>("picks");
         QTest::addColumn<QStringList>("ramSizeItems");
@@ -115,7 +115,7 @@ class TestSettingWSC : public QObject {
             << kSramLabels
             << QStringList{"524288", "1", "8192", "0", "4 Mb", "SRAM", "64 Kbit", "STABLE"};
     }
-    void userPicks()
+    void user_picks()
     {
         QFETCH(QList<Pick>, picks);
         QFETCH(QStringList, ramSizeItems);
@@ -128,7 +128,7 @@ class TestSettingWSC : public QObject {
     }
 
     // The Info operation's order: ROM size, RAM type (value and choice), RAM size.
-    void headerApplied_data()
+    void header_applied_data()
     {
         QTest::addColumn<int>("romSize");
         QTest::addColumn<int>("ramType");
@@ -154,7 +154,7 @@ class TestSettingWSC : public QObject {
             << 16777216 << 0 << 8192
             << QStringList{"16777216", "0", "0", "0", "128 Mb", "NONE", "NONE", "STABLE"};
     }
-    void headerApplied()
+    void header_applied()
     {
         QFETCH(int, romSize);
         QFETCH(int, ramType);
@@ -171,7 +171,7 @@ class TestSettingWSC : public QObject {
 
     // Called from the program, the setters keep choice and value together and
     // refuse indexes that are no row of their table.
-    void settersKeepChoiceAndValueTogether()
+    void setters_keep_choice_and_value_together()
     {
         SettingWSC group;
         group.setRomSize(3);
@@ -187,7 +187,7 @@ class TestSettingWSC : public QObject {
         QCOMPARE(state(group), set);
     }
 
-    void slotsInOrder()
+    void slots_in_order()
     {
         const QMetaObject &meta = SettingWSC::staticMetaObject;
         QStringList signatures;
@@ -201,4 +201,4 @@ class TestSettingWSC : public QObject {
 };
 
 QTEST_MAIN(TestSettingWSC)
-#include "test_setting_wsc.moc"
+#include "setting_wsc_test.moc"

@@ -1,8 +1,8 @@
-#include "sector.h"
+#include "reader_sector.h"
 
 #include <array>
 
-namespace sector {
+namespace reader_sector {
 
 namespace {
 
@@ -68,4 +68,4 @@ Header header(const uint8_t *sector)
     return h;
 }
 
-} // namespace sector
+} // namespace reader_sector

@@ -15,7 +15,7 @@ namespace {
 using Rows = std::vector<std::pair<int32_t, std::string>>; // value, label
 
 template <std::size_t N>
-void expectTable(const char *name, const std::array<SettingChoice, N> &table, const Rows &expected)
+void expect_table(const char *name, const std::array<SettingChoice, N> &table, const Rows &expected)
 {
     SCOPED_TRACE(name);
     ASSERT_EQ(table.size(), expected.size());
@@ -38,21 +38,21 @@ void expectTable(const char *name, const std::array<SettingChoice, N> &table, co
 
 TEST(SettingTables, EveryTableIsWhole)
 {
-    expectTable("ROM sizes", kRomSizes,
-                {{524288, "4 Mb"},
-                 {1048576, "8 Mb"},
-                 {2097152, "16 Mb"},
-                 {4194304, "32 Mb"},
-                 {8388608, "64 Mb"},
-                 {16777216, "128 Mb"}});
-    expectTable("SRAM sizes", kSramSizes,
-                {{8192, "64 Kbit"},
-                 {32768, "256 Kbit"},
-                 {131072, "1 Mbit"},
-                 {262144, "2 Mbit"},
-                 {524288, "4 Mbit"}});
-    expectTable("EEPROM sizes", kEepromSizes,
-                {{128, "1 Kbit"}, {1024, "8 Kbit"}, {2048, "16 Kbit"}});
-    expectTable("RAM types", kRamTypes, {{0, "NONE"}, {1, "SRAM"}, {2, "EEP"}});
-    expectTable("burn types", kBurnTypes, {{0, "STABLE"}, {1, "FAST"}});
+    expect_table("ROM sizes", kRomSizes,
+                 {{524288, "4 Mb"},
+                  {1048576, "8 Mb"},
+                  {2097152, "16 Mb"},
+                  {4194304, "32 Mb"},
+                  {8388608, "64 Mb"},
+                  {16777216, "128 Mb"}});
+    expect_table("SRAM sizes", kSramSizes,
+                 {{8192, "64 Kbit"},
+                  {32768, "256 Kbit"},
+                  {131072, "1 Mbit"},
+                  {262144, "2 Mbit"},
+                  {524288, "4 Mbit"}});
+    expect_table("EEPROM sizes", kEepromSizes,
+                 {{128, "1 Kbit"}, {1024, "8 Kbit"}, {2048, "16 Kbit"}});
+    expect_table("RAM types", kRamTypes, {{0, "NONE"}, {1, "SRAM"}, {2, "EEP"}});
+    expect_table("burn types", kBurnTypes, {{0, "STABLE"}, {1, "FAST"}});
 }

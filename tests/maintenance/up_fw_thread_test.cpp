@@ -4,7 +4,7 @@
 #include "UpFWThread.h"
 #include "firmware_data.h"
 #include "reader_firmware.h"
-#include "update_rig.h"
+#include "update_run.h"
 
 #include <QtTest>
 
@@ -389,4 +389,4 @@ void TestUpFWThread::cancel_has_no_effect()
 }
 
 QTEST_GUILESS_MAIN(TestUpFWThread)
-#include "test_up_fw_thread.moc"
+#include "up_fw_thread_test.moc"

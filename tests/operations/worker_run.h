@@ -1,9 +1,10 @@
-// The virtual reader rig with the trace queries the operations tests use,
-// and a way to run a worker against it and keep everything it reported.
+// What the operations tests share: the opcodes and registers they look for
+// in the reader's trace, and a way to run a worker and keep everything it
+// reported.
 #pragma once
 
 #include "TransferWorker.h"
-#include "virtual_reader_rig.h"
+#include "reader_rig.h"
 
 #include <QFile>
 #include <QPair>
@@ -28,28 +29,6 @@ constexpr uint8_t kOpProgramHigh = 0x0B;
 constexpr uint8_t kOpProgramFast = 0x0C;
 constexpr uint32_t kSaveBank = 0xC0001;
 constexpr uint32_t kRomBank = 0xC0002;
-
-struct ReaderRig : VirtualReaderRig {
-    using VirtualReaderRig::VirtualReaderRig;
-
-    // Values written to an I/O register, in order.
-    std::vector<uint32_t> io_writes(uint32_t reg) const
-    {
-        std::vector<uint32_t> values;
-        for (const TraceEntry &e : reader->trace())
-            if (e.opcode == kOpIoWrite && e.address == reg)
-                values.push_back(e.value);
-        return values;
-    }
-    std::vector<TraceEntry> commands(uint8_t opcode) const
-    {
-        std::vector<TraceEntry> found;
-        for (const TraceEntry &e : reader->trace())
-            if (e.klass == 0x0A && e.opcode == opcode)
-                found.push_back(e);
-        return found;
-    }
-};
 
 // Everything one run reported, in order.
 struct RunReport {

@@ -12,7 +12,7 @@
 class TestTranslatedTexts : public QObject {
     Q_OBJECT
   private slots:
-    void textsAreTranslated_data()
+    void texts_are_translated_data()
     {
         QTest::addColumn<QString>("catalogue");
         QTest::addColumn<QString>("title");
@@ -33,7 +33,7 @@ class TestTranslatedTexts : public QObject {
                                   << "吸い出し完了、所要時間: "
                                   << "ファームウェアの更新に成功しました。";
     }
-    void textsAreTranslated()
+    void texts_are_translated()
     {
         QFETCH(QString, catalogue);
         QFETCH(QString, title);
@@ -47,14 +47,14 @@ class TestTranslatedTexts : public QObject {
 
         TabDialog window;
         QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
-        bool buttonFound = false;
+        bool button_found = false;
         for (auto *b : window.findChildren<QPushButton *>())
-            buttonFound |= b->text() == button;
-        QVERIFY2(buttonFound, qPrintable(button));
-        bool labelFound = false;
+            button_found |= b->text() == button;
+        QVERIFY2(button_found, qPrintable(button));
+        bool label_found = false;
         for (auto *l : window.findChild<TabWSC *>()->findChildren<QLabel *>())
-            labelFound |= l->text() == label;
-        QVERIFY2(labelFound, qPrintable(label));
+            label_found |= l->text() == label;
+        QVERIFY2(label_found, qPrintable(label));
         QCOMPARE(QCoreApplication::translate("ReadROMThread", "Dump finished, time : "),
                  dumpTiming);
         QCOMPARE(QCoreApplication::translate("UpFWThread", "Update firmware successful."),
@@ -63,4 +63,4 @@ class TestTranslatedTexts : public QObject {
 };
 
 QTEST_MAIN(TestTranslatedTexts)
-#include "test_translated_texts.moc"
+#include "translated_texts_test.moc"

@@ -4,8 +4,8 @@
 // contacted, and a cancel raised right after the start is not lost.
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
-#include "reader_rig.h"
 #include "small_disk.h"
+#include "worker_run.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -188,4 +188,4 @@ class TestOutputSafety : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestOutputSafety)
-#include "test_output_safety.moc"
+#include "output_safety_test.moc"
