@@ -6,8 +6,8 @@
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "dat_writer.h"
-#include "reader_rig.h"
 #include "sample_rom.h"
+#include "worker_run.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -285,4 +285,4 @@ class TestDumpChecks : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestDumpChecks)
-#include "test_dump_checks.moc"
+#include "dump_checks_test.moc"
