@@ -10,7 +10,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(file
-    bin/deroruv bin/deroruv_chs.qm bin/deroruv_jpn.qm
+    bin/deroruv bin/deroruv-cli bin/deroruv_chs.qm bin/deroruv_jpn.qm
     share/applications/deroruv.desktop
     share/icons/hicolor/16x16/apps/deroruv.png
     share/icons/hicolor/32x32/apps/deroruv.png)

@@ -1,0 +1,213 @@
+#include "command_line.h"
+
+#include "../ui/setting_tables.h"
+#include "exit_codes.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+// What a sub-command takes besides the common options.
+enum Takes : unsigned {
+    kRomSize = 1u << 0,
+    kSaveSize = 1u << 1,
+    kVerify = 1u << 2,
+    kBurn = 1u << 3,
+    kReader = 1u << 4,
+    kDat = 1u << 5,
+};
+
+struct CommandSpec {
+    const char *name;
+    const char *file;    // the file argument's name, or nullptr
+    const char *summary; // one line for the overview
+    unsigned takes;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"readers", nullptr, "List reader drives: letter, mount point, label, identification.", 0},
+    {"info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
+    {"dump", "OUT", "Dump the cartridge ROM to OUT.", kRomSize | kReader | kDat},
+    {"read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.", kSaveSize | kReader},
+    {"write-save", "IN", "Write the save file IN into the cartridge.", kVerify | kReader},
+    {"flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
+     kBurn | kVerify | kReader},
+    {"verify", "IN", "Compare the ROM image IN with the cartridge (read-only).", kReader},
+    {"update", nullptr, "Update the reader's firmware.", kReader},
+    {"check", "FILE", "Check a ROM image file (no reader needed).", kDat},
+};
+
+const CommandSpec *find_command(const QString &name)
+{
+    for (const CommandSpec &c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// "4 Mb" -> "4M", "64 Kbit" -> "64K": the form typed on a command line.
+QString size_word(const QString &text)
+{
+    QString word = text.toUpper().remove(QLatin1Char(' '));
+    for (const char *unit : {"BIT", "B"})
+        if (word.endsWith(QLatin1String(unit)))
+            return word.left(word.size() - int(qstrlen(unit)));
+    return word;
+}
+
+template <typename Table>
+bool size_from_table(const Table &table, const QString &text, int32_t *bytes, QString *allowed)
+{
+    QStringList words;
+    for (const SettingChoice &row : table) {
+        words << size_word(QLatin1String(row.label));
+        if (size_word(text) == words.last()) {
+            *bytes = row.value;
+            return true;
+        }
+    }
+    *allowed = words.join(QStringLiteral(", ")) + QStringLiteral(" or auto");
+    return false;
+}
+
+QString overview()
+{
+    QString text = QStringLiteral("Usage: deroruv-cli COMMAND [options] [FILE]\n\n"
+                                  "Drives the cartridge reader from a shell: the same operations "
+                                  "as the window, without one.\n\nCommands:\n");
+    for (const CommandSpec &c : kCommands) {
+        const QString call =
+            QLatin1String(c.name) + (c.file ? QLatin1Char(' ') + QLatin1String(c.file) : QString());
+        text += QStringLiteral("  %1%2\n").arg(call, -18).arg(QLatin1String(c.summary));
+    }
+    text += QStringLiteral(
+        "\nCommon options: --reader X:|MOUNTPOINT, --dat FILE, --report FILE, --json, --quiet.\n"
+        "Run 'deroruv-cli COMMAND --help' for a command's options.\n\n");
+    return text + QLatin1String(kExitCodeHelp);
+}
+
+void add_options(QCommandLineParser &parser, unsigned takes)
+{
+    if (takes & kRomSize)
+        parser.addOption({QStringLiteral("size"),
+                          QStringLiteral("ROM size in megabits: 4M, 8M, 16M, 32M, 64M, 128M, or "
+                                         "auto (from the cartridge's header; the default)."),
+                          QStringLiteral("SIZE")});
+    if (takes & kSaveSize)
+        parser.addOption({QStringLiteral("size"),
+                          QStringLiteral("Save memory size in bits: 64K, 256K, 1M, 2M, 4M, or "
+                                         "auto (from the cartridge's header; the default)."),
+                          QStringLiteral("SIZE")});
+    if (takes & kBurn)
+        parser.addOption({QStringLiteral("burn"),
+                          QStringLiteral("Burn type: stable (the default) or fast."),
+                          QStringLiteral("TYPE")});
+    if (takes & kVerify)
+        parser.addOption({QStringLiteral("verify"),
+                          QStringLiteral("Read the data back and compare after writing.")});
+    if (takes & kReader)
+        parser.addOption(
+            {QStringLiteral("reader"),
+             QStringLiteral("The reader to use, by drive letter (E:) or mount point; needed when "
+                            "several readers are attached."),
+             QStringLiteral("X:|MOUNTPOINT")});
+    if (takes & kDat)
+        parser.addOption({QStringLiteral("dat"),
+                          QStringLiteral("A DAT file to look the image up in (repeatable)."),
+                          QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("report"),
+                      QStringLiteral("Also write a plain-text report of the run to FILE."),
+                      QStringLiteral("FILE")});
+    parser.addOption(
+        {QStringLiteral("json"), QStringLiteral("Print one JSON object describing the run.")});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")});
+    parser.addHelpOption();
+}
+
+ParseResult error(const QString &message)
+{
+    ParseResult result;
+    result.kind = ParseResult::Error;
+    result.text = message;
+    return result;
+}
+
+} // namespace
+
+ParseResult parse_command_line(const QStringList &arguments)
+{
+    ParseResult result;
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
+        arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+        result.kind = ParseResult::Help;
+        result.text = overview();
+        return result;
+    }
+    const CommandSpec *spec = find_command(arguments.first());
+    if (!spec)
+        return error(QStringLiteral("unknown command '%1'").arg(arguments.first()));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QLatin1String(spec->summary));
+    parser.addPositionalArgument(QLatin1String(spec->name), QString());
+    if (spec->file)
+        parser.addPositionalArgument(QLatin1String(spec->file), QString());
+    add_options(parser, spec->takes);
+    // The parser takes the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("deroruv-cli")} + arguments))
+        return error(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        result.kind = ParseResult::Help;
+        // The parser's own usage line names the executable's path and lists
+        // the command as an argument: say it the way it is typed instead.
+        QString help = parser.helpText();
+        help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);
+        help.truncate(help.indexOf(QLatin1String("\nArguments:")));
+        const QString file = spec->file ? QLatin1Char(' ') + QLatin1String(spec->file) : QString();
+        result.text = QStringLiteral("Usage: deroruv-cli %1 [options]%2\n")
+                          .arg(QLatin1String(spec->name), file) +
+                      help + QLatin1Char('\n') + QLatin1String(kExitCodeHelp);
+        return result;
+    }
+
+    Request &r = result.request;
+    r.command = QLatin1String(spec->name);
+    r.files = parser.positionalArguments().mid(1);
+    const int wanted = spec->file ? 1 : 0;
+    if (r.files.size() != wanted)
+        return error(wanted ? QStringLiteral("%1 needs one %2 argument")
+                                  .arg(r.command, QLatin1String(spec->file))
+                            : QStringLiteral("%1 takes no file argument").arg(r.command));
+
+    r.json = parser.isSet(QStringLiteral("json"));
+    r.quiet = parser.isSet(QStringLiteral("quiet"));
+    r.report = parser.value(QStringLiteral("report"));
+    if (spec->takes & kReader)
+        r.reader = parser.value(QStringLiteral("reader"));
+    if (spec->takes & kDat)
+        r.dats = parser.values(QStringLiteral("dat"));
+    if (spec->takes & kVerify)
+        r.verify = parser.isSet(QStringLiteral("verify"));
+    if (spec->takes & kBurn) {
+        const QString burn = parser.value(QStringLiteral("burn")).toLower();
+        if (!burn.isEmpty() && burn != QLatin1String("stable") && burn != QLatin1String("fast"))
+            return error(QStringLiteral("burn type not allowed: %1 (choose stable or fast)")
+                             .arg(parser.value(QStringLiteral("burn"))));
+        r.stable = burn != QLatin1String("fast");
+    }
+    if (spec->takes & (kRomSize | kSaveSize)) {
+        r.size_text = parser.value(QStringLiteral("size"));
+        r.size_auto = r.size_text.isEmpty() || r.size_text.toLower() == QLatin1String("auto");
+        QString allowed;
+        const bool known =
+            r.size_auto || ((spec->takes & kRomSize)
+                                ? size_from_table(kRomSizes, r.size_text, &r.size, &allowed)
+                                : size_from_table(kSramSizes, r.size_text, &r.size, &allowed));
+        if (!known)
+            return error(
+                QStringLiteral("size not allowed: %1 (choose %2)").arg(r.size_text, allowed));
+    }
+    result.kind = ParseResult::Run;
+    return result;
+}

@@ -1,0 +1,87 @@
+#include "progress_meter.h"
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBarWidth = 30;
+// Plain lines: one per tenth done, but not more than one a second.
+constexpr qint64 kLineGapMs = 1000;
+
+QString mebibytes(double bytes)
+{
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 1);
+}
+
+QString minutes_seconds(qint64 seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ProgressMeter::Style ProgressMeter::style_for(FILE *stream, bool quiet)
+{
+    if (quiet)
+        return Style::Off;
+    return isatty(fileno(stream)) ? Style::Bar : Style::Lines;
+}
+
+ProgressMeter::ProgressMeter(Style style, FILE *stream) : style_(style), stream_(stream) {}
+
+QString ProgressMeter::describe(int ile, int max) const
+{
+    const int percent = int(qint64(ile) * 100 / max);
+    QString text = QStringLiteral("%1%").arg(percent, 3);
+    if (max != byte_total_)
+        return text;
+    text += QStringLiteral("  %1 of %2 MiB").arg(mebibytes(ile), mebibytes(max));
+    const qint64 ms = phase_clock_.elapsed();
+    if (ms > 0 && ile > 0) {
+        const double per_second = ile * 1000.0 / double(ms);
+        text += QStringLiteral("  %1 MiB/s").arg(mebibytes(per_second));
+        if (ile < max)
+            text += QStringLiteral("  %1 left")
+                        .arg(minutes_seconds(qint64((max - ile) / per_second + 0.5)));
+    }
+    return text;
+}
+
+void ProgressMeter::update(int ile, int max)
+{
+    // Phase starts (0 of 1) and the ending (1 of 1) carry no count.
+    if (style_ == Style::Off || max <= 1)
+        return;
+    if (max != phase_max_ || ile < last_ile_) {
+        phase_max_ = max;
+        last_tenth_ = -1;
+        phase_clock_.start();
+    }
+    last_ile_ = ile;
+    const QString text = describe(ile, max);
+    if (style_ == Style::Bar) {
+        const int filled = int(qint64(ile) * kBarWidth / max);
+        const QString bar =
+            QString(filled, QLatin1Char('#')) + QString(kBarWidth - filled, QLatin1Char(' '));
+        std::fprintf(stream_, "\r\033[K[%s] %s", qPrintable(bar), qPrintable(text));
+        bar_shown_ = true;
+    } else {
+        const int tenth = int(qint64(ile) * 10 / max);
+        const bool due = !line_clock_.isValid() || line_clock_.elapsed() >= kLineGapMs;
+        if (tenth == last_tenth_ || (!due && ile < max))
+            return;
+        last_tenth_ = tenth;
+        line_clock_.start();
+        std::fprintf(stream_, "%s\n", qPrintable(text));
+    }
+    std::fflush(stream_);
+}
+
+void ProgressMeter::clear()
+{
+    if (!bar_shown_)
+        return;
+    std::fprintf(stream_, "\r\033[K");
+    std::fflush(stream_);
+    bar_shown_ = false;
+}

@@ -1,0 +1,39 @@
+// Progress of a run on stderr: a bar redrawn in place when stderr is a
+// terminal, an occasional plain line otherwise, nothing when asked for quiet.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+
+class ProgressMeter {
+  public:
+    enum class Style { Off, Bar, Lines };
+    // Bar when `stream` is a terminal, Lines when it is not, Off for quiet.
+    static Style style_for(FILE *stream, bool quiet);
+
+    explicit ProgressMeter(Style style, FILE *stream = stderr);
+
+    // Phases whose maximum is this many bytes are shown in bytes, with speed
+    // and time left; other phases (an erase in milliseconds, firmware banks)
+    // only as a share done.
+    void set_byte_total(qint64 bytes) { byte_total_ = bytes; }
+    // One progress report of the worker: `ile` out of `max`.
+    void update(int ile, int max);
+    // Takes the bar off the terminal before other text is written.
+    void clear();
+
+  private:
+    QString describe(int ile, int max) const;
+
+    Style style_;
+    FILE *stream_;
+    qint64 byte_total_ = -1;
+    int phase_max_ = 0;
+    int last_ile_ = 0;
+    int last_tenth_ = -1;
+    bool bar_shown_ = false;
+    QElapsedTimer phase_clock_;
+    QElapsedTimer line_clock_;
+};

@@ -1,0 +1,52 @@
+// One run of the command line: where its texts go (stdout, or the JSON
+// object), its progress, its reader, and what it reports at the end.
+#pragma once
+
+#include "command_line.h"
+#include "progress_meter.h"
+#include "reader_choice.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <memory>
+
+class Session {
+  public:
+    explicit Session(const Request &request);
+    ~Session();
+
+    const Request &request() const { return request_; }
+    ProgressMeter &meter() { return meter_; }
+
+    // A console line, worded as the window words it.
+    void say(const QString &text);
+    // The command line's own remark (English), on stderr.
+    void note(const QString &text);
+
+    // Chooses the reader (see choose_reader) and narrows the host to it for
+    // the rest of the run. Success, or the exit code with a note said.
+    int attach_reader(bool maintenance);
+    const ReaderDrive *reader() const { return reader_ ? &*reader_ : nullptr; }
+
+    // Facts for the JSON object and the report ("file", "size", "hashes"...).
+    QJsonObject &facts() { return facts_; }
+
+    // Writes the JSON object and the report as asked; returns `exit_code`.
+    int finish(int exit_code);
+
+  private:
+    QJsonObject to_json(int exit_code) const;
+    QString to_text(int exit_code) const;
+
+    Request request_;
+    ProgressMeter meter_;
+    QStringList messages_;
+    QJsonObject facts_;
+    std::unique_ptr<ReaderDrive> reader_;
+    std::unique_ptr<Host> narrowed_host_;
+    int json_fd_ = -1; // the real stdout while stdout shows on stderr
+};
+
+// Result words of the JSON object, by exit code.
+QString result_word(int exit_code);

@@ -1,0 +1,23 @@
+#include "cartridge_report.h"
+
+#include "cartridge_commands.h"
+#include "cartridge_map.h"
+#include "channel.h"
+
+#include <cstring>
+
+ReportStatus read_cartridge_report(CartridgeReport *report)
+{
+    if (!find_reader("WSC"))
+        return ReportStatus::NoReader;
+    if (init_device() == 0)
+        return ReportStatus::InitFailed;
+    report->flash_answered = detect_flash_chip(&report->flash) == 1;
+    // The ROM bank register still shows bank 255, whose end holds the header.
+    uint8_t block[1024];
+    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0)
+        return ReportStatus::NoResponse;
+    std::memcpy(report->header, block + cartridge::kHeaderOffset, sizeof report->header);
+    decode_game_header(report->header, &report->game);
+    return ReportStatus::Ok;
+}

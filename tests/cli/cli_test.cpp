@@ -1,0 +1,375 @@
+// deroruv-cli as a user runs it: the real executable, without a display,
+// against virtual readers mounted over FUSE in this test's own mount
+// namespace. Command lines with their exit codes, key lines and resulting
+// files; bad invocations; Ctrl-C during a dump and during a chip erase.
+#include "mounted_reader.h"
+#include "private_mounts.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+constexpr int kRomSize = 524288; // the sample cartridge: 4 Mb, 32 KB SRAM
+constexpr int kFlashedDifferenceAt = 300000;
+constexpr uint8_t kUnknownRomSizeCode = 0xEE;
+
+struct Run {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray random_bytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
+
+bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// No display of any kind: the command line must not need one.
+QProcessEnvironment headless()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    return env;
+}
+
+void start_cli(QProcess &process, const QStringList &args)
+{
+    process.setProcessEnvironment(headless());
+    process.start(DERORUV_CLI, args);
+}
+
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+  private:
+    QTemporaryDir files_;
+    std::unique_ptr<MountedReader> reader_;
+
+    QString path(const QString &name) const { return files_.filePath(name); }
+    QString mount_point() const
+    {
+        return reader_ ? reader_->filePath(QStringLiteral("mnt")) : QString();
+    }
+
+    void mount_main_reader()
+    {
+        reader_ = std::make_unique<MountedReader>(
+            WSC_VIRTUAL_READER,
+            QStringList{"--rom", path("sample.ws"), "--sram", "32768", "--erase-time", "0"});
+        QVERIFY2(reader_->ok(), "the virtual reader could not be mounted");
+    }
+
+    // "@MNT" is the main reader's mount point, "@/" the test's folder.
+    QStringList expand(const QStringList &args) const
+    {
+        QStringList out;
+        for (QString a : args)
+            out << a.replace(QLatin1String("@MNT"), mount_point())
+                       .replace(QLatin1String("@/"), files_.path() + QLatin1Char('/'));
+        return out;
+    }
+
+    Run run(const QStringList &args)
+    {
+        QProcess process;
+        start_cli(process, expand(args));
+        Run r;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.exit_code = process.exitCode();
+        r.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return r;
+    }
+
+  private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QString::fromStdString(enter_private_mounts()), QString());
+        QVERIFY(files_.isValid());
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("sample.ws")}), 0);
+        QCOMPARE(read_file(path("sample.ws")).size(), kRomSize);
+
+        // An image to flash whose header names no known ROM size, one byte
+        // away from it, and a save.
+        QByteArray image = random_bytes(kRomSize, 7);
+        image[kRomSize - 10 + 4] = char(kUnknownRomSizeCode);
+        QVERIFY(write_file(path("image.ws"), image));
+        image[kFlashedDifferenceAt] = char(~image[kFlashedDifferenceAt]);
+        QVERIFY(write_file(path("differs.ws"), image));
+        QVERIFY(write_file(path("save.sav"), random_bytes(32768, 11)));
+        mount_main_reader();
+    }
+
+    // In order: each row sees the cartridge the rows before it left.
+    void runs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("same_as");
+
+        QTest::newRow("readers") << QStringList{"readers"} << 0
+                                 << QStringList{"WSC_PCB02_FW301", "@MNT"} << ""
+                                 << "";
+        QTest::newRow("info") << QStringList{"info", "--reader", "@MNT"} << 0
+                              << QStringList{"FLASH TYPE: FAST SPEED", "ROM SIZE: 512KB",
+                                             "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+                              << ""
+                              << "";
+        QTest::newRow("dump 4M") << QStringList{"dump", "@/dump.ws", "--size", "4M"} << 0
+                                 << QStringList{"Start dumping,please wait", ">Success!"}
+                                 << "@/dump.ws"
+                                 << "@/sample.ws";
+        QTest::newRow("dump auto size") << QStringList{"dump", "@/auto.ws", "--size", "auto"} << 0
+                                        << QStringList{">Success!"} << "@/auto.ws"
+                                        << "@/sample.ws";
+        QTest::newRow("verify matches") << QStringList{"verify", "@/sample.ws"} << 0
+                                        << QStringList{"The cartridge matches"} << ""
+                                        << "";
+        QTest::newRow("flash fast with verify")
+            << QStringList{"flash", "@/image.ws", "--burn", "fast", "--verify", "--reader", "@MNT"}
+            << 0 << QStringList{"Start checking,please wait", ">Success!"} << ""
+            << "";
+        QTest::newRow("dump after flash") << QStringList{"dump", "@/flashed.ws", "--size", "4Mb"}
+                                          << 0 << QStringList{">Success!"} << "@/flashed.ws"
+                                          << "@/image.ws";
+        QTest::newRow("verify finds the difference")
+            << QStringList{"verify", "@/differs.ws"} << 1
+            << QStringList{"first difference at offset 300000 (0x493e0), 1 of 8 blocks differ"}
+            << ""
+            << "";
+        QTest::newRow("write save with verify")
+            << QStringList{"write-save", "@/save.sav", "--verify"} << 0
+            << QStringList{"Writing save to cartridge from file:", "Start checking,please wait",
+                           ">Success!"}
+            << ""
+            << "";
+        QTest::newRow("read save back") << QStringList{"read-save", "@/back.sav", "--size", "256K"}
+                                        << 0 << QStringList{">Success!"} << "@/back.sav"
+                                        << "@/save.sav";
+        QTest::newRow("update not needed")
+            << QStringList{"update"} << 0 << QStringList{"Device not need update firmware."} << ""
+            << "";
+    }
+
+    void runs()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit_code);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, output);
+        QFETCH(QString, same_as);
+        const Run r = run(args);
+        QVERIFY2(r.exit_code == exit_code, qPrintable(r.out + r.err));
+        for (const QString &line : expand(lines))
+            QVERIFY2(r.out.contains(line), qPrintable(line + " not in:\n" + r.out));
+        if (!output.isEmpty()) {
+            const QByteArray got = read_file(expand({output}).first());
+            QVERIFY(!got.isEmpty());
+            QVERIFY(got == read_file(expand({same_as}).first()));
+        }
+    }
+
+    void auto_size_refusal_is_explained()
+    {
+        // The cartridge now holds image.ws, whose header code is unknown.
+        const Run r = run({"dump", "@/unknown.ws"});
+        QCOMPARE(r.exit_code, 1);
+        QVERIFY2(r.err.contains("header gives no known ROM size (code 238)"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path("unknown.ws")));
+    }
+
+    void json_is_one_object_describing_the_run()
+    {
+        QCOMPARE(run({"flash", "@/sample.ws"}).exit_code, 0);
+        const Run r = run({"dump", "@/json.ws", "--size", "4M", "--json", "--quiet"});
+        QCOMPARE(r.exit_code, 0);
+        QCOMPARE(r.out.count(QLatin1Char('\n')), 1); // nothing else on stdout
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o["command"].toString(), QString("dump"));
+        QCOMPARE(o["result"].toString(), QString("success"));
+        QCOMPARE(o["exit_code"].toInt(), 0);
+        QCOMPARE(o["size"].toInt(), kRomSize);
+        QCOMPARE(o["reader"]["mount_point"].toString(), mount_point());
+        QCOMPARE(o["reader"]["identification"].toString(), QString("WSC_PCB02_FW301"));
+        const QByteArray sha256 =
+            QCryptographicHash::hash(read_file(path("sample.ws")), QCryptographicHash::Sha256);
+        QCOMPARE(o["hashes"]["sha256"].toString(), QString::fromLatin1(sha256.toHex()));
+        QVERIFY(o["messages"].toArray().contains(QJsonValue(">Success!")));
+        QVERIFY(r.err.isEmpty()); // --quiet: no progress
+    }
+
+    void report_file_holds_the_run()
+    {
+        const Run r = run({"read-save", "@/r.sav", "--size", "256K", "--report", "@/r.txt"});
+        QCOMPARE(r.exit_code, 0);
+        const QString report = QString::fromUtf8(read_file(path("r.txt")));
+        QVERIFY(report.contains("Start reading,please wait"));
+        QVERIFY(report.contains("Result: success (exit code 0)"));
+        QVERIFY(report.contains(mount_point()));
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("readers"); // virtual readers mounted for the row
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("unknown option")
+            << QStringList{"dump", "@/x.ws", "--bogus"} << 1 << 2 << "Unknown option 'bogus'";
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << 1 << 2 << "unknown command 'frobnicate'";
+        QTest::newRow("no file argument")
+            << QStringList{"flash"} << 1 << 2 << "flash needs one IN argument";
+        QTest::newRow("missing file")
+            << QStringList{"flash", "@/none.ws"} << 1 << 2 << "No such file: @/none.ws";
+        QTest::newRow("size not allowed")
+            << QStringList{"dump", "@/x.ws", "--size", "3M"} << 1 << 2
+            << "size not allowed: 3M (choose 4M, 8M, 16M, 32M, 64M, 128M or auto)";
+        QTest::newRow("save size not allowed")
+            << QStringList{"read-save", "@/x.sav", "--size", "9K"} << 1 << 2 << "size not allowed";
+        QTest::newRow("burn type not allowed")
+            << QStringList{"flash", "@/image.ws", "--burn", "quick"} << 1 << 2
+            << "burn type not allowed: quick";
+        QTest::newRow("verify of a short file")
+            << QStringList{"verify", "@/save.sav"} << 1 << 2 << "must hold 1 to 256 whole blocks";
+        QTest::newRow("two readers without --reader")
+            << QStringList{"dump", "@/x.ws", "--size", "4M"} << 2 << 2
+            << "Several readers are attached";
+        QTest::newRow("no reader")
+            << QStringList{"dump", "@/x.ws", "--size", "4M"} << 0 << 3 << "No reader found";
+        QTest::newRow("no reader to list") << QStringList{"readers"} << 0 << 3 << "No reader found";
+        QTest::newRow("--reader names no reader")
+            << QStringList{"info", "--reader", "@/"} << 1 << 3 << "No reader found at";
+    }
+
+    void refuses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, readers);
+        QFETCH(int, exit_code);
+        QFETCH(QString, message);
+        std::unique_ptr<MountedReader> second;
+        if (readers == 0)
+            reader_.reset();
+        if (readers == 2) {
+            second = std::make_unique<MountedReader>(WSC_VIRTUAL_READER, QStringList{});
+            QVERIFY(second->ok());
+        }
+        const Run r = run(args);
+        if (!reader_)
+            mount_main_reader();
+        QVERIFY2(r.exit_code == exit_code, qPrintable(r.out + r.err));
+        QVERIFY2(r.err.contains(expand({message}).first()), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path("x.ws")));
+    }
+
+    // Ctrl-C stops a dump at the next block like Cancel: a failure, and the
+    // output holds whole blocks only, as the window leaves it.
+    void interrupt_cancels_a_dump()
+    {
+        MountedReader slow(WSC_VIRTUAL_READER,
+                           {"--rom", path("sample.ws"), "--link", "usb-fs", "--label", "WSC2"});
+        QVERIFY(slow.ok());
+        QProcess cli;
+        start_cli(cli,
+                  {"dump", path("cut.ws"), "--size", "128M", "--reader", slow.filePath("mnt")});
+        // Progress on a pipe comes as plain lines; the first one follows the
+        // first block.
+        cli.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains('%') && cli.waitForReadyRead(20000))
+            err += cli.readAllStandardError();
+        QVERIFY2(err.contains('%'), err.constData());
+        QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        err += cli.readAllStandardError();
+        QVERIFY2(cli.exitCode() == 1, err.constData());
+        QVERIFY2(err.contains("Cancelled."), err.constData());
+        QVERIFY(cli.readAllStandardOutput().contains(">Operation failure."));
+        const qint64 kept = QFileInfo(path("cut.ws")).size();
+        QVERIFY(kept % 65536 == 0 && kept < 16 * 1024 * 1024);
+    }
+
+    // The chip erase cannot be cut short: a second Ctrl-C says so, and the
+    // run still stops at the first block after the erase.
+    void second_interrupt_during_erase_explains()
+    {
+        MountedReader erasing(WSC_VIRTUAL_READER,
+                              {"--rom", path("sample.ws"), "--erase-time", "2", "--label", "WSC3"});
+        QVERIFY(erasing.ok());
+        QProcess cli;
+        start_cli(cli, {"flash", path("image.ws"), "--reader", erasing.filePath("mnt")});
+        QByteArray out;
+        while (!out.contains("Eraseing rewriteable cartridge") && cli.waitForReadyRead(20000))
+            out += cli.readAllStandardOutput();
+        QVERIFY2(out.contains("Eraseing rewriteable cartridge"), out.constData());
+        QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+        QTest::qWait(200);
+        QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 1);
+        const QByteArray err = cli.readAllStandardError();
+        QVERIFY2(err.contains("the run stops after it"), err.constData());
+        QVERIFY2(err.contains("cannot be stopped now"), err.constData());
+        out += cli.readAllStandardOutput();
+        QVERIFY(out.contains("Eraseing finished, time : "));
+        QVERIFY(out.contains(">Operation failure."));
+    }
+
+    void links_qt_core_only()
+    {
+        QProcess ldd;
+        ldd.start("ldd", {DERORUV_CLI});
+        QVERIFY(ldd.waitForFinished());
+        const QByteArray libs = ldd.readAllStandardOutput();
+        QVERIFY(libs.contains("libQt5Core"));
+        QVERIFY2(!libs.contains("libQt5Gui") && !libs.contains("libQt5Widgets"), libs.constData());
+    }
+
+    void help_lists_exit_codes()
+    {
+        for (const QStringList &args : {QStringList{"--help"}, QStringList{"dump", "--help"},
+                                        QStringList{"update", "--help"}}) {
+            const Run r = run(args);
+            QCOMPARE(r.exit_code, 0);
+            QVERIFY(r.out.contains("3  no reader found"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "cli_test.moc"
