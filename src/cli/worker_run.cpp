@@ -29,7 +29,8 @@ WorkerOutcome WorkerRun::run(TransferWorker &worker)
     connect(&worker, &TransferWorker::log, this, &WorkerRun::text);
     connect(&worker, &TransferWorker::set_progress, this, &WorkerRun::progress);
     connect(&worker, &TransferWorker::error, this, &WorkerRun::result);
-    return exec(worker);
+    // As the panel does it: the cancel flag is cleared before the start.
+    return exec(worker, [&worker] { worker.start_run(); });
 }
 
 WorkerOutcome WorkerRun::run(UpFWThread &worker)
@@ -38,17 +39,17 @@ WorkerOutcome WorkerRun::run(UpFWThread &worker)
     connect(&worker, &UpFWThread::show, this, &WorkerRun::text);
     connect(&worker, &UpFWThread::set_progress, this, &WorkerRun::progress);
     connect(&worker, &UpFWThread::error, this, &WorkerRun::result);
-    return exec(worker);
+    return exec(worker, [&worker] { worker.start(QThread::NormalPriority); });
 }
 
-WorkerOutcome WorkerRun::exec(QThread &worker)
+template <typename Start> WorkerOutcome WorkerRun::exec(QThread &worker, Start start)
 {
     context_ = QLatin1String(worker.metaObject()->className());
     outcome_ = WorkerOutcome();
     QEventLoop loop;
     // `finished` is queued behind the worker's last signals.
     connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker.start(QThread::NormalPriority);
+    start();
     loop.exec();
     worker.disconnect(this);
     return outcome_;
@@ -75,10 +76,7 @@ void WorkerRun::progress(int ile, int max)
 void WorkerRun::result(int err)
 {
     outcome_.result = err;
-    if (err == 0 && interrupts_ > 0 && transfer_) {
-        outcome_.cancelled = true;
-        session_.note(QStringLiteral("Cancelled."));
-    }
+    outcome_.cancelled = err == 0 && interrupts_ > 0 && transfer_;
     session_.say(err == 1 ? translated(QStringLiteral("TabWSC"), ">Success!")
                           : translated(QStringLiteral("TabWSC"), ">Operation failure."));
 }

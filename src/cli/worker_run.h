@@ -27,7 +27,8 @@ class WorkerRun : public QObject {
     WorkerOutcome run(UpFWThread &worker);
 
   private:
-    WorkerOutcome exec(QThread &worker);
+    // Runs the worker that `start` starts, until its thread has ended.
+    template <typename Start> WorkerOutcome exec(QThread &worker, Start start);
     void text(const QString &line);
     void progress(int ile, int max);
     void result(int err);

@@ -295,13 +295,15 @@ class CliTest : public QObject {
         QVERIFY(!QFile::exists(path("x.ws")));
     }
 
-    // Ctrl-C stops a dump at the next block like Cancel: a failure, and the
-    // output holds whole blocks only, as the window leaves it.
+    // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
+    // earlier file of that name is left as it was, as the window leaves it.
     void interrupt_cancels_a_dump()
     {
         MountedReader slow(WSC_VIRTUAL_READER,
                            {"--rom", path("sample.ws"), "--link", "usb-fs", "--label", "WSC2"});
         QVERIFY(slow.ok());
+        const QByteArray earlier = random_bytes(65536, 3);
+        QVERIFY(write_file(path("cut.ws"), earlier));
         QProcess cli;
         start_cli(cli,
                   {"dump", path("cut.ws"), "--size", "128M", "--reader", slow.filePath("mnt")});
@@ -317,10 +319,12 @@ class CliTest : public QObject {
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         err += cli.readAllStandardError();
         QVERIFY2(cli.exitCode() == 1, err.constData());
-        QVERIFY2(err.contains("Cancelled."), err.constData());
-        QVERIFY(cli.readAllStandardOutput().contains(">Operation failure."));
-        const qint64 kept = QFileInfo(path("cut.ws")).size();
-        QVERIFY(kept % 65536 == 0 && kept < 16 * 1024 * 1024);
+        QVERIFY2(err.contains("stopping at the next block"), err.constData());
+        const QByteArray out = cli.readAllStandardOutput();
+        QVERIFY2(out.contains("Cancelled by the user.\n") && out.contains(">Operation failure."),
+                 out.constData());
+        QVERIFY(read_file(path("cut.ws")) == earlier);
+        QCOMPARE(QDir(files_.path()).entryList({"cut.ws*"}, QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // The chip erase cannot be cut short: a second Ctrl-C says so, and the
