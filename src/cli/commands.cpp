@@ -9,13 +9,13 @@
 #include "cartridge_map.h"
 #include "cartridge_report.h"
 #include "exit_codes.h"
+#include "image_check.h"
 #include "session.h"
 #include "worker_run.h"
 
 #include "../ui/setting_tables.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -49,22 +49,11 @@ bool input_file(Session &s, const QString &path, int32_t *size)
     return true;
 }
 
-QJsonObject file_hashes(const QString &path)
+// The digests of a file for the JSON object; empty when it cannot be read.
+QJsonObject file_hashes(const QString &path, bool rom)
 {
-    QJsonObject hashes;
-    const std::pair<const char *, QCryptographicHash::Algorithm> kinds[] = {
-        {"md5", QCryptographicHash::Md5},
-        {"sha1", QCryptographicHash::Sha1},
-        {"sha256", QCryptographicHash::Sha256},
-    };
-    for (const auto &kind : kinds) {
-        QFile file(path);
-        QCryptographicHash hash(kind.second);
-        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-            return QJsonObject();
-        hashes.insert(QLatin1String(kind.first), QString::fromLatin1(hash.result().toHex()));
-    }
-    return hashes;
+    checks::ScanResult scan;
+    return scan_file(path, rom, &scan) ? digests_json(scan.whole) : QJsonObject();
 }
 
 QString hex(const uint8_t *bytes, int count)
@@ -164,7 +153,8 @@ int readers(Session &s, Interrupts &)
     return kExitSuccess;
 }
 
-// Runs a worker that reads the cartridge into `file`; hashes what it wrote.
+// Runs a worker that reads the cartridge into `file`; its check report
+// (hashes, header, DAT verdict) goes into the JSON object.
 int run_reading(Session &s, Interrupts &interrupts, TransferWorker &worker, const QString &file,
                 int32_t size, const char *label)
 {
@@ -173,19 +163,22 @@ int run_reading(Session &s, Interrupts &interrupts, TransferWorker &worker, cons
     s.meter().set_byte_total(size);
     say_start(s, label, file);
     const int code = exit_code_of(WorkerRun(s, interrupts).run(worker));
-    if (code == kExitSuccess)
-        s.facts().insert(QStringLiteral("hashes"), file_hashes(file));
+    if (code == kExitSuccess) {
+        const QJsonObject report = written_report(file);
+        s.facts().insert(QStringLiteral("check"), report);
+        s.facts().insert(QStringLiteral("hashes"), report.value(QStringLiteral("hashes")));
+    }
     return code;
 }
 
 // Runs a worker that writes `file` into the cartridge.
 int run_writing(Session &s, Interrupts &interrupts, TransferWorker &worker, const QString &file,
-                int32_t size, const char *label)
+                int32_t size, const char *label, bool rom)
 {
     s.facts().insert(QStringLiteral("file"), file);
     s.facts().insert(QStringLiteral("size"), size);
     s.facts().insert(QStringLiteral("verify"), s.request().verify);
-    s.facts().insert(QStringLiteral("hashes"), file_hashes(file));
+    s.facts().insert(QStringLiteral("hashes"), file_hashes(file, rom));
     s.meter().set_byte_total(size);
     say_start(s, label, file);
     return exit_code_of(WorkerRun(s, interrupts).run(worker));
@@ -193,10 +186,9 @@ int run_writing(Session &s, Interrupts &interrupts, TransferWorker &worker, cons
 
 int dump(Session &s, Interrupts &interrupts)
 {
-    if (!s.request().dats.isEmpty()) {
-        s.note(QStringLiteral("DAT matching is not available in this build."));
+    checks::DatSet dats;
+    if (!load_dats(s, s.request().dats, &dats))
         return kExitUsage;
-    }
     ReadROMThread worker;
     int32_t save_type = 0;
     int code = s.attach_reader(false);
@@ -205,8 +197,20 @@ int dump(Session &s, Interrupts &interrupts)
     if (code != kExitSuccess)
         return code;
     worker.file_name = s.request().files.first();
-    return run_reading(s, interrupts, worker, worker.file_name, worker.rom_size,
+    worker.check_options.dats = &dats;
+    code = run_reading(s, interrupts, worker, worker.file_name, worker.rom_size,
                        "Reading data from ROM to file:");
+    if (code != kExitSuccess || dats.dat_count() == 0)
+        return code;
+    // With DATs the dump is done only when it is the known-good image.
+    const QString verdict = s.facts()
+                                .value(QStringLiteral("check"))
+                                .toObject()
+                                .value(QStringLiteral("dat"))
+                                .toObject()
+                                .value(QStringLiteral("result"))
+                                .toString();
+    return verdict == QLatin1String("verified") ? kExitSuccess : kExitFailed;
 }
 
 int read_save(Session &s, Interrupts &interrupts)
@@ -233,7 +237,7 @@ int write_save(Session &s, Interrupts &interrupts)
     if (code != kExitSuccess)
         return code;
     return run_writing(s, interrupts, worker, worker.file_name, worker.file_size,
-                       "Writing save to cartridge from file:");
+                       "Writing save to cartridge from file:", false);
 }
 
 int flash(Session &s, Interrupts &interrupts)
@@ -250,7 +254,7 @@ int flash(Session &s, Interrupts &interrupts)
     s.facts().insert(QStringLiteral("burn"),
                      QString::fromLatin1(kBurnTypes[worker.stable ? 0 : 1].label).toLower());
     return run_writing(s, interrupts, worker, worker.file_name, worker.file_size,
-                       "Writing rom to cartridge from file:");
+                       "Writing rom to cartridge from file:", true);
 }
 
 int info(Session &s, Interrupts &)
@@ -305,6 +309,7 @@ int verify(Session &s, Interrupts &interrupts)
     ReadROMThread worker;
     worker.file_name = scratch.filePath(QStringLiteral("cartridge.ws"));
     worker.rom_size = blocks * cartridge::kBlockSize;
+    worker.check_options.write_report = false;
     s.facts().insert(QStringLiteral("file"), in);
     s.facts().insert(QStringLiteral("size"), worker.rom_size);
     s.meter().set_byte_total(worker.rom_size);
@@ -355,6 +360,28 @@ int verify(Session &s, Interrupts &interrupts)
     return kExitFailed;
 }
 
+// No reader: the image file alone, checked and worded as the window does.
+int check(Session &s, Interrupts &)
+{
+    const QString file = s.request().files.first();
+    int32_t size = 0;
+    checks::DatSet dats;
+    if (!input_file(s, file, &size) || !load_dats(s, s.request().dats, &dats))
+        return kExitUsage;
+    CheckOptions options;
+    options.dats = &dats;
+    options.write_report = false;
+    for (const QString &line : DumpCheck::check_file(file, options))
+        s.say(line);
+    checks::ScanResult scan;
+    if (!scan_file(file, true, &scan))
+        return kExitFailed;
+    s.facts().insert(QStringLiteral("file"), file);
+    s.facts().insert(QStringLiteral("size"), size);
+    s.facts().insert(QStringLiteral("hashes"), digests_json(scan.whole));
+    return image_passes(scan, dats) ? kExitSuccess : kExitFailed;
+}
+
 int update(Session &s, Interrupts &interrupts)
 {
     const int code = s.attach_reader(true);
@@ -372,6 +399,7 @@ struct CommandRunner {
 constexpr CommandRunner kRunners[] = {
     {"readers", readers},       {"info", info},   {"dump", dump},     {"read-save", read_save},
     {"write-save", write_save}, {"flash", flash}, {"verify", verify}, {"update", update},
+    {"check", check},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // against virtual readers mounted over FUSE in this test's own mount
 // namespace. Command lines with their exit codes, key lines and resulting
 // files; bad invocations; Ctrl-C during a dump and during a chip erase.
+#include "dat_writer.h"
 #include "mounted_reader.h"
 #include "private_mounts.h"
 
@@ -74,7 +75,7 @@ class CliTest : public QObject {
     QString path(const QString &name) const { return files_.filePath(name); }
     QString mount_point() const
     {
-        return reader_ ? reader_->filePath(QStringLiteral("mnt")) : QString();
+        return reader_ ? reader_->file_path(QStringLiteral("mnt")) : QString();
     }
 
     void mount_main_reader()
@@ -124,6 +125,21 @@ class CliTest : public QObject {
         image[kFlashedDifferenceAt] = char(~image[kFlashedDifferenceAt]);
         QVERIFY(write_file(path("differs.ws"), image));
         QVERIFY(write_file(path("save.sav"), random_bytes(32768, 11)));
+
+        // A DAT that knows the sample cartridge, one that does not (in the
+        // other form), and one that is broken on its second line.
+        const QByteArray sample = read_file(path("sample.ws"));
+        const checks::Digests d =
+            checks::hash_buffer(std::string_view(sample.constData(), size_t(sample.size())));
+        const checks::DatEntry known{
+            "Sample", "Sample.ws", d.size, d.crc32, "", checks::to_hex(d.sha1), ""};
+        const checks::DatEntry other{"Other", "Other.ws", d.size, 0x01234567, "", "", ""};
+        const auto save_dat = [this](const char *name, const std::string &text) {
+            return write_file(path(name), QByteArray::fromStdString(text));
+        };
+        QVERIFY(save_dat("sample.dat", write_dat(DatForm::Clrmamepro, "Test DAT", "1", {known})));
+        QVERIFY(save_dat("other.dat", write_dat(DatForm::Logiqx, "Other DAT", "2", {other})));
+        QVERIFY(save_dat("broken.dat", "clrmamepro ( name \"Test\" )\ngame ( name \"X\" rom (\n"));
         mount_main_reader();
     }
 
@@ -151,6 +167,22 @@ class CliTest : public QObject {
         QTest::newRow("dump auto size") << QStringList{"dump", "@/auto.ws", "--size", "auto"} << 0
                                         << QStringList{">Success!"} << "@/auto.ws"
                                         << "@/sample.ws";
+        QTest::newRow("dump verified by a DAT")
+            << QStringList{"dump", "@/dat.ws", "--dat", "@/other.dat", "--dat", "@/sample.dat"} << 0
+            << QStringList{"Verified: Sample (Test DAT, version 1)", "Report: "} << "@/dat.ws"
+            << "@/sample.ws";
+        QTest::newRow("dump not in the DAT")
+            << QStringList{"dump", "@/nodat.ws", "--dat", "@/other.dat"} << 1
+            << QStringList{"Not in any DAT."} << "@/nodat.ws"
+            << "@/sample.ws";
+        QTest::newRow("check a file against a DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/sample.dat"} << 0
+            << QStringList{"Checking file: @/sample.ws", "Verified: Sample"} << ""
+            << "";
+        QTest::newRow("check a file not in the DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/other.dat"} << 1
+            << QStringList{"Not in any DAT."} << ""
+            << "";
         QTest::newRow("verify matches") << QStringList{"verify", "@/sample.ws"} << 0
                                         << QStringList{"The cartridge matches"} << ""
                                         << "";
@@ -262,6 +294,10 @@ class CliTest : public QObject {
         QTest::newRow("burn type not allowed")
             << QStringList{"flash", "@/image.ws", "--burn", "quick"} << 1 << 2
             << "burn type not allowed: quick";
+        QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"} << 1
+                                    << 2 << "@/broken.dat, line";
+        QTest::newRow("check without a file")
+            << QStringList{"check"} << 0 << 2 << "check needs one FILE argument";
         QTest::newRow("verify of a short file")
             << QStringList{"verify", "@/save.sav"} << 1 << 2 << "must hold 1 to 256 whole blocks";
         QTest::newRow("two readers without --reader")
@@ -306,7 +342,7 @@ class CliTest : public QObject {
         QVERIFY(write_file(path("cut.ws"), earlier));
         QProcess cli;
         start_cli(cli,
-                  {"dump", path("cut.ws"), "--size", "128M", "--reader", slow.filePath("mnt")});
+                  {"dump", path("cut.ws"), "--size", "128M", "--reader", slow.file_path("mnt")});
         // Progress on a pipe comes as plain lines; the first one follows the
         // first block.
         cli.setReadChannel(QProcess::StandardError);
@@ -335,7 +371,7 @@ class CliTest : public QObject {
                               {"--rom", path("sample.ws"), "--erase-time", "2", "--label", "WSC3"});
         QVERIFY(erasing.ok());
         QProcess cli;
-        start_cli(cli, {"flash", path("image.ws"), "--reader", erasing.filePath("mnt")});
+        start_cli(cli, {"flash", path("image.ws"), "--reader", erasing.file_path("mnt")});
         QByteArray out;
         while (!out.contains("Eraseing rewriteable cartridge") && cli.waitForReadyRead(20000))
             out += cli.readAllStandardOutput();
