@@ -58,10 +58,20 @@ QProcessEnvironment headless()
     return env;
 }
 
-void start_cli(QProcess &process, const QStringList &args)
+// The executable's copies: one alone, which speaks English, and one with
+// the Chinese catalogue beside it (the build folder holds both catalogues).
+QString english_cli;
+QString chinese_cli;
+
+void start_cli(QProcess &process, const QStringList &args, const QString &program = english_cli)
 {
     process.setProcessEnvironment(headless());
-    process.start(DERORUV_CLI, args);
+    process.start(program, args);
+}
+
+bool copy_into(const QString &file, const QString &dir)
+{
+    return QDir().mkpath(dir) && QFile::copy(file, dir + '/' + QFileInfo(file).fileName());
 }
 
 } // namespace
@@ -96,10 +106,10 @@ class CliTest : public QObject {
         return out;
     }
 
-    Run run(const QStringList &args)
+    Run run(const QStringList &args, const QString &program = english_cli)
     {
         QProcess process;
-        start_cli(process, expand(args));
+        start_cli(process, expand(args), program);
         Run r;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return r;
@@ -114,6 +124,11 @@ class CliTest : public QObject {
     {
         QCOMPARE(QString::fromStdString(enter_private_mounts()), QString());
         QVERIFY(files_.isValid());
+        english_cli = path("english/deroruv-cli");
+        chinese_cli = path("chinese/deroruv-cli");
+        QVERIFY(copy_into(DERORUV_CLI, path("english")));
+        QVERIFY(copy_into(DERORUV_CLI, path("chinese")));
+        QVERIFY(copy_into(DERORUV_QM_DIR "/deroruv_chs.qm", path("chinese")));
         QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("sample.ws")}), 0);
         QCOMPARE(read_file(path("sample.ws")).size(), kRomSize);
 
@@ -388,6 +403,22 @@ class CliTest : public QObject {
         out += cli.readAllStandardOutput();
         QVERIFY(out.contains("Eraseing finished, time : "));
         QVERIFY(out.contains(">Operation failure."));
+    }
+
+    // The operations' lines come in the window's language; the command
+    // line's own stay English.
+    void speaks_the_language_of_the_catalogue_beside_it()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(path("chinese/deroruv_chs.qm")));
+        const QString start = chinese.translate("ReadROMThread", "Start dumping,please wait");
+        const QString success = chinese.translate("TabWSC", ">Success!");
+        QVERIFY(!start.isEmpty() && !success.isEmpty());
+        const Run r =
+            run({"dump", "@/chinese.ws", "--size", "4M", "--reader", "@MNT"}, chinese_cli);
+        QCOMPARE(r.exit_code, 0);
+        QVERIFY2(r.out.contains(start) && r.out.contains(success), qPrintable(r.out));
+        QVERIFY(!r.out.contains("Start dumping,please wait"));
     }
 
     void links_qt_core_only()
