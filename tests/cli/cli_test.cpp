@@ -198,6 +198,11 @@ class CliTest : public QObject {
             << QStringList{"check", "@/sample.ws", "--dat", "@/other.dat"} << 1
             << QStringList{"Not in any DAT."} << ""
             << "";
+        QTest::newRow("dump onto the reader's own drive")
+            << QStringList{"dump", "@MNT/x.ws", "--size", "4M"} << 1
+            << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
+            << ""
+            << "";
         QTest::newRow("verify matches") << QStringList{"verify", "@/sample.ws"} << 0
                                         << QStringList{"The cartridge matches"} << ""
                                         << "";
