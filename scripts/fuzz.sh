@@ -57,7 +57,7 @@ for t in "${targets[@]}"; do
     failed+=("$t")
     tail -n 60 build-fuzz/"$t".log >&2
   fi
-  grep -E '^#[0-9]+ +(INITED|DONE)|^stat::number_of_executed_units' build-fuzz/"$t".log || true
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::number_of_executed_units' build-fuzz/"$t".log || true
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
