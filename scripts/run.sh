@@ -20,7 +20,7 @@ case "${1:-}" in
 esac
 case "$language" in en|chs|jpn) ;; *) echo "unknown language: $language" >&2; exit 2 ;; esac
 
-scripts/setup.sh
+scripts/setup.sh --for run
 
 tools=build/tools/virtual-reader
 built=build/src/deroruv

@@ -1,26 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing) and
-# builds the project into build/. Safe to run again: it only does what is
-# left to do.
-#   --fuzz   also installs clang and its fuzzer runtime and builds the
-#            libFuzzer targets into build-fuzz/ instead (scripts/fuzz.sh)
+# Installs the Debian packages a purpose needs (only those missing) and
+# builds the project. Safe to run again: it only does what is left to do.
+#
+#   scripts/setup.sh --for run    what running the program needs: the program,
+#                                 its catalogues and Qt's, and the virtual
+#                                 reader (scripts/run.sh)
+#   scripts/setup.sh --for test   all of that, plus the test suites, the
+#                                 formatting check and the Windows test
+#                                 toolchain, MinGW-w64 and Wine
+#                                 (scripts/test.sh; the default)
+#   scripts/setup.sh --fuzz       the test set plus clang and its fuzzer
+#                                 runtime; builds the libFuzzer targets into
+#                                 build-fuzz/ instead (scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fuzz=0
-[ "${1:-}" = --fuzz ] && fuzz=1
+purpose=test
+case "${1:-}" in
+  --for) purpose=${2:?"--for needs run or test"} ;;
+  --fuzz) purpose=fuzz ;;
+  "") ;;
+  *) echo "usage: scripts/setup.sh [--for run|test | --fuzz]" >&2; exit 2 ;;
+esac
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools
+  # Qt's own catalogues, so that its dialogs speak the program's language.
+  qttranslations5-l10n
   nettle-dev zlib1g-dev
+  # The virtual reader stands in for a missing reader through FUSE.
   libfuse3-dev fuse3
+)
+test_packages=(
   libgtest-dev googletest
   clang-format
   # The Windows device link is cross-compiled and tested under Wine.
   g++-mingw-w64-x86-64-posix wine wine64
 )
-[ $fuzz -eq 1 ] && packages+=(clang-14 libclang-rt-14-dev)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+case "$purpose" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  fuzz) packages=("${run_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
+  *) echo "unknown purpose: $purpose (run or test)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,16 +59,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-if [ $fuzz -eq 1 ]; then
-  # Only the libraries the targets need, with coverage and the sanitizers.
-  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DDERORUV_WITH_QT=OFF -DDERORUV_WITH_FUSE=OFF -DDERORUV_BUILD_TESTS=OFF -DDERORUV_FUZZ=ON \
-    -DDERORUV_SANITIZE=fuzzer-no-link,address,undefined \
-    -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
-  cmake --build build-fuzz --target fuzz_targets --parallel "$(nproc)"
-  exit 0
-fi
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
-cmake --build build --parallel "$(nproc)"
+case "$purpose" in
+  fuzz)
+    # Only the libraries the targets need, with coverage and the sanitizers.
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DDERORUV_WITH_QT=OFF -DDERORUV_WITH_FUSE=OFF -DDERORUV_BUILD_TESTS=OFF -DDERORUV_FUZZ=ON \
+      -DDERORUV_SANITIZE=fuzzer-no-link,address,undefined \
+      -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
+    cmake --build build-fuzz --target fuzz_targets --parallel "$(nproc)"
+    ;;
+  run)
+    # Only what scripts/run.sh starts; the test build brings the rest.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERORUV_BUILD_TESTS=OFF \
+      -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
+    cmake --build build --parallel "$(nproc)" --target deroruv wsc-virtual-reader wsc-sample-rom
+    ;;
+  test)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERORUV_BUILD_TESTS=ON \
+      -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
+    cmake --build build --parallel "$(nproc)"
+    ;;
+esac
