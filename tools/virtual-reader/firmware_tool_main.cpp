@@ -13,6 +13,17 @@ namespace fw = reader_firmware;
 
 namespace {
 
+const char *const kUsage =
+    "usage: wsc-firmware-tool COMMAND ...\n"
+    "The virtual reader's firmware image and the checksums the program's\n"
+    "Update compares before it writes anything.\n"
+    "  image IDENTIFICATION OUT   write the firmware image whose identification\n"
+    "                             (up to 15 characters, e.g. WSC_PCB02_FW301)\n"
+    "                             is IDENTIFICATION to the file OUT\n"
+    "  checksums IDENTIFICATION   print the 4 bootloader block checksums and the\n"
+    "                             20 bank checksums of that image\n"
+    "  -h, --help                 print this text\n";
+
 void print_table(const char *name, const std::vector<uint8_t> &data, int blocks)
 {
     std::printf("%s:", name);
@@ -40,7 +51,8 @@ int main(int argc, char **argv)
         print_table("banks", fw::build_image(argv[2]), fw::kFirmwareBanks);
         return 0;
     }
-    std::fprintf(stderr, "usage: %s image IDENTIFICATION OUT | checksums IDENTIFICATION\n",
-                 argv[0]);
-    return 2;
+    const bool asked =
+        argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    std::fputs(kUsage, asked ? stdout : stderr);
+    return asked ? 0 : 2;
 }

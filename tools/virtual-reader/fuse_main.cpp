@@ -234,6 +234,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wsc-virtual-reader: %s\n%s", error.c_str(), kMountUsage);
         return 2;
     }
+    if (options.help) {
+        std::fputs(kMountUsage, stdout);
+        return 0;
+    }
     Mount mount{
         std::make_unique<VirtualReader>(options.reader, std::make_shared<SteadyReaderClock>()),
         options.label};

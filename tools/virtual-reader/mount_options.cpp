@@ -8,6 +8,9 @@
 
 const char *const kMountUsage =
     "usage: wsc-virtual-reader MOUNTPOINT [options]\n"
+    "Mounts a model of the cartridge reader (FUSE 3) until it is unmounted\n"
+    "(fusermount3 -u MOUNTPOINT) or interrupted.\n"
+    "  -h, --help            print this text and exit\n"
     "  --rom FILE            ROM image (banks ascending, ends with bank 255)\n"
     "  --flash MM:DD         NOR flash cartridge with this JEDEC pair (default 01:7E)\n"
     "  --mask-rom            mask ROM cartridge (no identifier mode, not writable)\n"
@@ -84,14 +87,18 @@ bool parse_mount_options(int argc, char **argv, MountOptions &out, std::string &
         const char *value = has_value ? argv[i + 1] : "";
         long n = 0;
         bool ok = true;
+        if (opt == "--help" || opt == "-h") {
+            out.help = true;
+            return true;
+        }
         if (opt == "--mask-rom") {
             r.cartridge.kind = RomKind::MaskRom;
             continue;
         }
-        if (opt.rfind("--", 0) != 0) {
+        if (opt.rfind("-", 0) != 0) {
             ok = out.mount_point.empty();
             out.mount_point = opt;
-        } else if (!has_value) {
+        } else if (opt.rfind("--", 0) != 0 || !has_value) {
             ok = false;
         } else if (opt == "--rom") {
             std::ifstream in(value, std::ios::binary);

@@ -9,9 +9,12 @@ struct MountOptions {
     std::string mount_point;
     std::string label = "WSC";
     ReaderOptions reader;
+    bool help = false; // --help or -h: print kMountUsage, mount nothing
 };
 
 // Fills `out` from argv; false (with a message in `error`) on a bad option.
+// An argument that begins with '-' is always an option, never the mount
+// point (name such a directory ./-dir).
 bool parse_mount_options(int argc, char **argv, MountOptions &out, std::string &error);
 
 extern const char *const kMountUsage;
