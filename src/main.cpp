@@ -9,8 +9,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTranslator translator; // outlives the window
-    prepare_application(translator);
+    QTranslator translator; // both outlive the window
+    QTranslator toolkit;    // Qt's own dialogs in the same language
+    prepare_application(translator, toolkit);
 
     TabDialog window;
     window.show();

@@ -3,7 +3,17 @@
 
 #include "catalogue.h"
 
+// When the program's catalogue for `chosen` has loaded into `program`, also
+// loads Qt's own catalogue of that language into `toolkit` and installs it,
+// so that the toolkit's dialogs (the file dialog) speak the same language.
+// Looked up in `dir` (and its "translations" folder), where a Windows
+// installation ships it, then in Qt's installed translations. False when
+// nothing was installed.
+bool install_toolkit_translation(QTranslator &toolkit, const QTranslator &program,
+                                 Translation chosen, const QString &dir);
+
 // Forces the Fusion style (over any -style option), sets the window icon
 // where the executable carries none, and installs the translation beside
-// the executable. Call once the application object exists.
-Translation prepare_application(QTranslator &translator);
+// the executable with Qt's own for the same language. Call once the
+// application object exists.
+Translation prepare_application(QTranslator &translator, QTranslator &toolkit);
