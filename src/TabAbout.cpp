@@ -2,6 +2,7 @@
 
 #include "build_info.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,6 +24,15 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
                       "- test written by yourself games directly on console \n"
                       "  (rewritable cartridge required).\n"),
                    group));
+
+    auto *licence =
+        new QLabel(tr("Licence: <a href=\"%1\">GNU General Public License, version 3 or later</a>")
+                       .arg(documentation_file(QCoreApplication::applicationDirPath(),
+                                               QStringLiteral("LICENSE"))
+                                .toString()),
+                   group);
+    licence->setOpenExternalLinks(true);
+    group_column->addWidget(licence);
     group->setLayout(group_column);
 
     auto *column = new QVBoxLayout;

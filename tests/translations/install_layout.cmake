@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks the layout a Linux
 # desktop and the program rely on: the catalogues beside the executable (the
-# program looks for them there), the menu entry and the icon it names.
+# program looks for them there), the documentation the About page links, the
+# menu entry and the icon it names.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P install_layout.cmake
 cmake_minimum_required(VERSION 3.16)
 file(REMOVE_RECURSE ${PREFIX})
@@ -11,6 +12,8 @@ if(NOT result EQUAL 0)
 endif()
 foreach(file
     bin/deroruv bin/deroruv-cli bin/deroruv_chs.qm bin/deroruv_jpn.qm
+    share/doc/deroruv/README.md share/doc/deroruv/LICENSE
+    share/doc/deroruv/THIRD-PARTY-NOTICES.md
     share/applications/deroruv.desktop
     share/icons/hicolor/16x16/apps/deroruv.png
     share/icons/hicolor/32x32/apps/deroruv.png)

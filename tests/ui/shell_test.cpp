@@ -40,23 +40,31 @@ void place(const QString &dir, const QString &file, const QString &kind)
 class TestShell : public QObject {
     Q_OBJECT
   private slots:
+    // The file dialog's "Look in:" shows whether Qt's own catalogue of the
+    // same language came with the program's.
     void translation_choice_data()
     {
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("japanese");
         QTest::addColumn<Translation>("chosen");
         QTest::addColumn<QString>("aboutTab");
+        QTest::addColumn<QString>("lookIn");
         QTest::newRow("both: Chinese") << "valid"
-                                       << "valid" << Translation::Chinese << "关于";
+                                       << "valid" << Translation::Chinese << "关于"
+                                       << "查找范围：";
         QTest::newRow("Chinese only") << "valid"
-                                      << "" << Translation::Chinese << "关于";
+                                      << "" << Translation::Chinese << "关于"
+                                      << "查找范围：";
         QTest::newRow("Japanese only") << ""
-                                       << "valid" << Translation::Japanese << "バージョン情報";
+                                       << "valid" << Translation::Japanese << "バージョン情報"
+                                       << "アドレス:";
         QTest::newRow("neither: English") << ""
-                                          << "" << Translation::None << "About";
+                                          << "" << Translation::None << "About"
+                                          << "Look in:";
         QTest::newRow("invalid Chinese beats valid Japanese: English")
             << "garbage"
-            << "valid" << Translation::Chinese << "About";
+            << "valid" << Translation::Chinese << "About"
+            << "Look in:";
     }
     void translation_choice()
     {
@@ -64,15 +72,20 @@ class TestShell : public QObject {
         QFETCH(QString, japanese);
         QFETCH(Translation, chosen);
         QFETCH(QString, aboutTab);
+        QFETCH(QString, lookIn);
         QTemporaryDir dir;
         place(dir.path(), "deroruv_chs.qm", chinese);
         place(dir.path(), "deroruv_jpn.qm", japanese);
 
-        QTranslator translator; // uninstalls itself when it goes
+        QTranslator translator; // both uninstall themselves when they go
+        QTranslator toolkit;
         QCOMPARE(install_translation(translator, dir.path()), chosen);
+        QCOMPARE(install_toolkit_translation(toolkit, translator, chosen, dir.path()),
+                 lookIn != "Look in:");
         TabDialog window;
         auto *tabs = window.findChild<QTabWidget *>();
         QCOMPARE(tabs->tabText(1), aboutTab);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     }
 
     void fusion_beats_style_option()
@@ -80,7 +93,8 @@ class TestShell : public QObject {
         // main() of this test passes "-style windows", as a user might.
         QCOMPARE(QApplication::style()->objectName(), QString("windows"));
         QTranslator translator;
-        prepare_application(translator);
+        QTranslator toolkit;
+        prepare_application(translator, toolkit);
         QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
     }
 
@@ -128,7 +142,7 @@ class TestShell : public QObject {
         TabAbout page;
         QCOMPARE(page.findChild<QGroupBox *>()->title(), QString("Halvo Cartridge Driver/Dumper"));
         const QList<QLabel *> labels = page.findChildren<QLabel *>();
-        QCOMPARE(labels.size(), 3);
+        QCOMPARE(labels.size(), 4);
         QCOMPARE(labels[0]->text(), QString("Wonderswan Cartridge Dumper"));
         QCOMPARE(labels[1]->text(), QString("Web site: <a href=\"%1\">%1</a>").arg(web_address()));
         QVERIFY(labels[1]->openExternalLinks());
@@ -138,6 +152,28 @@ class TestShell : public QObject {
                          "- transfer game saves between cartridge and PC,\n"
                          "- test written by yourself games directly on console \n"
                          "  (rewritable cartridge required).\n"));
+        QVERIFY2(labels[3]->text().contains("GNU General Public License, version 3 or later"),
+                 qPrintable(labels[3]->text()));
+        QVERIFY(labels[3]->openExternalLinks());
+    }
+
+    // The About page links the README and the licence where the build and an
+    // installation put them beside the executable, not a placeholder.
+    void about_links_open_the_documentation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("README") << "README.md";
+        QTest::newRow("licence") << "LICENSE";
+        QTest::newRow("notices") << "THIRD-PARTY-NOTICES.md";
+    }
+    void about_links_open_the_documentation()
+    {
+        QFETCH(QString, name);
+        const QUrl link = documentation_file(QStringLiteral(DERORUV_QM_DIR), name);
+        QVERIFY(link.isLocalFile());
+        QVERIFY2(QFileInfo::exists(link.toLocalFile()), qPrintable(link.toString()));
+        QVERIFY(!web_address().contains("example.org"));
+        QVERIFY(web_address().endsWith("/share/doc/deroruv/README.md"));
     }
 
     // The event loop ends (the program would exit with 0) either way.
