@@ -245,11 +245,11 @@
     <name>TabAbout</name>
     <message>
         <source>Halvo Cartridge Driver/Dumper</source>
-        <translation>Halvo 卡带驱动/备份工具</translation>
+        <translation>Halvo 卡带读写/导出工具</translation>
     </message>
     <message>
         <source>Wonderswan Cartridge Dumper</source>
-        <translation>WonderSwan 卡带备份工具</translation>
+        <translation>WonderSwan 卡带导出工具</translation>
     </message>
     <message>
         <source>Web site: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</source>
@@ -269,12 +269,16 @@
   （需要可重写卡带）。
 </translation>
     </message>
+    <message>
+        <source>Licence: &lt;a href=&quot;%1&quot;&gt;GNU General Public License, version 3 or later&lt;/a&gt;</source>
+        <translation>许可证：&lt;a href=&quot;%1&quot;&gt;GNU 通用公共许可证第 3 版或更高版本&lt;/a&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TabDialog</name>
     <message>
         <source>Halvo Driver 1.0 build - </source>
-        <translation>Halvo 驱动程序 1.0 构建 - </translation>
+        <translation>Halvo Driver 1.0 构建 - </translation>
     </message>
     <message>
         <source>About</source>
@@ -297,7 +301,7 @@
     </message>
     <message>
         <source>Halvo Driver Series for WS/WSC 1.0 started.</source>
-        <translation>Halvo 驱动程序系列 WS/WSC 1.0 已启动。</translation>
+        <translation>Halvo Driver 系列 WS/WSC 版 1.0 已启动。</translation>
     </message>
     <message>
         <source>Info</source>
@@ -325,27 +329,27 @@
     </message>
     <message>
         <source>Show cartridge information!</source>
-        <translation>显示卡带信息！</translation>
+        <translation>显示卡带信息</translation>
     </message>
     <message>
         <source>Dump ROM from cartridge!</source>
-        <translation>从卡带导出 ROM！</translation>
+        <translation>从卡带导出 ROM</translation>
     </message>
     <message>
         <source>Read SRAM from cartridge!</source>
-        <translation>从卡带读取 SRAM 存档！</translation>
+        <translation>从卡带读取 SRAM 存档</translation>
     </message>
     <message>
         <source>Flash ROM to a writeable cartridge!</source>
-        <translation>将 ROM 烧录到可写卡带！</translation>
+        <translation>将 ROM 烧录到可重写卡带</translation>
     </message>
     <message>
         <source>Write SRAM to cartridge!</source>
-        <translation>将 SRAM 存档写入卡带！</translation>
+        <translation>将 SRAM 存档写入卡带</translation>
     </message>
     <message>
         <source>Update Firmwaree!</source>
-        <translation>升级读卡器固件！</translation>
+        <translation>升级读卡器固件</translation>
     </message>
     <message>
         <source>&gt;Operation failure.</source>
@@ -379,7 +383,7 @@
         <source><byte value="xd"/>
 --Flash cart information--</source>
         <translation><byte value="xd"/>
---闪存卡带信息--</translation>
+--可重写卡带信息--</translation>
     </message>
     <message>
         <source>FLASH SIZE: </source>
@@ -437,7 +441,7 @@
     </message>
     <message>
         <source>Reading data from ROM to file:</source>
-        <translation>正在从 ROM 读取数据到文件：</translation>
+        <translation>正在将 ROM 数据导出到文件：</translation>
     </message>
     <message>
         <source>Read SRAM to...</source>
@@ -449,7 +453,7 @@
     </message>
     <message>
         <source>Reading save to file:</source>
-        <translation>正在读取存档到文件：</translation>
+        <translation>正在将存档读取到文件：</translation>
     </message>
     <message>
         <source>Get ROM File.</source>
@@ -461,7 +465,7 @@
     </message>
     <message>
         <source>Writing rom to cartridge from file:</source>
-        <translation>正在将文件中的 ROM 写入卡带：</translation>
+        <translation>正在将文件中的 ROM 烧录到卡带：</translation>
     </message>
     <message>
         <source>Get Save File.</source>
@@ -503,7 +507,7 @@
     </message>
     <message>
         <source>Can not found device Driver.</source>
-        <translation>找不到读卡器设备。</translation>
+        <translation>找不到读卡器。</translation>
     </message>
     <message>
         <source>Device: </source>
@@ -551,7 +555,7 @@
     </message>
     <message>
         <source>Update success for bank: </source>
-        <translation>块更新成功：</translation>
+        <translation>固件 Bank 更新成功：</translation>
     </message>
     <message>
         <source>Device not need update firmware.</source>
@@ -559,7 +563,7 @@
     </message>
     <message>
         <source>Error Write Firmware: </source>
-        <translation>固件写入错误，块：</translation>
+        <translation>固件写入错误，Bank：</translation>
     </message>
     <message>
         <source>Upgrade firmware failed!</source>
@@ -598,7 +602,7 @@
     </message>
     <message>
         <source>Can not flash rewriteable wsc cartridge.</source>
-        <translation>无法烧录可重写 WSC 卡带。</translation>
+        <translation>未检测到可重写的 WSC 卡带，无法烧录。</translation>
     </message>
     <message>
         <source>Eraseing rewriteable cartridge, please wait.</source>
@@ -622,7 +626,7 @@
     </message>
     <message>
         <source>Time out! Please try stable burn/flash mode!</source>
-        <translation>超时！请尝试稳定烧录模式（STABLE）！</translation>
+        <translation>超时！请将“烧录模式”设为 STABLE 后重试。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>

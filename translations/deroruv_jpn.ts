@@ -187,7 +187,7 @@
     </message>
     <message>
         <source>Start reading,please wait</source>
-        <translation>読み込みを開始します。お待ちください</translation>
+        <translation>読み出しを開始します。お待ちください</translation>
     </message>
     <message>
         <source>Can not create file.</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>Read finished, time : </source>
-        <translation>読み込み完了、所要時間: </translation>
+        <translation>読み出し完了、所要時間: </translation>
     </message>
     <message>
         <source>ms</source>
@@ -245,11 +245,11 @@
     <name>TabAbout</name>
     <message>
         <source>Halvo Cartridge Driver/Dumper</source>
-        <translation>Halvo カートリッジ ドライバー/ダンパー</translation>
+        <translation>Halvo カートリッジ読み書き・吸い出しツール</translation>
     </message>
     <message>
         <source>Wonderswan Cartridge Dumper</source>
-        <translation>ワンダースワン カートリッジダンパー</translation>
+        <translation>ワンダースワン カートリッジ吸い出しツール</translation>
     </message>
     <message>
         <source>Web site: &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;</source>
@@ -269,12 +269,16 @@
   （書き換え可能なカートリッジが必要）
 </translation>
     </message>
+    <message>
+        <source>Licence: &lt;a href=&quot;%1&quot;&gt;GNU General Public License, version 3 or later&lt;/a&gt;</source>
+        <translation>ライセンス: &lt;a href=&quot;%1&quot;&gt;GNU 一般公衆利用許諾書（GPL）バージョン 3 以降&lt;/a&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TabDialog</name>
     <message>
         <source>Halvo Driver 1.0 build - </source>
-        <translation>Halvo ドライバー 1.0 ビルド - </translation>
+        <translation>Halvo Driver 1.0 ビルド - </translation>
     </message>
     <message>
         <source>About</source>
@@ -297,7 +301,7 @@
     </message>
     <message>
         <source>Halvo Driver Series for WS/WSC 1.0 started.</source>
-        <translation>Halvo ドライバーシリーズ WS/WSC 1.0 を起動しました。</translation>
+        <translation>Halvo Driver シリーズ WS/WSC 版 1.0 を起動しました。</translation>
     </message>
     <message>
         <source>Info</source>
@@ -309,7 +313,7 @@
     </message>
     <message>
         <source>Read RAM</source>
-        <translation>セーブ読み込み</translation>
+        <translation>セーブ読み出し</translation>
     </message>
     <message>
         <source>FLASH</source>
@@ -333,7 +337,7 @@
     </message>
     <message>
         <source>Read SRAM from cartridge!</source>
-        <translation>カートリッジから SRAM を読み込みます。</translation>
+        <translation>カートリッジから SRAM を読み出します。</translation>
     </message>
     <message>
         <source>Flash ROM to a writeable cartridge!</source>
@@ -379,7 +383,7 @@
         <source><byte value="xd"/>
 --Flash cart information--</source>
         <translation><byte value="xd"/>
---フラッシュカートリッジ情報--</translation>
+--書き換え可能カートリッジ情報--</translation>
     </message>
     <message>
         <source>FLASH SIZE: </source>
@@ -437,7 +441,7 @@
     </message>
     <message>
         <source>Reading data from ROM to file:</source>
-        <translation>ROM のデータをファイルに読み込んでいます:</translation>
+        <translation>ROM のデータをファイルに書き出しています:</translation>
     </message>
     <message>
         <source>Read SRAM to...</source>
@@ -449,7 +453,7 @@
     </message>
     <message>
         <source>Reading save to file:</source>
-        <translation>セーブデータをファイルに読み込んでいます:</translation>
+        <translation>セーブデータをファイルに書き出しています:</translation>
     </message>
     <message>
         <source>Get ROM File.</source>
@@ -598,7 +602,7 @@
     </message>
     <message>
         <source>Can not flash rewriteable wsc cartridge.</source>
-        <translation>書き換え可能な WSC カートリッジに書き込めません。</translation>
+        <translation>書き換え可能な WSC カートリッジが検出されないため、書き込めません。</translation>
     </message>
     <message>
         <source>Eraseing rewriteable cartridge, please wait.</source>
@@ -622,7 +626,7 @@
     </message>
     <message>
         <source>Time out! Please try stable burn/flash mode!</source>
-        <translation>タイムアウトしました！安定書き込みモード（STABLE）をお試しください！</translation>
+        <translation>タイムアウトしました。「書き込みモード」を STABLE にしてお試しください。</translation>
     </message>
     <message>
         <source>Flashing finished, time : </source>

@@ -21,13 +21,13 @@ class TestTranslatedTexts : public QObject {
         QTest::addColumn<QString>("dumpTiming");
         QTest::addColumn<QString>("updateDone");
         QTest::newRow("Simplified Chinese") << "deroruv_chs.qm"
-                                            << "Halvo 驱动程序 1.0 构建 - "
+                                            << "Halvo Driver 1.0 构建 - "
                                             << "导出 ROM"
                                             << "ROM 容量："
                                             << "导出完成，用时："
                                             << "固件升级成功。";
         QTest::newRow("Japanese") << "deroruv_jpn.qm"
-                                  << "Halvo ドライバー 1.0 ビルド - "
+                                  << "Halvo Driver 1.0 ビルド - "
                                   << "ROM 吸い出し"
                                   << "ROM サイズ:"
                                   << "吸い出し完了、所要時間: "
