@@ -13,7 +13,7 @@ endif()
 foreach(file
     bin/deroruv bin/deroruv-cli bin/deroruv_chs.qm bin/deroruv_jpn.qm
     share/doc/deroruv/README.md share/doc/deroruv/LICENSE
-    share/doc/deroruv/THIRD-PARTY-NOTICES.md
+    share/doc/deroruv/THIRD-PARTY-NOTICES.md share/doc/deroruv/docs/screenshot.png
     share/applications/deroruv.desktop
     share/icons/hicolor/16x16/apps/deroruv.png
     share/icons/hicolor/32x32/apps/deroruv.png)
