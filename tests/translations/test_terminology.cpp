@@ -20,10 +20,12 @@ class TestTerminology : public QObject {
             QString file;
             const char *word;
         } rows[] = {
-            {chs, "驱动"},         {chs, "可写卡带"},           {chs, "闪存卡带"},
-            {chs, "稳定烧录模式"}, {chs, "无法烧录可重写"},     {jpn, "ドライバー"},
-            {jpn, "ダンパー"},     {jpn, "に読み込んでいます"}, {jpn, "セーブ読み込み"},
-            {jpn, "安定書き込みモード"}, {desktop, "驱动"},     {desktop, "ドライバー"},
+            {chs, "驱动"},           {chs, "可写卡带"},
+            {chs, "闪存卡带"},       {chs, "稳定烧录模式"},
+            {chs, "无法烧录可重写"}, {jpn, "ドライバー"},
+            {jpn, "ダンパー"},       {jpn, "に読み込んでいます"},
+            {jpn, "セーブ読み込み"}, {jpn, "安定書き込みモード"},
+            {desktop, "驱动"},       {desktop, "ドライバー"},
             {desktop, "ダンパー"},
         };
         for (const auto &row : rows)

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -54,18 +54,17 @@ const std::vector<std::string> kFirmwareCommands = {"image IDENTIFICATION OUT",
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolUsage,
-    testing::Values(Call{"ReaderHelp", kReader + " --help", true, 0, kReaderOptions},
-                    Call{"ReaderShortHelp", kReader + " -h", true, 0, kReaderOptions},
-                    // -h is help even after a mount point; nothing is mounted.
-                    Call{"ReaderHelpAfterMountPoint", kReader + " /nonexistent -h", true, 0, {}},
-                    Call{"ReaderNoMountPoint", kReader, false, 2, {"no mount point"}},
-                    Call{"ReaderUnknownDashOption", kReader + " /nonexistent -x", false, 2,
-                         {"bad option: -x"}},
-                    Call{"FirmwareToolHelp", kFirmwareTool + " --help", true, 0,
-                         kFirmwareCommands},
-                    Call{"FirmwareToolNoCommand", kFirmwareTool, false, 2, kFirmwareCommands},
-                    Call{"FirmwareToolUnknownCommand", kFirmwareTool + " flash X", false, 2,
-                         kFirmwareCommands}),
+    testing::Values(
+        Call{"ReaderHelp", kReader + " --help", true, 0, kReaderOptions},
+        Call{"ReaderShortHelp", kReader + " -h", true, 0, kReaderOptions},
+        // -h is help even after a mount point; nothing is mounted.
+        Call{"ReaderHelpAfterMountPoint", kReader + " /nonexistent -h", true, 0, {}},
+        Call{"ReaderNoMountPoint", kReader, false, 2, {"no mount point"}},
+        Call{"ReaderUnknownDashOption", kReader + " /nonexistent -x", false, 2, {"bad option: -x"}},
+        Call{"FirmwareToolHelp", kFirmwareTool + " --help", true, 0, kFirmwareCommands},
+        Call{"FirmwareToolNoCommand", kFirmwareTool, false, 2, kFirmwareCommands},
+        Call{"FirmwareToolUnknownCommand", kFirmwareTool + " flash X", false, 2,
+             kFirmwareCommands}),
     [](const testing::TestParamInfo<Call> &info) { return std::string(info.param.name); });
 
 } // namespace
