@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>Cancelled by the user.</source>
-        <translation>ユーザーによって中止されました。</translation>
+        <translation>ユーザーがキャンセルしました。</translation>
     </message>
     <message>
         <source>The output must be a regular file.</source>

@@ -20,13 +20,12 @@ class TestTerminology : public QObject {
             QString file;
             const char *word;
         } rows[] = {
-            {chs, "驱动"},           {chs, "可写卡带"},
-            {chs, "闪存卡带"},       {chs, "稳定烧录模式"},
-            {chs, "无法烧录可重写"}, {jpn, "ドライバー"},
-            {jpn, "ダンパー"},       {jpn, "に読み込んでいます"},
-            {jpn, "セーブ読み込み"}, {jpn, "安定書き込みモード"},
-            {desktop, "驱动"},       {desktop, "ドライバー"},
-            {desktop, "ダンパー"},
+            // 驱动器 (a drive) is right; 驱动程序 is a device driver.
+            {chs, "驱动程序"},       {chs, "卡带驱动"},           {chs, "可写卡带"},
+            {chs, "闪存卡带"},       {chs, "稳定烧录模式"},       {chs, "无法烧录可重写"},
+            {jpn, "ドライバー"},     {jpn, "ダンパー"},           {jpn, "に読み込んでいます"},
+            {jpn, "セーブ読み込み"}, {jpn, "安定書き込みモード"}, {desktop, "驱动程序"},
+            {desktop, "ドライバー"}, {desktop, "ダンパー"},
         };
         for (const auto &row : rows)
             QTest::newRow(qPrintable(row.file + ": " + row.word))
