@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>导出不完整：文件头显示 %1KB。请选择 %2 Mb 或更大的 ROM SIZE。</translation>
+        <translation>导出不完整：文件头显示 %1KB。请将“ROM 容量”设为 %2 Mb 或更大。</translation>
     </message>
     <message>
         <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>导出大于文件头显示的 %1KB。</translation>
+        <translation>导出的数据大于文件头显示的 %1KB。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>

@@ -105,11 +105,11 @@
     </message>
     <message>
         <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>ダンプが不完全です：ヘッダーは %1KB です。ROM SIZE を %2 Mb 以上にしてください。</translation>
+        <translation>吸い出しが不完全です：ヘッダーは %1KB です。「ROM サイズ」を %2 Mb 以上にしてください。</translation>
     </message>
     <message>
         <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>ダンプはヘッダーの %1KB より大きいです。</translation>
+        <translation>吸い出したデータはヘッダーの %1KB より大きいです。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>
@@ -121,11 +121,11 @@
     </message>
     <message>
         <source>Close to %1 but different: clean the contacts and dump again.</source>
-        <translation>%1 に近いが異なります：端子を清掃して再度ダンプしてください。</translation>
+        <translation>%1 に近いが異なります：端子を清掃してもう一度吸い出してください。</translation>
     </message>
     <message>
         <source>Same size as a known image but different: clean the contacts and dump again.</source>
-        <translation>既知のイメージと同じサイズですが内容が異なります：端子を清掃して再度ダンプしてください。</translation>
+        <translation>既知のイメージと同じサイズですが内容が異なります：端子を清掃してもう一度吸い出してください。</translation>
     </message>
     <message>
         <source>No DAT loaded (DAT folder: %1).</source>

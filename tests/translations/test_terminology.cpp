@@ -2,7 +2,8 @@
 // once shipped. "Driver" in the product name is not an operating-system
 // driver (the program installs none), a dumper is no damper, reading a save
 // out of the cartridge is not loading it, a rewritable cartridge has one
-// name, and the time-out message names the BURN TYPE choice the window shows.
+// name, the time-out message names the BURN TYPE choice the window shows,
+// and a dump is called what the Dump button calls it.
 #include <QFile>
 #include <QtTest>
 
@@ -21,11 +22,11 @@ class TestTerminology : public QObject {
             const char *word;
         } rows[] = {
             // 驱动器 (a drive) is right; 驱动程序 is a device driver.
-            {chs, "驱动程序"},       {chs, "卡带驱动"},           {chs, "可写卡带"},
-            {chs, "闪存卡带"},       {chs, "稳定烧录模式"},       {chs, "无法烧录可重写"},
-            {jpn, "ドライバー"},     {jpn, "ダンパー"},           {jpn, "に読み込んでいます"},
-            {jpn, "セーブ読み込み"}, {jpn, "安定書き込みモード"}, {desktop, "驱动程序"},
-            {desktop, "ドライバー"}, {desktop, "ダンパー"},
+            {chs, "驱动程序"},           {chs, "卡带驱动"},       {chs, "可写卡带"},
+            {chs, "闪存卡带"},           {chs, "稳定烧录模式"},   {chs, "无法烧录可重写"},
+            {jpn, "ドライバー"},         {jpn, "ダンパー"},       {jpn, "ダンプ"},
+            {jpn, "に読み込んでいます"}, {jpn, "セーブ読み込み"}, {jpn, "安定書き込みモード"},
+            {desktop, "驱动程序"},       {desktop, "ドライバー"}, {desktop, "ダンパー"},
         };
         for (const auto &row : rows)
             QTest::newRow(qPrintable(row.file + ": " + row.word))
