@@ -10,7 +10,7 @@
 class TestTerminology : public QObject {
     Q_OBJECT
   private slots:
-    void avoidedWords_data()
+    void avoided_words_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("word");
@@ -32,7 +32,7 @@ class TestTerminology : public QObject {
             QTest::newRow(qPrintable(row.file + ": " + row.word))
                 << row.file << QString::fromUtf8(row.word);
     }
-    void avoidedWords()
+    void avoided_words()
     {
         QFETCH(QString, file);
         QFETCH(QString, word);
@@ -44,4 +44,4 @@ class TestTerminology : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestTerminology)
-#include "test_terminology.moc"
+#include "terminology_test.moc"
