@@ -72,7 +72,7 @@ case "$purpose" in
     # Only what scripts/run.sh starts; the test build brings the rest.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERORUV_BUILD_TESTS=OFF \
       -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
-    cmake --build build --parallel "$(nproc)" --target deroruv wsc-virtual-reader wsc-sample-rom
+    cmake --build build --parallel "$(nproc)" --target deroruv deroruv-cli wsc-virtual-reader wsc-sample-rom
     ;;
   test)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERORUV_BUILD_TESTS=ON \
