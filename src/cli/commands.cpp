@@ -10,6 +10,7 @@
 #include "cartridge_report.h"
 #include "exit_codes.h"
 #include "image_check.h"
+#include "rom_header.h"
 #include "session.h"
 #include "worker_run.h"
 
@@ -92,7 +93,7 @@ int read_report(Session &s, CartridgeReport *report)
                     {QStringLiteral("save_size"), g.save_size},
                     {QStringLiteral("save_type"),
                      QString::fromLatin1(kRamTypes[size_t(g.save_type)].label)},
-                    {QStringLiteral("header"), hex(report->header, int(sizeof report->header))}});
+                    {QStringLiteral("footer"), hex(report->footer, int(sizeof report->footer))}});
     return kExitSuccess;
 }
 
@@ -111,7 +112,7 @@ int run_size(Session &s, bool rom, int32_t *size, int32_t *save_type)
     if (rom && g.rom_size == 0) {
         s.note(QStringLiteral("The cartridge's header gives no known ROM size (code %1): choose "
                               "one with --size.")
-                   .arg(report.header[kHeaderRomSizeCode]));
+                   .arg(report.header()[kHeaderRomSizeCode]));
         return kExitFailed;
     }
     if (!rom && g.save_type == kRamTypeNone) {
@@ -123,6 +124,33 @@ int run_size(Session &s, bool rom, int32_t *size, int32_t *save_type)
     *save_type = g.save_type;
     s.note(QStringLiteral("Size from the cartridge's header: %1 bytes.").arg(*size));
     return kExitSuccess;
+}
+
+// The whole header as the checks library decodes it. Its checksum covers
+// the whole ROM, so only a dump or `check` can compare it.
+void describe_header(Session &s, const uint8_t *footer)
+{
+    const checks::RomHeader h = checks::decode_footer(footer);
+    s.say(QStringLiteral("Header: publisher 0x%1, game 0x%2, version 0x%3, %4, %5, mapper 0x%6, "
+                         "stored checksum 0x%7")
+              .arg(h.publisher, 2, 16, QLatin1Char('0'))
+              .arg(h.game_number, 2, 16, QLatin1Char('0'))
+              .arg(h.version, 2, 16, QLatin1Char('0'))
+              .arg(h.colour ? QStringLiteral("colour") : QStringLiteral("mono"))
+              .arg(h.vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"))
+              .arg(h.mapper, 2, 16, QLatin1Char('0'))
+              .arg(h.stored_checksum, 4, 16, QLatin1Char('0')));
+    s.facts().insert(QStringLiteral("header"),
+                     QJsonObject{{QStringLiteral("publisher"), h.publisher},
+                                 {QStringLiteral("colour"), h.colour},
+                                 {QStringLiteral("game_number"), h.game_number},
+                                 {QStringLiteral("version"), h.version},
+                                 {QStringLiteral("rom_size_code"), h.rom_size_code},
+                                 {QStringLiteral("save_code"), h.save_code},
+                                 {QStringLiteral("flags"), h.flags},
+                                 {QStringLiteral("vertical"), h.vertical},
+                                 {QStringLiteral("mapper"), h.mapper},
+                                 {QStringLiteral("stored_checksum"), h.stored_checksum}});
 }
 
 QString flash_type_text(int speed)
@@ -279,13 +307,14 @@ int info(Session &s, Interrupts &)
     const GameInfo &g = report.game;
     if (g.rom_size == 0) {
         s.say(panel_text("Can not detect cartridge infomation.") +
-              QString::number(report.header[kHeaderRomSizeCode]));
+              QString::number(report.header()[kHeaderRomSizeCode]));
         return kExitSuccess;
     }
     s.say(panel_text("\r\n--Game information--"));
     s.say(panel_text("ROM SIZE: ") + QString::number(g.rom_size / 1024) + panel_text("KB"));
     s.say(panel_text("RAM SIZE: ") + QString::number(g.save_size) + panel_text("B"));
     s.say(panel_text("RAM TYPE: ") + QLatin1String(kRamTypes[size_t(g.save_type)].label));
+    describe_header(s, report.footer);
     return kExitSuccess;
 }
 

@@ -17,7 +17,8 @@ ReportStatus read_cartridge_report(CartridgeReport *report)
     uint8_t block[1024];
     if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0)
         return ReportStatus::NoResponse;
-    std::memcpy(report->header, block + cartridge::kHeaderOffset, sizeof report->header);
-    decode_game_header(report->header, &report->game);
+    std::memcpy(report->footer, block + sizeof block - sizeof report->footer,
+                sizeof report->footer);
+    decode_game_header(report->header(), &report->game);
     return ReportStatus::Ok;
 }

@@ -16,8 +16,11 @@ enum class ReportStatus {
 struct CartridgeReport {
     bool flash_answered = false; // a flash chip answered; `flash` says which
     FlashInfo flash;
-    GameInfo game;           // rom_size 0 when the ROM size code is unknown
-    uint8_t header[10] = {}; // the game header, address 0xFFFF6 on
+    GameInfo game; // rom_size 0 when the ROM size code is unknown
+    // The last 16 bytes of the ROM (from 0xFFFF0): the start-up jump, then
+    // the game header from 0xFFFF6 with its checksum.
+    uint8_t footer[16] = {};
+    const uint8_t *header() const { return footer + 6; }
 };
 
 ReportStatus read_cartridge_report(CartridgeReport *report);

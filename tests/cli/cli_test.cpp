@@ -172,7 +172,10 @@ class CliTest : public QObject {
                                  << "";
         QTest::newRow("info") << QStringList{"info", "--reader", "@MNT"} << 0
                               << QStringList{"FLASH TYPE: FAST SPEED", "ROM SIZE: 512KB",
-                                             "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+                                             "RAM SIZE: 32768B", "RAM TYPE: SRAM",
+                                             "Header: publisher 0x00, game 0x42, version 0x00, "
+                                             "colour, horizontal, mapper 0x00, stored checksum "
+                                             "0xb1f0"}
                               << ""
                               << "";
         QTest::newRow("dump 4M") << QStringList{"dump", "@/dump.ws", "--size", "4M"} << 0
