@@ -194,6 +194,19 @@ int read_maintenance_reply(const char *path, void *dest, int count, int offset)
     return result;
 }
 
+// ---- status -----------------------------------------------------------
+
+bool read_identification(char letter, std::string *identification)
+{
+    const std::string path = std::string(1, letter) + ":\\" + kReplyFile;
+    char block[kShortRead] = {};
+    if (read_file_unbuffered(path.c_str(), block, kShortRead, kIdentificationOffset) <
+        kIdentificationSize)
+        return false;
+    identification->assign(block, strnlen(block, kIdentificationSize));
+    return true;
+}
+
 // ---- host file helpers ------------------------------------------------
 
 int read_file_unbuffered(const char *path, void *buffer, int count, int offset)

@@ -11,6 +11,7 @@
 #include "host.h"
 
 #include <cstdint>
+#include <string>
 
 // ---- application side -------------------------------------------------
 
@@ -46,6 +47,13 @@ char drive_letter();
 // Reads `count` bytes at `offset` of `path` (see the channel's read rules).
 // `count` or the bytes read on success, 0 on any failure.
 int read_maintenance_reply(const char *path, void *dest, int count, int offset);
+
+// ---- status -----------------------------------------------------------
+
+// The identification text of drive `letter` (the reply file's block, up to
+// its first NUL), read without touching either side's state and without
+// sending a command. False when the reply file cannot be read.
+bool read_identification(char letter, std::string *identification);
 
 // ---- host file helpers ------------------------------------------------
 

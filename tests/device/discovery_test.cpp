@@ -6,13 +6,6 @@
 
 namespace {
 
-struct DriveSpec {
-    char letter;
-    bool removable;
-    const char *label;
-    const char *identification; // nullptr: no reply file
-};
-
 struct DiscoveryCase {
     const char *name;
     std::vector<DriveSpec> drives;
@@ -30,13 +23,7 @@ class Discovery : public ::testing::TestWithParam<DiscoveryCase> {
   protected:
     void SetUp() override
     {
-        for (const DriveSpec &d : GetParam().drives) {
-            auto volume = std::make_shared<RecordingVolume>();
-            if (d.identification)
-                volume->put("H-DRIVER.DMP", reply_file(d.identification));
-            volumes[d.letter] = volume;
-            vhost.add_drive(d.letter, d.removable, d.label, volume);
-        }
+        volumes = add_drives(vhost, GetParam().drives);
         set_host(&vhost);
     }
     void TearDown() override { set_host(nullptr); }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,30 @@ inline std::vector<uint8_t> reply_file(const char *identification)
     if (identification)
         std::memcpy(&file[kIdentificationOffset], identification, std::strlen(identification));
     return file;
+}
+
+// A drive of a test's virtual host.
+struct DriveSpec {
+    char letter;
+    bool removable;
+    const char *label;
+    const char *identification; // nullptr: no reply file
+};
+
+// Adds `drives` to `vhost`, each a recording volume whose reply file carries
+// its identification; the volumes by letter.
+inline std::map<char, std::shared_ptr<RecordingVolume>>
+add_drives(VirtualHost &vhost, const std::vector<DriveSpec> &drives)
+{
+    std::map<char, std::shared_ptr<RecordingVolume>> volumes;
+    for (const DriveSpec &d : drives) {
+        auto volume = std::make_shared<RecordingVolume>();
+        if (d.identification)
+            volume->put("H-DRIVER.DMP", reply_file(d.identification));
+        volumes[d.letter] = volume;
+        vhost.add_drive(d.letter, d.removable, d.label, volume);
+    }
+    return volumes;
 }
 
 // The `index`-th sector of a command file.
