@@ -18,6 +18,7 @@ void ReadROMThread::run()
 
     std::vector<uint8_t> buffer(kBlockSize);
     emit log(tr("Start dumping,please wait"));
+    emit phase_started(Phase::Read);
     Stopwatch watch;
     watch.start();
 

@@ -27,6 +27,7 @@ void ReadRamThread::run()
 
     std::vector<uint8_t> buffer(kBlockSize);
     emit log(tr("Start reading,please wait"));
+    emit phase_started(Phase::Read);
     Stopwatch watch;
     watch.start();
 

@@ -3,6 +3,12 @@
 #include "cartridge_commands.h"
 #include "channel.h"
 
+namespace {
+// The phase travels queued to the window's thread, which needs its type
+// registered by the name the signal declares.
+const int kPhaseType = qRegisterMetaType<TransferWorker::Phase>("TransferWorker::Phase");
+} // namespace
+
 void TransferWorker::start_run()
 {
     cancel_requested = false;

@@ -23,6 +23,10 @@ class TransferWorker : public QThread {
     // after the start is not lost.
     void start_run();
 
+    // The parts of a run that the window names beside its progress.
+    enum class Phase { Read, Erase, Program, Write, Verify };
+    Q_ENUM(Phase)
+
   signals:
     // One piece of console text.
     void log(const QString &text);
@@ -30,6 +34,8 @@ class TransferWorker : public QThread {
     void set_progress(int ile, int max);
     // The run's result, its last signal: 1 success, 0 failure.
     void error(int err);
+    // A phase begins; the progress reports that follow count it.
+    void phase_started(TransferWorker::Phase phase);
 
   public slots:
     // Raised on the GUI thread; the run looks at it between blocks.

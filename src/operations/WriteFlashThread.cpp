@@ -112,6 +112,7 @@ void WriteFlashThread::run()
         return fail(tr("Can not flash rewriteable wsc cartridge."));
 
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
+    emit phase_started(Phase::Erase);
     Stopwatch phase;
     phase.start();
     if (!erase_chip(phase))
@@ -125,6 +126,7 @@ void WriteFlashThread::run()
     blowfish_set_key(data);
 
     emit log(tr("Start flashing,please wait"));
+    emit phase_started(Phase::Program);
     emit set_progress(0, 1);
     phase.start();
 
@@ -151,6 +153,7 @@ void WriteFlashThread::run()
     if (verify) {
         // The sent block was scrambled in place, so the file is read again.
         emit log(tr("Start checking,please wait"));
+        emit phase_started(Phase::Verify);
         emit set_progress(0, 1);
         bool equal = true;
         for (int i = 0; i < blocks; ++i) {

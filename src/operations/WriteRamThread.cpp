@@ -29,6 +29,7 @@ void WriteRamThread::run()
     const QByteArray path = file_name.toLocal8Bit();
 
     emit log(tr("Start writing,please wait"));
+    emit phase_started(Phase::Write);
     emit set_progress(0, 1);
     Stopwatch watch;
     watch.start();
@@ -53,6 +54,7 @@ void WriteRamThread::run()
 
     if (verify) {
         emit log(tr("Start checking,please wait"));
+        emit phase_started(Phase::Verify);
         bool equal = true;
         for (int i = 0; i < pages; ++i) {
             if (write_io(kSaveBankRegister, i) == 0 ||

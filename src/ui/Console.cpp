@@ -1,13 +1,23 @@
 #include "Console.h"
 
+#include "file_dialog.h"
+
+#include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QFont>
+#include <QMenu>
 #include <QPalette>
+#include <QSaveFile>
+#include <QTextBlock>
 
 namespace {
 const QColor kBackground(112, 146, 190);
 constexpr int kMinimumWidth = 400;
+// A horizontal rule in the plain-text log.
+const QString kRuleLine(40, QLatin1Char('-'));
 } // namespace
 
 Console::Console(QWidget *parent) : QTextEdit(parent)
@@ -23,4 +33,56 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
 void Console::append_separator()
 {
     append(QStringLiteral("<hr><br>"));
+}
+
+QString Console::plain_text() const
+{
+    QStringList lines;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            lines << kRuleLine;
+        else
+            lines << b.text()
+                         .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                         .replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QMenu *Console::create_context_menu(const QPoint &position)
+{
+    QMenu *menu = createStandardContextMenu(position);
+    menu->addSeparator();
+    menu->addAction(tr("Copy all"), this, &Console::copy_all);
+    menu->addAction(tr("Save as..."), this, &Console::save_as);
+    return menu;
+}
+
+void Console::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = create_context_menu(event->pos());
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void Console::copy_all()
+{
+    QApplication::clipboard()->setText(plain_text());
+}
+
+void Console::save_as()
+{
+    const QString name = save_file_name(this, tr("Save console as..."), QStringLiteral("."),
+                                        tr("Text files (*.txt)"));
+    if (name.isEmpty())
+        return;
+    // Written whole or not at all: an existing file is replaced only once
+    // the new text is safely on disk.
+    QSaveFile file(name);
+    const QByteArray text = plain_text().toUtf8();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() &&
+        file.commit())
+        append(tr("Console saved to file:") + QLatin1Char('\n') + name);
+    else
+        append(tr("Can not save the console to file:") + QLatin1Char('\n') + name);
 }

@@ -1,9 +1,12 @@
 #include "TabWSC.h"
 
 #include "Console.h"
+#include "FileDrop.h"
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
+#include "ReaderStatus.h"
 #include "SettingWSC.h"
+#include "TransferBar.h"
 #include "UpFWThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
@@ -16,7 +19,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,7 +30,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
 {
     settings = new SettingWSC(this);
     console = new Console(this);
-    progressBar = new QProgressBar(this);
+    progressBar = new TransferBar(this);
     cancelButton = new QPushButton(tr("Cancel"), this);
     infoButton = new QPushButton(tr("Info"), this);
     dumpButton = new QPushButton(tr("Dump"), this);
@@ -93,6 +95,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
         connect(worker, &TransferWorker::error, this, &TabWSC::print_error);
         connect(worker, &TransferWorker::log, this, &TabWSC::info);
+        connect(worker, &TransferWorker::phase_started, progressBar, &TransferBar::begin_phase);
         connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
     }
     // The firmware update cannot be cancelled: Cancel does not reach it.
@@ -100,6 +103,13 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
+
+    // Beneath the existing rows, so that they keep their places; it asks
+    // busy(), so it comes after the workers.
+    readerStatus = new ReaderStatus([this] { return busy(); }, this);
+    readerStatus->setObjectName(QStringLiteral("readerStatus"));
+    mainColumn->addWidget(readerStatus);
+    new FileDrop(this);
 
     reset_progress();
     setEnabledButtons(true);
@@ -115,9 +125,7 @@ void TabWSC::info(const QString &message)
 
 void TabWSC::setProgress(int ile, int max)
 {
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(max);
-    progressBar->setValue(ile);
+    progressBar->report(ile, max);
 }
 
 void TabWSC::setEnabledButtons(bool stan)
@@ -137,11 +145,12 @@ void TabWSC::print_error(int err)
     console->append_separator();
     reset_progress();
     setEnabledButtons(true);
+    readerStatus->recheck();
 }
 
 void TabWSC::reset_progress()
 {
-    setProgress(0, 1);
+    progressBar->rest();
 }
 
 bool TabWSC::busy() const

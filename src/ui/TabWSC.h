@@ -7,12 +7,13 @@
 
 class Console;
 class QHBoxLayout;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class ReadROMThread;
 class ReadRamThread;
+class ReaderStatus;
 class SettingWSC;
+class TransferBar;
 class UpFWThread;
 class WriteFlashThread;
 class WriteRamThread;
@@ -50,7 +51,8 @@ class TabWSC : public QWidget {
   private:
     SettingWSC *settings;
     Console *console;
-    QProgressBar *progressBar;
+    // Names the phase and shows bytes, rate and time left during transfers.
+    TransferBar *progressBar;
     QPushButton *cancelButton;
     QPushButton *infoButton;
     QPushButton *dumpButton;
@@ -70,6 +72,8 @@ class TabWSC : public QWidget {
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
     UpFWThread *upFWThread;
+    // Which reader is attached, beneath the progress bar.
+    ReaderStatus *readerStatus;
 
     void reset_progress();
     // The Info report's line for a flash speed class.

@@ -18,3 +18,14 @@ QString open_file_name(QWidget *parent, const QString &caption, const QString &d
 // Queues the answer of the next dialog; an empty name stands for a dialog the
 // user closed without a choice.
 void set_next_file_name(const QString &name);
+
+// While it lives, the next file dialog returns `name` without showing, ahead
+// of any queued answer: a file dropped on the window takes the same way as
+// one chosen in the dialog. An answer no dialog took is forgotten with it.
+class FileDialogAnswer {
+  public:
+    explicit FileDialogAnswer(const QString &name);
+    ~FileDialogAnswer();
+    FileDialogAnswer(const FileDialogAnswer &) = delete;
+    FileDialogAnswer &operator=(const FileDialogAnswer &) = delete;
+};

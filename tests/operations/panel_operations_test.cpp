@@ -7,13 +7,13 @@
 #include "TabDialog.h"
 #include "TabWSC.h"
 #include "file_dialog.h"
+#include "gated_volume.h"
 #include "sample_rom.h"
 #include "worker_run.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -57,34 +57,6 @@ ReaderOptions cart(RomKind kind, uint8_t manufacturer, uint8_t device, Bytes rom
     options.cartridge.rom = std::move(rom);
     return options;
 }
-
-// The reader's drive with a gate: while closed, the next command file waits
-// at its creation, so an operation stays running until the test opens it.
-class GatedVolume : public VirtualVolume {
-  public:
-    explicit GatedVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
-    void close_gate() { closed_ = true; }
-    void open_gate()
-    {
-        closed_ = false;
-        gate_.release();
-    }
-    std::unique_ptr<HostFile> create_file(const std::string &name) override
-    {
-        if (closed_)
-            gate_.acquire();
-        return inner_->create_file(name);
-    }
-    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
-    {
-        return inner_->open_uncached(name);
-    }
-
-  private:
-    std::shared_ptr<VirtualVolume> inner_;
-    std::atomic<bool> closed_{false};
-    QSemaphore gate_;
-};
 
 const QString kStarted = "Halvo Driver Series for WS/WSC 1.0 started.";
 const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
@@ -235,9 +207,7 @@ class TestPanelOperations : public QObject {
     void closing_is_refused_while_an_operation_runs()
     {
         ReaderRig rig;
-        auto gated = std::make_shared<GatedVolume>(std::make_shared<ReaderVolume>(rig.reader));
-        rig.host.remove_drive('E');
-        rig.host.add_drive('E', true, "WSC", gated);
+        auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
         QTemporaryDir dir;
         TabDialog window;
         window.show();

@@ -1,0 +1,27 @@
+// Starts FLASH or Write RAM with a file dropped on the operations panel,
+// exactly as if it had been chosen in that operation's file dialog: the
+// operation's own slot runs, and its dialog is answered with the dropped
+// file, so every check and refusal is the dialog's. Anything else dropped is
+// ignored with one console line. While an operation runs, the panel takes
+// no drop.
+#pragma once
+
+#include <QObject>
+
+class QMimeData;
+class TabWSC;
+
+class FileDrop : public QObject {
+    Q_OBJECT
+  public:
+    // Lets `panel` take drops and handles them; owned by the panel.
+    explicit FileDrop(TabWSC *panel);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void drop(const QMimeData *data);
+
+    TabWSC *panel_;
+};

@@ -1,0 +1,39 @@
+// The status line under the panel: whether a reader is attached, on which
+// drive, and what it runs (firmware or bootloader). It follows plugging and
+// unplugging: twice a second it asks the host for its drive list (no device
+// is read for that), and only when the list changed, or an operation has
+// just ended, does it read the readers' identification blocks. It never
+// sends a command, and reads nothing from a reader while an operation runs.
+#pragma once
+
+#include "attached_readers.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class ReaderStatus : public QLabel {
+    Q_OBJECT
+  public:
+    // `busy` says whether an operation runs now.
+    explicit ReaderStatus(std::function<bool()> busy, QWidget *parent = nullptr);
+
+    // An operation has ended: the next look reads the identification
+    // again, since the run may have changed what the reader runs.
+    void recheck() { stale_ = true; }
+
+    // The line for these readers.
+    static QString describe(const std::vector<AttachedReader> &readers);
+
+  private:
+    void look();
+    bool present(char letter) const;
+
+    std::function<bool()> busy_;
+    QTimer timer_;
+    std::vector<RemovableDrive> drives_;
+    std::vector<AttachedReader> readers_; // as last shown
+    bool stale_ = true;                   // identification to be read at the next idle look
+};

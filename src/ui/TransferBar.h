@@ -1,0 +1,40 @@
+// The panel's progress bar. At rest, and for the firmware update, it shows
+// the percentage as always. During a transfer it names the phase (reading,
+// erasing, programming, writing, verifying) and shows the bytes done, the
+// rate and the time left; the erase, which has no bytes to count, shows its
+// elapsed time. The words change at most four times a second, so that the
+// figures stay readable; the bar itself moves with every report. Time comes
+// from the clock seam.
+#pragma once
+
+#include "TransferWorker.h"
+
+#include <QProgressBar>
+
+#include <cstdint>
+
+class TransferBar : public QProgressBar {
+    Q_OBJECT
+  public:
+    explicit TransferBar(QWidget *parent = nullptr);
+
+    // Progress `ile` of `max`, in the unit of the current phase.
+    void report(int ile, int max);
+    // 0 of 1 and no phase: the plain percentage.
+    void rest();
+
+  public slots:
+    void begin_phase(TransferWorker::Phase phase);
+
+  private:
+    // The words for `ile` of `max` after `elapsed_us` of `phase`.
+    static QString describe(TransferWorker::Phase phase, int64_t ile, int64_t max,
+                            int64_t elapsed_us);
+    static QString phase_name(TransferWorker::Phase phase);
+    void reword(int64_t now_us);
+
+    bool in_phase_ = false;
+    TransferWorker::Phase phase_ = TransferWorker::Phase::Read;
+    int64_t phase_start_us_ = 0;
+    int64_t last_reword_us_ = 0;
+};

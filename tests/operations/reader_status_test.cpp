@@ -1,0 +1,133 @@
+// The panel's reader status line against the in-process virtual reader:
+// it follows readers plugged and unplugged, tells firmware from bootloader,
+// sends no command, and leaves the reader alone while an operation runs.
+#include "TabWSC.h"
+#include "file_dialog.h"
+#include "gated_volume.h"
+#include "reader_rig.h"
+#include "reader_volume.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Counts the reply-file opens made on the GUI thread.
+class WatchedVolume : public VirtualVolume {
+  public:
+    explicit WatchedVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
+    std::atomic<int> gui_reads{0};
+
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return inner_->create_file(name);
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        if (name == "H-DRIVER.DMP" && QThread::currentThread() == qApp->thread())
+            ++gui_reads;
+        return inner_->open_uncached(name);
+    }
+
+  private:
+    std::shared_ptr<VirtualVolume> inner_;
+};
+
+QString status(TabWSC &tab)
+{
+    return tab.findChild<QLabel *>("readerStatus")->text();
+}
+
+// Starts a dump that waits at the reader's gate until the test opens it.
+void start_held_dump(TabWSC &tab, GatedVolume &gated, const QTemporaryDir &dir)
+{
+    gated.close_gate();
+    set_next_file_name(dir.filePath("dump.ws"));
+    tab.push_read_rom();
+}
+
+const QString kFirmware = "Reader E: WSC_PCB02_FW301 (firmware)";
+const QString kNone = "No reader attached";
+
+} // namespace
+
+class TestReaderStatus : public QObject {
+    Q_OBJECT
+  private slots:
+    void follows_readers_plugged_and_unplugged()
+    {
+        ReaderRig rig;
+        TabWSC tab;
+        QCOMPARE(status(tab), kFirmware);
+
+        rig.host.remove_drive('E');
+        QTRY_COMPARE(status(tab), kNone);
+
+        ReaderOptions in_bootloader;
+        in_bootloader.firmware_identification.clear();
+        auto boot = std::make_shared<VirtualReader>(in_bootloader);
+        rig.host.add_drive('F', true, "WSC", std::make_shared<ReaderVolume>(boot));
+        QTRY_COMPARE(status(tab), QString("Reader F: BOOT_WSC300 (bootloader)"));
+
+        rig.host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(rig.reader));
+        QTRY_COMPARE(status(tab), kFirmware + "; " + QString("Reader F: BOOT_WSC300 (bootloader)"));
+
+        // A stick that is no reader changes nothing.
+        rig.host.add_drive('D', true, "STICK", std::make_shared<MemoryVolume>());
+        QTest::qWait(1200);
+        QCOMPARE(status(tab), kFirmware + "; " + QString("Reader F: BOOT_WSC300 (bootloader)"));
+
+        QVERIFY(rig.reader->trace().empty());
+        QVERIFY(boot->trace().empty());
+    }
+
+    void reads_nothing_from_the_reader_while_an_operation_runs()
+    {
+        ReaderRig rig;
+        auto watched = std::make_shared<WatchedVolume>(std::make_shared<ReaderVolume>(rig.reader));
+        auto gated = gate_drive(rig.host, 'E', watched);
+        QTemporaryDir dir;
+        TabWSC tab;
+        QTRY_COMPARE(status(tab), kFirmware);
+
+        start_held_dump(tab, *gated, dir);
+        QVERIFY(tab.busy());
+        const int reads_before = watched->gui_reads;
+        QTest::qWait(1200); // a few of the status line's looks
+
+        // Unplugged during the run: shown at once, without reading anything.
+        rig.host.remove_drive('E');
+        QTRY_COMPARE(status(tab), kNone);
+        QCOMPARE(watched->gui_reads.load(), reads_before);
+
+        gated->open_gate();
+        QTRY_VERIFY(!tab.busy());
+        rig.host.add_drive('E', true, "WSC", gated);
+        QTRY_COMPARE(status(tab), kFirmware);
+        QVERIFY(watched->gui_reads > reads_before);
+    }
+
+    void an_ended_operation_has_the_identification_read_again()
+    {
+        // The reader restarted into its bootloader during a run (as the
+        // firmware update does) under the same drive letter and label.
+        ReaderRig rig;
+        auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
+        QTemporaryDir dir;
+        TabWSC tab;
+        QCOMPARE(status(tab), kFirmware);
+
+        start_held_dump(tab, *gated, dir);
+        QTest::qWait(600); // the run waits at the gate, past its reader check
+        rig.reader->load_firmware(std::vector<uint8_t>(20480, 0xFF));
+        QTest::qWait(600);
+        QCOMPARE(status(tab), kFirmware);
+        gated->open_gate();
+        QTRY_COMPARE(status(tab), QString("Reader E: BOOT_WSC300 (bootloader)"));
+    }
+};
+
+QTEST_MAIN(TestReaderStatus)
+#include "reader_status_test.moc"

@@ -1,0 +1,67 @@
+// Each transfer started from the panel names its phases in the progress bar
+// as they come, and the bar is back to its plain percentage afterwards.
+#include "TabWSC.h"
+#include "file_dialog.h"
+#include "worker_run.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTransferPhases : public QObject {
+    Q_OBJECT
+  private slots:
+    void phases_are_named_in_order_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QStringList>("phases");
+        QTest::newRow("Dump") << "push_read_rom" << false << QStringList{"Reading"};
+        QTest::newRow("Read RAM") << "push_read_ram" << false << QStringList{"Reading"};
+        QTest::newRow("Write RAM") << "push_write_ram" << false << QStringList{"Writing"};
+        QTest::newRow("Write RAM, verified")
+            << "push_write_ram" << true << QStringList{"Writing", "Verifying"};
+        QTest::newRow("FLASH") << "push_write_flash" << false
+                               << QStringList{"Erasing", "Programming"};
+        QTest::newRow("FLASH, verified")
+            << "push_write_flash" << true << QStringList{"Erasing", "Programming", "Verifying"};
+    }
+    void phases_are_named_in_order()
+    {
+        QFETCH(QString, slot);
+        QFETCH(bool, verify);
+        QFETCH(QStringList, phases);
+        ReaderRig rig;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("user.bin");
+        QVERIFY(write_file(file, random_bytes(524288, 9)));
+        TabWSC tab;
+        tab.findChild<QCheckBox *>()->setChecked(verify);
+        QMetaObject::invokeMethod(tab.findChild<QObject *>("settings"), "setRamType",
+                                  Q_ARG(int, 1));
+        QProgressBar *bar = tab.findChild<QProgressBar *>("progressBar");
+        QStringList seen;
+        connect(bar, &QProgressBar::valueChanged, this, [&] {
+            const QString phase = bar->text().section(' ', 0, 0);
+            if (seen.isEmpty() || seen.back() != phase)
+                seen << phase;
+        });
+
+        set_next_file_name(file);
+        QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
+        QPushButton *cancel = tab.findChild<QPushButton *>("cancelButton");
+        QTRY_VERIFY(!cancel->isEnabled());
+
+        // The last value change is the bar coming to rest.
+        QCOMPARE(seen.back(), QString("0%"));
+        seen.removeLast();
+        seen.removeAll("0%");
+        QCOMPARE(seen, phases);
+        QCOMPARE(bar->text(), QString("0%"));
+    }
+};
+
+QTEST_MAIN(TestTransferPhases)
+#include "transfer_phases_test.moc"

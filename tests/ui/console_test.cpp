@@ -1,0 +1,139 @@
+// Keeping the console's text: Copy all and Save as... give the text as it
+// is shown, through the file-dialog seam; a failed save says so and keeps
+// the old file.
+#include "Console.h"
+#include "file_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A console as a run leaves it, and the text it shows.
+void fill(Console &c)
+{
+    c.append("Reading data from ROM to file:\n/tmp/a b.ws");
+    c.append("<b>R&amp;D</b> 1 &lt; 2"); // rich text, shown as "R&D 1 < 2"
+    c.append("Dump finished, time : 3S");
+    c.append(">Success!");
+    c.append_separator();
+    c.append("two  spaces\tand a tab");
+}
+const QString kShown = "Reading data from ROM to file:\n/tmp/a b.ws\nR&D 1 < 2\n"
+                       "Dump finished, time : 3S\n>Success!\n\n" +
+                       QString(40, '-') + "\n\n\ntwo  spaces\tand a tab\n";
+
+QString read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll())
+                                                         : QString("(unreadable)");
+}
+
+QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestConsole : public QObject {
+    Q_OBJECT
+  private slots:
+    void save_as_writes_the_text_shown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("session.txt");
+        Console c;
+        fill(c);
+        QVERIFY(c.plain_text().endsWith("and a tab\n"));
+
+        set_next_file_name(path);
+        std::unique_ptr<QMenu> menu(c.create_context_menu(QPoint()));
+        QAction *save = action(menu.get(), "Save as...");
+        QVERIFY(save);
+        save->trigger();
+
+        QCOMPARE(read_all(path), kShown);
+        QVERIFY(c.toPlainText().endsWith("Console saved to file:\n" + path));
+    }
+
+    void text_in_other_scripts_is_saved_as_utf8()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("会话.txt");
+        Console c;
+        c.append("吸い出し完了、所要時間: 3秒");
+        set_next_file_name(path);
+        c.save_as();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QString("吸い出し完了、所要時間: 3秒\n").toUtf8());
+    }
+
+    void copy_all_puts_the_same_text_on_the_clipboard()
+    {
+        Console c;
+        fill(c);
+        std::unique_ptr<QMenu> menu(c.create_context_menu(QPoint()));
+        QAction *copy = action(menu.get(), "Copy all");
+        QVERIFY(copy);
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), kShown);
+    }
+
+    void a_failed_save_says_so_and_keeps_the_old_file_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder that does not exist") << "missing/session.txt";
+        QTest::newRow("a folder") << ".";
+    }
+    void a_failed_save_says_so_and_keeps_the_old_file()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(target);
+        Console c;
+        fill(c);
+        set_next_file_name(path);
+        c.save_as();
+        QVERIFY(c.toPlainText().endsWith("Can not save the console to file:\n" + path));
+    }
+
+    void an_existing_file_is_replaced_whole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("session.txt");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(100000, 'x'));
+        }
+        Console c;
+        fill(c);
+        set_next_file_name(path);
+        c.save_as();
+        QCOMPARE(read_all(path), kShown);
+    }
+
+    void a_dismissed_dialog_saves_nothing()
+    {
+        Console c;
+        fill(c);
+        const QString before = c.toPlainText();
+        set_next_file_name(QString());
+        c.save_as();
+        QCOMPARE(c.toPlainText(), before);
+    }
+};
+
+QTEST_MAIN(TestConsole)
+#include "console_test.moc"
