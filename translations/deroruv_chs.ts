@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>Console</name>
+    <message>
+        <source>Copy all</source>
+        <translation>全部复制</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>另存为...</translation>
+    </message>
+    <message>
+        <source>Save console as...</source>
+        <translation>将日志另存为...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Console saved to file:</source>
+        <translation>日志已保存到文件：</translation>
+    </message>
+    <message>
+        <source>Can not save the console to file:</source>
+        <translation>无法将日志保存到文件：</translation>
+    </message>
+</context>
+<context>
     <name>DumpCheck</name>
     <message>
         <source>Can not write file: %1</source>
@@ -133,6 +160,17 @@
     </message>
 </context>
 <context>
+    <name>FileDrop</name>
+    <message>
+        <source>item</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Dropped %1 ignored: only one ROM image (.ws, .wsc) or save file (.sav) starts FLASH or Write RAM.</source>
+        <translation>已忽略拖入的 %1：只有单个 ROM 镜像（.ws、.wsc）或存档文件（.sav）才能开始烧录或写入存档。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -208,6 +246,21 @@
     <message>
         <source>ms</source>
         <translation>毫秒</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderStatus</name>
+    <message>
+        <source>No reader attached</source>
+        <translation>未连接读卡器</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (bootloader)</source>
+        <translation>读卡器 %1 %2（引导程序）</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (firmware)</source>
+        <translation>读卡器 %1 %2（固件）</translation>
     </message>
 </context>
 <context>
@@ -478,6 +531,33 @@
     <message>
         <source>Writing save to cartridge from file:</source>
         <translation>正在将文件中的存档写入卡带：</translation>
+    </message>
+</context>
+<context>
+    <name>TransferBar</name>
+    <message>
+        <source>Reading</source>
+        <translation>读取中</translation>
+    </message>
+    <message>
+        <source>Erasing</source>
+        <translation>擦除中</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>烧录中</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>Verifying</source>
+        <translation>校验中</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>剩余 %1</translation>
     </message>
 </context>
 <context>

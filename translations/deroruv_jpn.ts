@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>Console</name>
+    <message>
+        <source>Copy all</source>
+        <translation>すべてコピー</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>名前を付けて保存...</translation>
+    </message>
+    <message>
+        <source>Save console as...</source>
+        <translation>ログの保存先...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+    <message>
+        <source>Console saved to file:</source>
+        <translation>ログをファイルに保存しました:</translation>
+    </message>
+    <message>
+        <source>Can not save the console to file:</source>
+        <translation>ログをファイルに保存できません:</translation>
+    </message>
+</context>
+<context>
     <name>DumpCheck</name>
     <message>
         <source>Can not write file: %1</source>
@@ -133,6 +160,17 @@
     </message>
 </context>
 <context>
+    <name>FileDrop</name>
+    <message>
+        <source>item</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>Dropped %1 ignored: only one ROM image (.ws, .wsc) or save file (.sav) starts FLASH or Write RAM.</source>
+        <translation>ドロップされた %1 は無視しました。ROM イメージ (.ws, .wsc) かセーブファイル (.sav) を 1 つだけドロップすると、ROM 書き込みかセーブ書き込みを開始します。</translation>
+    </message>
+</context>
+<context>
     <name>ReadROMThread</name>
     <message>
         <source>Can not found WSC Driver.</source>
@@ -208,6 +246,21 @@
     <message>
         <source>ms</source>
         <translation>ミリ秒</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderStatus</name>
+    <message>
+        <source>No reader attached</source>
+        <translation>リーダー未接続</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (bootloader)</source>
+        <translation>リーダー %1 %2（ブートローダー）</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (firmware)</source>
+        <translation>リーダー %1 %2（ファームウェア）</translation>
     </message>
 </context>
 <context>
@@ -478,6 +531,33 @@
     <message>
         <source>Writing save to cartridge from file:</source>
         <translation>ファイルのセーブデータをカートリッジに書き込んでいます:</translation>
+    </message>
+</context>
+<context>
+    <name>TransferBar</name>
+    <message>
+        <source>Reading</source>
+        <translation>読み出し中</translation>
+    </message>
+    <message>
+        <source>Erasing</source>
+        <translation>消去中</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>ROM 書き込み中</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>セーブ書き込み中</translation>
+    </message>
+    <message>
+        <source>Verifying</source>
+        <translation>検証中</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>残り %1</translation>
     </message>
 </context>
 <context>
