@@ -35,8 +35,9 @@ run_packages=(
 test_packages=(
   libgtest-dev googletest
   clang-format
-  # The Windows device link is cross-compiled and tested under Wine.
-  g++-mingw-w64-x86-64-posix wine wine64
+  # The Windows device link is cross-compiled and tested under Wine (zlib
+  # for MinGW: the checks library needs it).
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
 )
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
