@@ -1,5 +1,6 @@
 #include "TabWSC.h"
 
+#include "ChecksPanel.h"
 #include "Console.h"
 #include "FileDrop.h"
 #include "ReadROMThread.h"
@@ -29,6 +30,7 @@
 TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
 {
     settings = new SettingWSC(this);
+    checks = new ChecksPanel(this);
     console = new Console(this);
     progressBar = new TransferBar(this);
     cancelButton = new QPushButton(tr("Cancel"), this);
@@ -41,6 +43,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         new QPushButton(QIcon(QStringLiteral(":/src/images/update.png")), tr("Update"), this);
     // Names for finding the controls (tests, accessibility tools).
     settings->setObjectName(QStringLiteral("settings"));
+    checks->setObjectName(QStringLiteral("checks"));
     console->setObjectName(QStringLiteral("console"));
     progressBar->setObjectName(QStringLiteral("progressBar"));
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
@@ -60,6 +63,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
 
     buttonsColumn = new QVBoxLayout;
     topRow = new QHBoxLayout;
+    leftColumn = new QVBoxLayout;
     consoleColumn = new QVBoxLayout;
     bottomRow = new QHBoxLayout;
     mainColumn = new QVBoxLayout;
@@ -69,7 +73,9 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     buttonsColumn->addWidget(flashButton);
     buttonsColumn->addWidget(writeRamButton);
     buttonsColumn->addWidget(updateButton);
-    topRow->addWidget(settings);
+    leftColumn->addWidget(settings);
+    leftColumn->addWidget(checks);
+    topRow->addLayout(leftColumn);
     topRow->addLayout(buttonsColumn);
     consoleColumn->addWidget(console);
     bottomRow->addWidget(progressBar);
@@ -114,6 +120,8 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
+    connect(checks, &ChecksPanel::lines, this, &TabWSC::show_lines);
+    checks->load_dat_folder(DatLibrary::default_folder());
 }
 
 // ---- State slots -----------------------------------------------------------
@@ -134,6 +142,14 @@ void TabWSC::setEnabledButtons(bool stan)
          {infoButton, dumpButton, readRamButton, flashButton, writeRamButton, updateButton})
         button->setEnabled(stan);
     cancelButton->setEnabled(!stan);
+    checks->setEnabled(stan); // the DATs stay as they are while a worker uses them
+}
+
+void TabWSC::show_lines(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        info(line);
+    console->append_separator();
 }
 
 void TabWSC::print_error(int err)
@@ -259,6 +275,7 @@ void TabWSC::push_read_rom()
     readRomThread->wait();
     readRomThread->file_name = name;
     readRomThread->rom_size = settings->getRomSize();
+    readRomThread->check_options = checks->options();
     start_worker(readRomThread);
     info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + name);
 }
@@ -273,6 +290,7 @@ void TabWSC::push_read_ram()
     readRamThread->file_name = name;
     readRamThread->save_size = settings->getRamSize();
     readRamThread->save_type = settings->getRamType();
+    readRamThread->check_options = checks->options();
     start_worker(readRamThread);
     info(tr("Reading save to file:") + QLatin1Char('\n') + name);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class ChecksPanel;
 class Console;
 class QHBoxLayout;
 class QPushButton;
@@ -47,9 +48,12 @@ class TabWSC : public QWidget {
     // Shows a result (1 success, 0 failure, others none), closes the report
     // and returns to idle.
     void print_error(int err);
+    // Lines of an action that runs no worker, closed by a separator.
+    void show_lines(const QStringList &lines);
 
   private:
     SettingWSC *settings;
+    ChecksPanel *checks;
     Console *console;
     // Names the phase and shows bytes, rate and time left during transfers.
     TransferBar *progressBar;
@@ -62,6 +66,7 @@ class TabWSC : public QWidget {
     QPushButton *updateButton;
     QVBoxLayout *buttonsColumn;
     QHBoxLayout *topRow;
+    QVBoxLayout *leftColumn;
     QVBoxLayout *consoleColumn;
     QHBoxLayout *bottomRow;
     QVBoxLayout *mainColumn;

@@ -1,0 +1,87 @@
+#include "ChecksPanel.h"
+
+#include "file_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
+{
+    reportBox = new QCheckBox(tr("Write report"), this);
+    reportBox->setChecked(true);
+    reportBox->setToolTip(tr("Save a report beside each dump and save file"));
+    checkFileButton = new QPushButton(tr("Check file..."), this);
+    checkFileButton->setToolTip(tr("Check a ROM file without a reader"));
+    addDatButton = new QPushButton(tr("Add DAT..."), this);
+    addDatButton->setToolTip(tr("Use one more DAT file until the program ends"));
+    datLabel = new QLabel(this);
+    folderLabel = new QLabel(this);
+    folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folderLabel->setWordWrap(true);
+    reportBox->setObjectName(QStringLiteral("reportBox"));
+    checkFileButton->setObjectName(QStringLiteral("checkFileButton"));
+    addDatButton->setObjectName(QStringLiteral("addDatButton"));
+    datLabel->setObjectName(QStringLiteral("datLabel"));
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(reportBox, 0, 0);
+    grid->addWidget(checkFileButton, 0, 1);
+    grid->addWidget(addDatButton, 0, 2);
+    grid->addWidget(datLabel, 1, 0);
+    grid->addWidget(folderLabel, 1, 1, 1, 2);
+    setLayout(grid);
+
+    connect(checkFileButton, &QPushButton::clicked, this, &ChecksPanel::check_file);
+    connect(addDatButton, &QPushButton::clicked, this, &ChecksPanel::add_dat);
+    show_dats();
+}
+
+void ChecksPanel::load_dat_folder(const QString &folder)
+{
+    const QStringList refusals = library.load_folder(folder);
+    show_dats();
+    if (!refusals.isEmpty())
+        emit lines(refusals);
+}
+
+CheckOptions ChecksPanel::options() const
+{
+    CheckOptions o;
+    o.dats = &library.set();
+    o.dat_folder = QDir::toNativeSeparators(library.folder());
+    o.write_report = reportBox->isChecked();
+    return o;
+}
+
+void ChecksPanel::check_file()
+{
+    const QString name = open_file_name(this, tr("Check ROM file"), QStringLiteral("."),
+                                        tr("WS/WSC Rom (*.ws *.wsc);;All files (*)"));
+    if (!name.isEmpty())
+        emit lines(DumpCheck::check_file(name, options()));
+}
+
+void ChecksPanel::add_dat()
+{
+    const QString name = open_file_name(this, tr("Add DAT file"), QStringLiteral("."),
+                                        tr("DAT files (*.dat *.xml);;All files (*)"));
+    if (name.isEmpty())
+        return;
+    const QString line = library.add_file(name);
+    show_dats();
+    emit lines({line});
+}
+
+void ChecksPanel::show_dats()
+{
+    datLabel->setText(tr("DAT: %1 files, %2 entries")
+                          .arg(library.set().dat_count())
+                          .arg(library.set().entry_count()));
+    const QString folder = QDir::toNativeSeparators(library.folder());
+    folderLabel->setText(folder);
+    folderLabel->setToolTip(tr("DAT folder, read at start: %1").arg(folder));
+}

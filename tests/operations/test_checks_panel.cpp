@@ -1,0 +1,168 @@
+// The checks group of the panel: DATs read from the user's data folder at
+// start (a bad one named with its line, the others kept), DATs added for the
+// session, checking a file without a reader, and the report setting reaching
+// a dump started from the panel.
+#include "Console.h"
+#include "TabWSC.h"
+#include "dat_writer.h"
+#include "file_dialog.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+QStringList paragraphs(TabWSC &tab)
+{
+    QStringList out;
+    const Console *console = tab.findChild<Console *>("console");
+    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+QString label(TabWSC &tab, const char *name) { return tab.findChild<QLabel *>(name)->text(); }
+
+void click(TabWSC &tab, const char *name) { tab.findChild<QPushButton *>(name)->click(); }
+
+void write_text(const QString &path, const std::string &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+}
+
+std::string dat_for(const Bytes &rom, const std::string &game)
+{
+    const checks::Digests d =
+        checks::hash_buffer(std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
+    return write_dat(DatForm::Clrmamepro, "Homebrew", "2",
+                     {{game, game + ".ws", d.size, d.crc32, "", checks::to_hex(d.sha1), ""}});
+}
+
+const std::string kBrokenDat = "<datafile>\n<game name=\"x\">\n<rom name=\"x\" size=\"1\" "
+                               "crc=\"zz\"/>\n</game>\n</datafile>\n";
+
+// The user's data folder of one test: nothing is read from or left in the
+// real one.
+struct DataFolder {
+    QTemporaryDir home;
+    QString dat;
+    DataFolder()
+    {
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        dat = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                  .filePath("dat");
+    }
+    ~DataFolder() { qunsetenv("XDG_DATA_HOME"); }
+};
+
+} // namespace
+
+class TestChecksPanel : public QObject {
+    Q_OBJECT
+  private slots:
+    void start_makes_the_dat_folder()
+    {
+        DataFolder data;
+        QVERIFY(!QDir(data.dat).exists());
+        TabWSC tab;
+        QVERIFY(QDir(data.dat).exists());
+        QCOMPARE(label(tab, "folderLabel"), QDir::toNativeSeparators(data.dat));
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 0 files, 0 entries"));
+        QCOMPARE(paragraphs(tab), QStringList{"Halvo Driver Series for WS/WSC 1.0 started."});
+    }
+
+    void start_reads_the_folder_and_names_a_bad_dat()
+    {
+        DataFolder data;
+        QVERIFY(QDir().mkpath(data.dat));
+        const Bytes rom = sample_rom::generate(2);
+        write_text(data.dat + "/good.dat", dat_for(rom, "Sample"));
+        write_text(data.dat + "/more.xml", write_dat(DatForm::Logiqx, "More", "1",
+                                                     numbered_entries(30)));
+        write_text(data.dat + "/broken.xml", kBrokenDat);
+        write_text(data.dat + "/notes.txt", "not a DAT");
+
+        TabWSC tab;
+
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 2 files, 31 entries"));
+        const QString broken = QDir::toNativeSeparators(data.dat + "/broken.xml");
+        QCOMPARE(paragraphs(tab).mid(0, 2),
+                 (QStringList{"Halvo Driver Series for WS/WSC 1.0 started.",
+                              "DAT refused: " + broken + ", line 3: bad crc \"zz\""}));
+
+        // The DATs that loaded are used by a file check.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("sample.ws");
+        QVERIFY(write_file(file, rom));
+        set_next_file_name(file);
+        click(tab, "checkFileButton");
+        const QStringList lines = paragraphs(tab);
+        QVERIFY(lines.contains("Checking file: " + file));
+        QVERIFY2(lines.contains("Verified: Sample (Homebrew, version 2)"),
+                 qPrintable(lines.join('\n')));
+    }
+
+    void dats_added_for_the_session()
+    {
+        DataFolder data;
+        QTemporaryDir dir;
+        write_text(dir.filePath("a.dat"), dat_for(sample_rom::generate(1), "A"));
+        write_text(dir.filePath("b.xml"), kBrokenDat);
+        TabWSC tab;
+
+        set_next_file_name(dir.filePath("a.dat"));
+        click(tab, "addDatButton");
+        set_next_file_name(dir.filePath("b.xml"));
+        click(tab, "addDatButton");
+        set_next_file_name(QString()); // dialog closed: nothing happens
+        click(tab, "addDatButton");
+
+        const QStringList lines = paragraphs(tab);
+        QVERIFY(lines.contains("DAT loaded: Homebrew (1 entries)"));
+        QVERIFY(lines.contains("DAT refused: " + QDir::toNativeSeparators(dir.filePath("b.xml")) +
+                               ", line 3: bad crc \"zz\""));
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 1 entries"));
+        // Nothing was copied into the folder: the next start begins without it.
+        QCOMPARE(QDir(data.dat).entryList(QDir::Files), QStringList());
+    }
+
+    void report_setting_reaches_a_dump_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("on (default)") << true;
+        QTest::newRow("off") << false;
+    }
+    void report_setting_reaches_a_dump()
+    {
+        QFETCH(bool, report);
+        DataFolder data;
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2);
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        TabWSC tab;
+        if (!report)
+            tab.findChild<QCheckBox *>("reportBox")->setChecked(false);
+
+        set_next_file_name(dir.filePath("dump.ws"));
+        tab.push_read_rom();
+        QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
+
+        QCOMPARE(QFileInfo::exists(dir.filePath("dump.ws.report.txt")), report);
+        QCOMPARE(QFileInfo::exists(dir.filePath("dump.ws.report.json")), report);
+        const QString folder = QDir::toNativeSeparators(data.dat);
+        QVERIFY(paragraphs(tab).contains("No DAT loaded (DAT folder: " + folder + ")."));
+    }
+};
+
+QTEST_MAIN(TestChecksPanel)
+#include "test_checks_panel.moc"
