@@ -44,8 +44,8 @@ bool DatLibrary::load(const QString &path, QString &refusal)
     checks::DatError error;
     const std::string file = QDir::toNativeSeparators(path).toStdString();
     if (!checks::load_dat(QFile::encodeName(path).toStdString(), dat, error)) {
-        refusal = tr("DAT refused: %1")
-                      .arg(QString::fromStdString(checks::dat_error_text(file, error)));
+        refusal =
+            tr("DAT refused: %1").arg(QString::fromStdString(checks::dat_error_text(file, error)));
         return false;
     }
     dats.add(std::move(dat));

@@ -120,7 +120,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
-    connect(checks, &ChecksPanel::lines, this, &TabWSC::show_lines);
+    connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) { show_lines(l); });
     checks->load_dat_folder(DatLibrary::default_folder());
 }
 

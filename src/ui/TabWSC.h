@@ -48,8 +48,6 @@ class TabWSC : public QWidget {
     // Shows a result (1 success, 0 failure, others none), closes the report
     // and returns to idle.
     void print_error(int err);
-    // Lines of an action that runs no worker, closed by a separator.
-    void show_lines(const QStringList &lines);
 
   private:
     SettingWSC *settings;
@@ -81,6 +79,8 @@ class TabWSC : public QWidget {
     ReaderStatus *readerStatus;
 
     void reset_progress();
+    // Lines of an action that runs no worker, closed by a separator.
+    void show_lines(const QStringList &lines);
     // The Info report's line for a flash speed class.
     static QString flash_type_text(int speed);
     // Busy state, then the worker's thread at normal priority (a transfer

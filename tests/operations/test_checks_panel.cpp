@@ -28,9 +28,15 @@ QStringList paragraphs(TabWSC &tab)
     return out;
 }
 
-QString label(TabWSC &tab, const char *name) { return tab.findChild<QLabel *>(name)->text(); }
+QString label(TabWSC &tab, const char *name)
+{
+    return tab.findChild<QLabel *>(name)->text();
+}
 
-void click(TabWSC &tab, const char *name) { tab.findChild<QPushButton *>(name)->click(); }
+void click(TabWSC &tab, const char *name)
+{
+    tab.findChild<QPushButton *>(name)->click();
+}
 
 void write_text(const QString &path, const std::string &text)
 {
@@ -41,8 +47,8 @@ void write_text(const QString &path, const std::string &text)
 
 std::string dat_for(const Bytes &rom, const std::string &game)
 {
-    const checks::Digests d =
-        checks::hash_buffer(std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
+    const checks::Digests d = checks::hash_buffer(
+        std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
     return write_dat(DatForm::Clrmamepro, "Homebrew", "2",
                      {{game, game + ".ws", d.size, d.crc32, "", checks::to_hex(d.sha1), ""}});
 }
@@ -58,8 +64,8 @@ struct DataFolder {
     DataFolder()
     {
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        dat = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                  .filePath("dat");
+        dat =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("dat");
     }
     ~DataFolder() { qunsetenv("XDG_DATA_HOME"); }
 };
@@ -86,8 +92,8 @@ class TestChecksPanel : public QObject {
         QVERIFY(QDir().mkpath(data.dat));
         const Bytes rom = sample_rom::generate(2);
         write_text(data.dat + "/good.dat", dat_for(rom, "Sample"));
-        write_text(data.dat + "/more.xml", write_dat(DatForm::Logiqx, "More", "1",
-                                                     numbered_entries(30)));
+        write_text(data.dat + "/more.xml",
+                   write_dat(DatForm::Logiqx, "More", "1", numbered_entries(30)));
         write_text(data.dat + "/broken.xml", kBrokenDat);
         write_text(data.dat + "/notes.txt", "not a DAT");
 
