@@ -57,8 +57,8 @@ int main()
         ok &= checks::parse_dat(text, dat, error) && dat.entries.size() == kEntries;
         checks::DatSet set;
         set.add(std::move(dat));
-        const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0)
-                                .count();
+        const double load =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         const auto match0 = std::chrono::steady_clock::now();
         const checks::DatVerdict verdict = set.match(scan);
         const double match =
