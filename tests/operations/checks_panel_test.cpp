@@ -6,8 +6,8 @@
 #include "TabWSC.h"
 #include "dat_writer.h"
 #include "file_dialog.h"
-#include "reader_rig.h"
 #include "sample_rom.h"
+#include "worker_run.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -171,4 +171,4 @@ class TestChecksPanel : public QObject {
 };
 
 QTEST_MAIN(TestChecksPanel)
-#include "test_checks_panel.moc"
+#include "checks_panel_test.moc"
