@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>ChecksPanel</name>
+    <message>
+        <source>Checks</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>Write report</source>
+        <translation>写入报告</translation>
+    </message>
+    <message>
+        <source>Save a report beside each dump and save file</source>
+        <translation>在每个导出文件和存档文件旁保存报告</translation>
+    </message>
+    <message>
+        <source>Check file...</source>
+        <translation>检查文件...</translation>
+    </message>
+    <message>
+        <source>Check a ROM file without a reader</source>
+        <translation>无需读卡器检查 ROM 文件</translation>
+    </message>
+    <message>
+        <source>Add DAT...</source>
+        <translation>添加 DAT...</translation>
+    </message>
+    <message>
+        <source>Use one more DAT file until the program ends</source>
+        <translation>在程序结束前使用另一个 DAT 文件</translation>
+    </message>
+    <message>
+        <source>Check ROM file</source>
+        <translation>检查 ROM 文件</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc);;All files (*)</source>
+        <translation>WS/WSC Rom (*.ws *.wsc);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Add DAT file</source>
+        <translation>添加 DAT 文件</translation>
+    </message>
+    <message>
+        <source>DAT files (*.dat *.xml);;All files (*)</source>
+        <translation>DAT 文件 (*.dat *.xml);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>DAT: %1 files, %2 entries</source>
+        <translation>DAT：%1 个文件，%2 个条目</translation>
+    </message>
+    <message>
+        <source>DAT folder, read at start: %1</source>
+        <translation>DAT 文件夹（启动时读取）：%1</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Copy all</source>
@@ -26,6 +81,21 @@
     <message>
         <source>Can not save the console to file:</source>
         <translation>无法将日志保存到文件：</translation>
+    </message>
+</context>
+<context>
+    <name>DatLibrary</name>
+    <message>
+        <source>Can not make the DAT folder: %1</source>
+        <translation>无法创建 DAT 文件夹：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2 entries)</source>
+        <translation>已加载 DAT：%1（%2 个条目）</translation>
+    </message>
+    <message>
+        <source>DAT refused: %1</source>
+        <translation>DAT 被拒绝：%1</translation>
     </message>
 </context>
 <context>

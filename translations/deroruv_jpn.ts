@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>ChecksPanel</name>
+    <message>
+        <source>Checks</source>
+        <translation>検査</translation>
+    </message>
+    <message>
+        <source>Write report</source>
+        <translation>レポートを書く</translation>
+    </message>
+    <message>
+        <source>Save a report beside each dump and save file</source>
+        <translation>各吸い出しとセーブファイルの横にレポートを保存</translation>
+    </message>
+    <message>
+        <source>Check file...</source>
+        <translation>ファイル検査...</translation>
+    </message>
+    <message>
+        <source>Check a ROM file without a reader</source>
+        <translation>リーダーなしで ROM ファイルを検査</translation>
+    </message>
+    <message>
+        <source>Add DAT...</source>
+        <translation>DAT 追加...</translation>
+    </message>
+    <message>
+        <source>Use one more DAT file until the program ends</source>
+        <translation>プログラム終了まで DAT ファイルを追加で使う</translation>
+    </message>
+    <message>
+        <source>Check ROM file</source>
+        <translation>ROM ファイルを検査</translation>
+    </message>
+    <message>
+        <source>WS/WSC Rom (*.ws *.wsc);;All files (*)</source>
+        <translation>WS/WSC Rom (*.ws *.wsc);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Add DAT file</source>
+        <translation>DAT ファイルを追加</translation>
+    </message>
+    <message>
+        <source>DAT files (*.dat *.xml);;All files (*)</source>
+        <translation>DAT ファイル (*.dat *.xml);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>DAT: %1 files, %2 entries</source>
+        <translation>DAT：%1 ファイル、%2 エントリ</translation>
+    </message>
+    <message>
+        <source>DAT folder, read at start: %1</source>
+        <translation>DAT フォルダー（起動時に読み込み）：%1</translation>
+    </message>
+</context>
+<context>
     <name>Console</name>
     <message>
         <source>Copy all</source>
@@ -26,6 +81,21 @@
     <message>
         <source>Can not save the console to file:</source>
         <translation>ログをファイルに保存できません:</translation>
+    </message>
+</context>
+<context>
+    <name>DatLibrary</name>
+    <message>
+        <source>Can not make the DAT folder: %1</source>
+        <translation>DAT フォルダーを作成できません：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2 entries)</source>
+        <translation>DAT を読み込みました：%1（%2 エントリ）</translation>
+    </message>
+    <message>
+        <source>DAT refused: %1</source>
+        <translation>DAT を拒否しました：%1</translation>
     </message>
 </context>
 <context>
