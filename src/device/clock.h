@@ -2,7 +2,6 @@
 // monotonic clock, so tests can run minutes of reader time in milliseconds.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 class Clock {
@@ -18,22 +17,6 @@ class Clock {
 Clock &clock_source();
 // Installs `c` (not owned); nullptr goes back to the steady clock.
 void set_clock(Clock *c);
-
-// Virtual time: advances only when someone sleeps or calls advance_us().
-// Safe to read and advance from several threads.
-class VirtualClock : public Clock {
-  public:
-    int64_t now_us() override { return now_.load(); }
-    void sleep_us(int64_t us) override { advance_us(us); }
-    void advance_us(int64_t us)
-    {
-        if (us > 0)
-            now_ += us;
-    }
-
-  private:
-    std::atomic<int64_t> now_{0};
-};
 
 // Millisecond stopwatch over clock_source().
 class Stopwatch {

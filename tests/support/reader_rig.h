@@ -4,9 +4,9 @@
 // reader the way a host would without going through the program's code.
 #pragma once
 
-#include "clock.h"
 #include "reader_sector.h"
 #include "reader_volume.h"
+#include "virtual_clock.h"
 #include "virtual_clock_time.h"
 #include "virtual_host.h"
 #include "virtual_reader.h"

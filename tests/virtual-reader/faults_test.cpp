@@ -1,6 +1,6 @@
 // Faults and time: what the program's error paths are tested with.
-#include "clock.h"
 #include "reader_session.h"
+#include "virtual_clock.h"
 #include "virtual_clock_time.h"
 
 #include <gtest/gtest.h>
