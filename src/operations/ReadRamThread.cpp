@@ -2,6 +2,7 @@
 
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
+#include "cartridge_tables.h"
 #include "channel.h"
 #include "clock.h"
 
@@ -10,15 +11,11 @@
 
 using namespace cartridge;
 
-namespace {
-constexpr int32_t kSram = 1;
-}
-
 void ReadRamThread::run()
 {
     if (save_size == 0)
         return fail(tr("Error save size."));
-    if (save_type != kSram)
+    if (save_type != kSaveSram)
         return fail(tr("Not support."));
     if (!check_output(file_name))
         return;

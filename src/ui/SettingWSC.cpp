@@ -24,9 +24,9 @@ template <std::size_t N> constexpr Table view(const std::array<SettingChoice, N>
 // The sizes offered for a RAM type; none without save memory.
 Table ram_sizes_of(int ram_type)
 {
-    if (ram_type == kRamTypeSram)
+    if (ram_type == kSaveSram)
         return view(kSramSizes);
-    if (ram_type == kRamTypeEeprom)
+    if (ram_type == kSaveEeprom)
         return view(kEepromSizes);
     return {nullptr, 0};
 }
@@ -99,8 +99,8 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
 
     fill(ramTypeChoice, view(kRamTypes));
     ramTypeChoice->setCurrentIndex(0);
-    ram_type = kRamTypeNone;
-    setRamType(kRamTypeNone);
+    ram_type = kSaveNone;
+    setRamType(kSaveNone);
 
     fill(burnTypeChoice, view(kBurnTypes));
     burnTypeChoice->setCurrentIndex(0);

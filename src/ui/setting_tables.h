@@ -2,6 +2,8 @@
 // list (index = position), the value the operations need and the item text.
 #pragma once
 
+#include "cartridge_tables.h"
+
 #include <array>
 #include <cstdint>
 
@@ -35,14 +37,12 @@ inline constexpr std::array<SettingChoice, 3> kEepromSizes{{
     {2, 0x800, "16 Kbit"},
 }};
 
-// Save memory types; the value is the code the operations use.
-inline constexpr int32_t kRamTypeNone = 0;
-inline constexpr int32_t kRamTypeSram = 1;
-inline constexpr int32_t kRamTypeEeprom = 2;
+// Save memory types; the value is the SaveType the operations use, and the
+// label is also the Info report's name for it.
 inline constexpr std::array<SettingChoice, 3> kRamTypes{{
-    {0, kRamTypeNone, "NONE"},
-    {1, kRamTypeSram, "SRAM"},
-    {2, kRamTypeEeprom, "EEP"},
+    {0, kSaveNone, "NONE"},
+    {1, kSaveSram, "SRAM"},
+    {2, kSaveEeprom, "EEP"},
 }};
 
 inline constexpr std::array<SettingChoice, 2> kBurnTypes{{

@@ -1,0 +1,68 @@
+// What the identification reads mean, as data: the flash chips the program
+// knows, and the game header's ROM-size and save codes. Every row is walked
+// by a self-check test; add a chip or a code here and nowhere else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Speed classes of a flash chip; they choose the FAST programming command.
+enum FlashSpeed : int32_t { kLowSpeed = 0, kHighSpeed = 1, kFastSpeed = 2 };
+
+// Kinds of save memory. The values are those of the RAM TYPE choices, and
+// the order is that of their labels.
+enum SaveType : int32_t { kSaveNone = 0, kSaveSram = 1, kSaveEeprom = 2 };
+
+struct KnownChip {
+    uint8_t manufacturer; // JEDEC identifier pair
+    uint8_t device;
+    int32_t size; // bytes
+    FlashSpeed speed;
+};
+
+inline constexpr std::array<KnownChip, 6> kKnownChips{{
+    // manufacturer, device, size, speed
+    {0x20, 0xCA, 0x400000, kHighSpeed},
+    {0x20, 0xCB, 0x400000, kHighSpeed},
+    {0x20, 0xED, 0x800000, kHighSpeed},
+    {0x20, 0xFD, 0x800000, kHighSpeed},
+    {0x01, 0x7E, 0x800000, kFastSpeed},
+    {0x04, 0x0C, 0x80000, kLowSpeed},
+}};
+
+// The header's ROM size code; codes past the last row are unknown.
+struct RomSizeCode {
+    uint8_t code;
+    int32_t size; // bytes
+};
+
+inline constexpr std::array<RomSizeCode, 10> kRomSizeCodes{{
+    {0x00, 0x20000},
+    {0x01, 0x40000},
+    {0x02, 0x80000},
+    {0x03, 0x100000},
+    {0x04, 0x200000},
+    {0x05, 0x300000},
+    {0x06, 0x400000},
+    {0x07, 0x600000},
+    {0x08, 0x800000},
+    {0x09, 0x1000000},
+}};
+
+// The header's save code; a code in no row means no save memory.
+struct SaveCode {
+    uint8_t code;
+    int32_t size; // bytes
+    SaveType type;
+};
+
+inline constexpr std::array<SaveCode, 8> kSaveCodes{{
+    {0x01, 8192, kSaveSram},
+    {0x02, 32768, kSaveSram},
+    {0x03, 131072, kSaveSram},
+    {0x04, 262144, kSaveSram},
+    {0x05, 524288, kSaveSram},
+    {0x10, 128, kSaveEeprom},
+    {0x20, 2048, kSaveEeprom},
+    {0x50, 1024, kSaveEeprom},
+}};
