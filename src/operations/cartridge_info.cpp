@@ -8,36 +8,6 @@
 
 namespace {
 
-struct KnownChip {
-    int32_t manufacturer;
-    int32_t device;
-    int32_t size;
-    FlashSpeed speed;
-};
-
-constexpr KnownChip kKnownChips[] = {
-    {0x20, 0xCA, 0x400000, kHighSpeed}, {0x20, 0xCB, 0x400000, kHighSpeed},
-    {0x20, 0xED, 0x800000, kHighSpeed}, {0x20, 0xFD, 0x800000, kHighSpeed},
-    {0x01, 0x7E, 0x800000, kFastSpeed}, {0x04, 0x0C, 0x80000, kLowSpeed},
-};
-
-// ROM size code -> bytes; codes past the end are unknown.
-constexpr int32_t kRomSizeByCode[] = {
-    0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
-    0x300000, 0x400000, 0x600000, 0x800000, 0x1000000,
-};
-
-struct SaveKind {
-    uint8_t code;
-    int32_t size;
-    int32_t type;
-};
-
-constexpr SaveKind kSaveKinds[] = {
-    {0x01, 8192, 1},   {0x02, 32768, 1}, {0x03, 131072, 1}, {0x04, 262144, 1},
-    {0x05, 524288, 1}, {0x10, 128, 2},   {0x20, 2048, 2},   {0x50, 1024, 2},
-};
-
 // The identifier block repeats every 32 bytes in identifier mode; a mask ROM
 // shows its data instead, and an empty slot reads all 0x00 or 0xFF.
 constexpr int kIdRepeat = 32;
@@ -87,16 +57,42 @@ int detect_flash_chip(FlashInfo *info)
 
 void decode_game_header(const uint8_t *header, GameInfo *info)
 {
-    const uint8_t rom_code = header[kHeaderRomSizeCode];
-    constexpr int kRomCodes = sizeof kRomSizeByCode / sizeof kRomSizeByCode[0];
-    info->rom_size = rom_code < kRomCodes ? kRomSizeByCode[rom_code] : 0;
+    info->rom_size = 0;
+    for (const RomSizeCode &row : kRomSizeCodes)
+        if (row.code == header[kHeaderRomSizeCode])
+            info->rom_size = row.size;
 
     info->save_size = 0;
-    info->save_type = 0;
-    for (const SaveKind &kind : kSaveKinds) {
-        if (kind.code == header[kHeaderSaveTypeCode]) {
-            info->save_size = kind.size;
-            info->save_type = kind.type;
+    info->save_type = kSaveNone;
+    for (const SaveCode &row : kSaveCodes) {
+        if (row.code == header[kHeaderSaveTypeCode]) {
+            info->save_size = row.size;
+            info->save_type = row.type;
         }
     }
+}
+
+CartridgeReport identify_cartridge()
+{
+    CartridgeReport report;
+    if (!find_reader("WSC")) {
+        report.stop = CartridgeReport::Stop::NoReader;
+        return report;
+    }
+    if (init_device() == 0) {
+        report.stop = CartridgeReport::Stop::InitFailed;
+        return report;
+    }
+    detect_flash_chip(&report.flash);
+
+    // The ROM bank register still shows bank 255, whose end holds the header.
+    uint8_t block[1024];
+    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0) {
+        report.stop = CartridgeReport::Stop::NoResponse;
+        return report;
+    }
+    const uint8_t *header = block + cartridge::kHeaderOffset;
+    report.rom_size_code = header[kHeaderRomSizeCode];
+    decode_game_header(header, &report.game);
+    return report;
 }

@@ -2,11 +2,13 @@
 // and the two codes of the game header that the settings follow.
 #pragma once
 
+#include "cartridge_tables.h"
+
 #include <cstdint>
 
 struct FlashInfo {
     int32_t size = 0;         // bytes; 0 for a chip not in the known-chip table
-    int32_t speed = 0;        // 0 low, 1 high, 2 fast
+    int32_t speed = 0;        // a FlashSpeed
     int32_t manufacturer = 0; // kept only for a chip not in the table
     int32_t device = 0;       // kept only for a chip not in the table
     bool detected = false;    // a flash chip answered the identifier read
@@ -15,11 +17,18 @@ struct FlashInfo {
 struct GameInfo {
     int32_t rom_size = 0;  // bytes; 0 when the ROM size code is unknown
     int32_t save_size = 0; // bytes; 0 for none
-    int32_t save_type = 0; // 0 none, 1 SRAM, 2 EEPROM (the RAM TYPE choices)
+    SaveType save_type = kSaveNone;
 };
 
-// Speed classes of FlashInfo::speed.
-enum FlashSpeed : int32_t { kLowSpeed = 0, kHighSpeed = 1, kFastSpeed = 2 };
+// What the Info steps found. The steps stop at the first failure; the flash
+// chip is read before the header, so it is known when the header read fails.
+struct CartridgeReport {
+    enum class Stop { None, NoReader, InitFailed, NoResponse };
+    Stop stop = Stop::None;
+    FlashInfo flash;           // flash.detected: a flash chip answered
+    GameInfo game;             // decoded when stop is None
+    uint8_t rom_size_code = 0; // the header's code, reported when unknown
+};
 
 // Header byte positions, counted from the header's start (0xFFFF6).
 constexpr int kHeaderRomSizeCode = 4;
@@ -31,3 +40,7 @@ int detect_flash_chip(FlashInfo *info);
 // Decodes the ROM size and save type codes; `header` points at the byte of
 // address 0xFFFF6.
 void decode_game_header(const uint8_t *header, GameInfo *info);
+// The Info steps: finds the reader, initialises it, detects the flash chip
+// and reads and decodes the game header. Words nothing and touches no
+// widget, so any one thread may run it while no other operation runs.
+CartridgeReport identify_cartridge();

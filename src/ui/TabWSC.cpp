@@ -16,6 +16,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "file_dialog.h"
+#include "setting_tables.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -218,17 +219,18 @@ QString TabWSC::flash_type_text(int speed)
 
 void TabWSC::push_info()
 {
-    if (!find_reader("WSC")) {
+    const CartridgeReport report = identify_cartridge();
+    if (report.stop == CartridgeReport::Stop::NoReader) {
         info(tr("Can not found WSC Driver."));
         return;
     }
-    if (init_device() == 0) {
+    if (report.stop == CartridgeReport::Stop::InitFailed) {
         info(tr("Initialize device error."));
         return;
     }
 
-    FlashInfo flash;
-    if (detect_flash_chip(&flash) == 1) {
+    const FlashInfo &flash = report.flash;
+    if (flash.detected) {
         info(tr("\r\n--Flash cart information--"));
         if (flash.size != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
@@ -239,26 +241,20 @@ void TabWSC::push_info()
         }
     }
 
-    // The ROM bank register still shows bank 255, whose end holds the header.
-    uint8_t block[1024];
-    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0) {
+    if (report.stop == CartridgeReport::Stop::NoResponse) {
         info(tr("Device no response."));
         console->append_separator();
         return;
     }
-    const uint8_t *header = block + cartridge::kHeaderOffset;
-    GameInfo game;
-    decode_game_header(header, &game);
+    const GameInfo &game = report.game;
     if (game.rom_size == 0) {
         // The code that could not be decoded, for the user to report.
-        info(tr("Can not detect cartridge infomation.") +
-             QString::number(header[kHeaderRomSizeCode]));
+        info(tr("Can not detect cartridge infomation.") + QString::number(report.rom_size_code));
     } else {
-        static const char *const kSaveTypeNames[] = {"NONE", "SRAM", "EEP"};
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.rom_size / 1024) + tr("KB"));
         info(tr("RAM SIZE: ") + QString::number(game.save_size) + tr("B"));
-        info(tr("RAM TYPE: ") + QLatin1String(kSaveTypeNames[game.save_type]));
+        info(tr("RAM TYPE: ") + QLatin1String(kRamTypes[game.save_type].label));
         settings->selectRomSize(game.rom_size);
         settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
         settings->selectRamSize(game.save_size);
