@@ -633,6 +633,10 @@
 <context>
     <name>TransferWorker</name>
     <message>
+        <source>First difference at byte: %1 (0x%2)</source>
+        <translation>首个不同字节位于：%1 (0x%2)</translation>
+    </message>
+    <message>
         <source>The file was left unchanged; the partial data was discarded.</source>
         <translation>文件未被改动；不完整的数据已丢弃。</translation>
     </message>

@@ -633,6 +633,10 @@
 <context>
     <name>TransferWorker</name>
     <message>
+        <source>First difference at byte: %1 (0x%2)</source>
+        <translation>最初の相違バイト位置: %1 (0x%2)</translation>
+    </message>
+    <message>
         <source>The file was left unchanged; the partial data was discarded.</source>
         <translation>ファイルは変更されていません。途中までのデータは破棄しました。</translation>
     </message>

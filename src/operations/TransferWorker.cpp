@@ -1,5 +1,6 @@
 #include "TransferWorker.h"
 
+#include "block_compare.h"
 #include "cartridge_commands.h"
 #include "channel.h"
 
@@ -39,6 +40,18 @@ bool TransferWorker::block_done(int done, int total)
 {
     emit set_progress(done, total);
     return !cancel_requested;
+}
+
+bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint8_t *actual,
+                                 int count, const QString &check_error)
+{
+    const int at = first_difference(expected, actual, count);
+    if (at < 0)
+        return true;
+    emit log(check_error + QString::number(offset));
+    const int64_t byte = int64_t(offset) + at;
+    emit log(tr("First difference at byte: %1 (0x%2)").arg(byte).arg(byte, 0, 16));
+    return false;
 }
 
 void TransferWorker::fail(const QString &message)

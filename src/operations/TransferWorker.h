@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class TransferWorker : public QThread {
@@ -53,6 +54,11 @@ class TransferWorker : public QThread {
     // After a block: reports `done` of `total`. False when a cancel was
     // requested; the caller then takes cancelled().
     bool block_done(int done, int total);
+    // The check of a block read back against the bytes expected at file
+    // offset `offset`. On a difference logs `check_error` with the block's
+    // offset, then the file offset of the first differing byte; false then.
+    bool check_block(int offset, const uint8_t *expected, const uint8_t *actual, int count,
+                     const QString &check_error);
     // Failure ending: the message (if any), progress 1 of 1, result 0. An
     // output still open is discarded, which the console is told.
     void fail(const QString &message = QString());

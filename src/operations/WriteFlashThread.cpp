@@ -1,6 +1,5 @@
 #include "WriteFlashThread.h"
 
-#include "block_compare.h"
 #include "blowfish.h"
 #include "cartridge_commands.h"
 #include "cartridge_info.h"
@@ -164,10 +163,9 @@ void WriteFlashThread::run()
                 return fail(tr("Can not read file."));
             if (read_window(kRomWindow, read_back, kBlockSize) < kBlockSize)
                 return fail(tr("Device no response."));
-            if (first_difference(data, read_back, kBlockSize) >= 0) {
-                emit log(tr("Check error, bolock  :") + QString::number(i * kBlockSize));
+            if (!check_block(i * kBlockSize, data, read_back, kBlockSize,
+                             tr("Check error, bolock  :")))
                 equal = false;
-            }
             if (!block_done((i + 1) * kBlockSize, file_size))
                 return cancelled();
         }

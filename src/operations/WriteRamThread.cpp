@@ -1,6 +1,5 @@
 #include "WriteRamThread.h"
 
-#include "block_compare.h"
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
@@ -63,10 +62,9 @@ void WriteRamThread::run()
             if (read_file_unbuffered(path.constData(), file_page, page_bytes, i * kBlockSize) <
                 page_bytes)
                 return fail(tr("Can not read file."));
-            if (first_difference(data, file_page, page_bytes) >= 0) {
-                emit log(tr("Check error, bolock  :") + QString::number(i * kBlockSize));
+            if (!check_block(i * kBlockSize, file_page, data, page_bytes,
+                             tr("Check error, bolock  :")))
                 equal = false;
-            }
             if (paged && !block_done((i + 1) * kBlockSize, file_size))
                 return cancelled();
         }

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
-// Offset of the first byte where `a` and `b` differ over `count` bytes;
-// -1 when they are equal.
-inline int first_difference(const uint8_t *a, const uint8_t *b, int count)
+// Offset of the first byte where `expected` and `actual` differ over
+// `count` bytes; -1 when they are equal. memcmp decides (the common, equal
+// case at memory speed); only a difference is walked byte by byte.
+inline int first_difference(const uint8_t *expected, const uint8_t *actual, int count)
 {
-    const auto at = std::mismatch(a, a + count, b);
-    return at.first == a + count ? -1 : static_cast<int>(at.first - a);
+    if (count <= 0 || std::memcmp(expected, actual, static_cast<size_t>(count)) == 0)
+        return -1;
+    return static_cast<int>(std::mismatch(expected, expected + count, actual).first - expected);
 }

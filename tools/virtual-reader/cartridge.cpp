@@ -67,20 +67,60 @@ uint32_t Cartridge::storage_offset(int bank, uint32_t in_bank) const
     return uint32_t(index) * kBankSize + in_bank;
 }
 
-std::optional<uint32_t> Cartridge::rom_offset(uint32_t address) const
+std::optional<uint32_t> Cartridge::rom_bank_address(uint32_t address) const
 {
     address %= kAddressSpace;
     const uint32_t in_bank = address % kBankSize;
     if (address >= kLinearRom)
-        return storage_offset((io_[kRegLinear] << 4 | address >> 16) & 0xFF, in_bank);
+        return ((io_[kRegLinear] << 4 | address >> 16) & 0xFF) * kBankSize + in_bank;
     if (address >= kRomWindow1)
-        return storage_offset(io_[kRegRom1], in_bank);
+        return io_[kRegRom1] * kBankSize + in_bank;
     if (address >= kRomWindow0)
-        return storage_offset(io_[kRegRom0], in_bank);
+        return io_[kRegRom0] * kBankSize + in_bank;
     return std::nullopt;
 }
 
+std::optional<uint32_t> Cartridge::rom_offset(uint32_t address) const
+{
+    const std::optional<uint32_t> at = rom_bank_address(address);
+    if (!at)
+        return std::nullopt;
+    return storage_offset(int(*at / kBankSize), *at % kBankSize);
+}
+
+void Cartridge::set_weak_cells(int64_t rom, int64_t save)
+{
+    weak_rom_ = rom;
+    weak_save_ = save;
+}
+
+void Cartridge::apply_weak_cells(uint32_t address, uint8_t *data, size_t n)
+{
+    address %= kAddressSpace;
+    int64_t first = -1;
+    int64_t weak = -1;
+    if (address >= kSaveWindow && address < kRomWindow0 && !sram_.empty()) {
+        first = int64_t(io_[kRegSave]) * kBankSize + address - kSaveWindow;
+        weak = weak_save_;
+    } else if (const std::optional<uint32_t> at = rom_bank_address(address)) {
+        // A weak cell spoils data, not the chip's identifier or status reads.
+        if (flash_ && (flash_->in_identifier_mode() || flash_->erasing()))
+            return;
+        first = *at;
+        weak = weak_rom_;
+    }
+    if (weak >= first && weak < first + int64_t(n) && first >= 0)
+        data[weak - first] ^= 0xFF;
+}
+
 uint8_t Cartridge::read(uint32_t address)
+{
+    uint8_t value = read_plain(address);
+    apply_weak_cells(address, &value, 1);
+    return value;
+}
+
+uint8_t Cartridge::read_plain(uint32_t address)
 {
     address %= kAddressSpace;
     if (address >= kSaveWindow && address < kRomWindow0) {
@@ -121,6 +161,7 @@ void Cartridge::read_range(uint32_t address, uint8_t *data, size_t count)
         } else {
             std::copy_n(mask_rom_.begin() + *offset, n, data);
         }
+        apply_weak_cells(address, data, n);
         address += uint32_t(n);
         data += n;
         count -= n;

@@ -66,10 +66,22 @@ class Cartridge {
     NorFlash *flash() { return flash_.get(); }
     // The content of bank number `bank` (0-255) as it reads in read mode.
     std::vector<uint8_t> rom_bank(int bank) const;
+    // Weak cells that read back inverted, -1 for none: a ROM byte named by
+    // bank number * 64 KB + offset in the bank (bank 255 ends the ROM), and a
+    // save memory byte by its offset.
+    void set_weak_cells(int64_t rom, int64_t save);
 
   private:
+    // read() without the weak cells.
+    uint8_t read_plain(uint32_t address);
+    // Bank number * 64 KB + offset in the bank for a cartridge address, if
+    // it is ROM.
+    std::optional<uint32_t> rom_bank_address(uint32_t address) const;
     // Offset in the ROM storage for a cartridge address, if it is ROM.
     std::optional<uint32_t> rom_offset(uint32_t address) const;
+    // Inverts the weak cell's byte if it lies among the `n` bytes read from
+    // `address` on (all in one bank).
+    void apply_weak_cells(uint32_t address, uint8_t *data, size_t n);
     uint32_t storage_offset(int bank, uint32_t in_bank) const;
     // Bytes of `address`'s 64 KB bank from `address` on, at most `count`:
     // a piece whose bytes all map the same way.
@@ -80,4 +92,6 @@ class Cartridge {
     uint32_t rom_banks_ = 0;
     std::vector<uint8_t> sram_;
     std::array<uint8_t, kIoCount> io_{};
+    int64_t weak_rom_ = -1;
+    int64_t weak_save_ = -1;
 };

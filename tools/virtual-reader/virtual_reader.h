@@ -43,6 +43,10 @@ struct ReaderFaults {
     int64_t slow_block_write_us = 0; // extra time per programming command file
     int failing_firmware_bank = -1;  // this bank's written data lands corrupted
     bool corrupt_replies = false;    // reply bytes at offset 0 arrive altered
+    // Weak cells that read back inverted (-1: none): a ROM byte at bank
+    // number * 64 KB + offset in the bank, a save memory byte at its offset.
+    int64_t weak_rom_byte = -1;
+    int64_t weak_save_byte = -1;
 };
 
 // Default slow block write: longer than the program's 5 s limit.
