@@ -6,6 +6,7 @@
 #include "SettingWSC.h"
 #include "TabDialog.h"
 #include "TabWSC.h"
+#include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "gated_volume.h"
 #include "sample_rom.h"
@@ -15,24 +16,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QtTest>
 
 namespace {
-
-// One entry per console paragraph; a horizontal rule shows as "<hr>".
-QStringList paragraphs(TabWSC &tab)
-{
-    QStringList out;
-    const Console *console = tab.findChild<Console *>("console");
-    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next()) {
-        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            out << "<hr>";
-        else
-            out << b.text();
-    }
-    return out;
-}
 
 SettingWSC *settings(TabWSC &tab)
 {

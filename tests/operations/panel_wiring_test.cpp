@@ -1,0 +1,245 @@
+// The panel's wiring to its workers, as the user drives it: the settings
+// each transfer takes (seen in the commands the reader receives), Cancel
+// clicked while each transfer runs and the next run after it, and the Info
+// report's failures.
+#include "Console.h"
+#include "SettingWSC.h"
+#include "TabWSC.h"
+#include "cartridge_tables.h"
+#include "file_dialog.h"
+#include "console_paragraphs.h"
+#include "gated_volume.h"
+#include "worker_run.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+SettingWSC *settings(TabWSC &tab)
+{
+    return tab.findChild<SettingWSC *>("settings");
+}
+
+// A flash cartridge of the FAST speed class with 128 KB of SRAM.
+ReaderOptions flash_cart()
+{
+    ReaderOptions options;
+    options.cartridge.kind = RomKind::Flash;
+    options.cartridge.manufacturer = 0x01;
+    options.cartridge.device = 0x7E;
+    options.cartridge.rom = random_bytes(524288, 3);
+    options.cartridge.sram_size = 131072;
+    options.cartridge.erase_time_us = 2'000'000;
+    return options;
+}
+
+// Runs `slot` on the panel with the file dialog answered by `file`, to the
+// run's ending line.
+void run_slot(TabWSC &tab, const char *slot, const QString &file)
+{
+    const int endings = paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure.");
+    set_next_file_name(file);
+    QVERIFY(QMetaObject::invokeMethod(&tab, slot));
+    QTRY_COMPARE(paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure."),
+                 endings + 1);
+    QTRY_VERIFY(!tab.busy());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReaderFaults)
+
+class TestPanelWiring : public QObject {
+    Q_OBJECT
+  private slots:
+    void flash_takes_burn_type_and_verify_data()
+    {
+        QTest::addColumn<int>("burn_type");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("opcode");
+        QTest::newRow("STABLE, no check") << 0 << false << int(kOpProgramStable);
+        QTest::newRow("STABLE, check") << 0 << true << int(kOpProgramStable);
+        QTest::newRow("FAST, no check") << 1 << false << int(kOpProgramFast);
+        QTest::newRow("FAST, check") << 1 << true << int(kOpProgramFast);
+    }
+    void flash_takes_burn_type_and_verify()
+    {
+        QFETCH(int, burn_type);
+        QFETCH(bool, verify);
+        QFETCH(int, opcode);
+        ReaderRig rig(flash_cart());
+        QTemporaryDir dir;
+        const QString image = dir.filePath("new.ws");
+        QVERIFY(write_file(image, random_bytes(2 * kBlock, 6)));
+        TabWSC tab;
+        settings(tab)->setFlaType(burn_type);
+        tab.findChild<QCheckBox *>("verifyBox")->setChecked(verify);
+
+        run_slot(tab, "push_write_flash", image);
+
+        QVERIFY(paragraphs(tab).contains(">Success!"));
+        const int programs = int(rig.commands(uint8_t(opcode)).size());
+        QVERIFY(programs > 0);
+        QCOMPARE(int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size() +
+                     rig.commands(kOpProgramFast).size()),
+                 programs);
+        // Bank 255 to detect the chip, bank 0 for the erase, each block's
+        // bank to program, and again to check.
+        std::vector<uint32_t> banks{255, 0, 254, 255};
+        if (verify)
+            banks.insert(banks.end(), {254, 255});
+        QVERIFY(rig.io_writes(kRomBank) == banks);
+        QCOMPARE(paragraphs(tab).contains("Start checking,please wait"), verify);
+    }
+
+    void save_write_takes_verify_data()
+    {
+        QTest::addColumn<bool>("verify");
+        QTest::newRow("no check") << false;
+        QTest::newRow("check") << true;
+    }
+    void save_write_takes_verify()
+    {
+        QFETCH(bool, verify);
+        ReaderRig rig(flash_cart());
+        QTemporaryDir dir;
+        const QString save = dir.filePath("in.sav");
+        QVERIFY(write_file(save, random_bytes(2 * kBlock, 7)));
+        TabWSC tab;
+        tab.findChild<QCheckBox *>("verifyBox")->setChecked(verify);
+
+        run_slot(tab, "push_write_ram", save);
+
+        QVERIFY(paragraphs(tab).contains(">Success!"));
+        std::vector<uint32_t> pages{0, 1};
+        if (verify)
+            pages.insert(pages.end(), {0, 1});
+        QVERIFY(rig.io_writes(kSaveBank) == pages);
+        QCOMPARE(int(rig.commands(kOpReadBlock).size()) > 0, verify);
+    }
+
+    void dump_and_save_read_take_their_sizes_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<uint32_t>("bank_register");
+        QTest::addColumn<int>("banks");
+        QTest::newRow("Dump 4 Mb") << "push_read_rom" << 0 << kRomBank << 8;
+        QTest::newRow("Dump 8 Mb") << "push_read_rom" << 1 << kRomBank << 16;
+        QTest::newRow("Read RAM 1 Mbit") << "push_read_ram" << 2 << kSaveBank << 2;
+    }
+    void dump_and_save_read_take_their_sizes()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, choice);
+        QFETCH(uint32_t, bank_register);
+        QFETCH(int, banks);
+        ReaderRig rig(flash_cart());
+        QTemporaryDir dir;
+        TabWSC tab;
+        if (slot == "push_read_rom") {
+            settings(tab)->setRomSize(choice);
+        } else {
+            settings(tab)->setRamType(kSaveSram);
+            settings(tab)->setRamSize(choice);
+        }
+
+        run_slot(tab, slot.toLatin1().constData(), dir.filePath("out.bin"));
+
+        QVERIFY(paragraphs(tab).contains(">Success!"));
+        QCOMPARE(int(rig.io_writes(bank_register).size()), banks);
+        QCOMPARE(QFileInfo(dir.filePath("out.bin")).size(), qint64(banks) * kBlock);
+    }
+
+    void cancel_stops_each_transfer_and_the_next_run_is_whole_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<uint32_t>("bank_register");
+        QTest::addColumn<int>("banks"); // of a whole run
+        QTest::newRow("Dump") << "push_read_rom" << kRomBank << 8;
+        QTest::newRow("Read RAM") << "push_read_ram" << kSaveBank << 2;
+        QTest::newRow("Write RAM") << "push_write_ram" << kSaveBank << 2;
+        // Detection, erase and two blocks.
+        QTest::newRow("FLASH") << "push_write_flash" << kRomBank << 4;
+    }
+    void cancel_stops_each_transfer_and_the_next_run_is_whole()
+    {
+        QFETCH(QString, slot);
+        QFETCH(uint32_t, bank_register);
+        QFETCH(int, banks);
+        ReaderRig rig(flash_cart());
+        auto gated = std::make_shared<GatedVolume>(std::make_shared<ReaderVolume>(rig.reader));
+        rig.host.remove_drive('E');
+        rig.host.add_drive('E', true, "WSC", gated);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("user.bin");
+        QVERIFY(write_file(file, random_bytes(2 * kBlock, 9)));
+        TabWSC tab;
+        settings(tab)->setRamType(kSaveSram);
+        settings(tab)->setRamSize(2); // 1 Mbit: two pages
+        tab.findChild<QCheckBox *>("verifyBox")->setChecked(false);
+        const QByteArray name = slot.toLatin1();
+
+        // The run waits at its first command while Cancel is clicked.
+        gated->close_gate();
+        set_next_file_name(file);
+        QVERIFY(QMetaObject::invokeMethod(&tab, name.constData()));
+        QVERIFY(tab.busy());
+        QPushButton *cancel = tab.findChild<QPushButton *>("cancelButton");
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        gated->open_gate();
+        QTRY_VERIFY(paragraphs(tab).contains(">Operation failure."));
+        QTRY_VERIFY(!tab.busy());
+        QVERIFY(!paragraphs(tab).contains(">Success!"));
+        // Stopped after the first block.
+        QVERIFY(int(rig.io_writes(bank_register).size()) < banks);
+
+        rig.reader->clear_trace();
+        run_slot(tab, name.constData(), file);
+        QVERIFY(paragraphs(tab).contains(">Success!"));
+        QCOMPARE(int(rig.io_writes(bank_register).size()), banks);
+    }
+
+    void info_failures_data()
+    {
+        QTest::addColumn<ReaderFaults>("faults");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("separator");
+        ReaderFaults no_command_file;
+        no_command_file.command_file_cannot_be_created = true;
+        QTest::newRow("init refused") << no_command_file << "Initialize device error." << false;
+        // Init, the chip detection's bank select, unlock and identifier
+        // writes and its reset pass; then the header read finds no reader.
+        ReaderFaults unplugged;
+        unplugged.unplug_after_commands = 6;
+        QTest::newRow("header read fails") << unplugged << "Device no response." << true;
+    }
+    void info_failures()
+    {
+        QFETCH(ReaderFaults, faults);
+        QFETCH(QString, message);
+        QFETCH(bool, separator);
+        ReaderOptions options;
+        options.cartridge.kind = RomKind::MaskRom;
+        options.cartridge.rom = random_bytes(kBlock, 1);
+        options.faults = faults;
+        ReaderRig rig(options);
+        TabWSC tab;
+        const int rom_size = settings(tab)->getRomSize();
+
+        tab.push_info();
+
+        const QStringList lines = paragraphs(tab);
+        QCOMPARE(lines.mid(0, 2), (QStringList{"Halvo Driver Series for WS/WSC 1.0 started.", message}));
+        // Only the header read's failure ends with the separator.
+        QCOMPARE(lines.size() > 2, separator);
+        QCOMPARE(settings(tab)->getRomSize(), rom_size);
+    }
+};
+
+QTEST_MAIN(TestPanelWiring)
+#include "panel_wiring_test.moc"
