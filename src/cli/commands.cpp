@@ -101,7 +101,7 @@ int read_report(Session &s, CartridgeReport *report)
 int run_size(Session &s, bool rom, int32_t *size, int32_t *save_type)
 {
     *size = s.request().size;
-    *save_type = kRamTypeSram;
+    *save_type = kSaveSram;
     if (!s.request().size_auto)
         return kExitSuccess;
     CartridgeReport report;
@@ -115,7 +115,7 @@ int run_size(Session &s, bool rom, int32_t *size, int32_t *save_type)
                    .arg(report.header()[kHeaderRomSizeCode]));
         return kExitFailed;
     }
-    if (!rom && g.save_type == kRamTypeNone) {
+    if (!rom && g.save_type == kSaveNone) {
         s.note(QStringLiteral("The cartridge's header names no save memory: choose a size with "
                               "--size."));
         return kExitFailed;

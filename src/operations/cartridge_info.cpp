@@ -71,28 +71,3 @@ void decode_game_header(const uint8_t *header, GameInfo *info)
         }
     }
 }
-
-CartridgeReport identify_cartridge()
-{
-    CartridgeReport report;
-    if (!find_reader("WSC")) {
-        report.stop = CartridgeReport::Stop::NoReader;
-        return report;
-    }
-    if (init_device() == 0) {
-        report.stop = CartridgeReport::Stop::InitFailed;
-        return report;
-    }
-    detect_flash_chip(&report.flash);
-
-    // The ROM bank register still shows bank 255, whose end holds the header.
-    uint8_t block[1024];
-    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0) {
-        report.stop = CartridgeReport::Stop::NoResponse;
-        return report;
-    }
-    const uint8_t *header = block + cartridge::kHeaderOffset;
-    report.rom_size_code = header[kHeaderRomSizeCode];
-    decode_game_header(header, &report.game);
-    return report;
-}

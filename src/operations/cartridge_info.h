@@ -20,16 +20,6 @@ struct GameInfo {
     SaveType save_type = kSaveNone;
 };
 
-// What the Info steps found. The steps stop at the first failure; the flash
-// chip is read before the header, so it is known when the header read fails.
-struct CartridgeReport {
-    enum class Stop { None, NoReader, InitFailed, NoResponse };
-    Stop stop = Stop::None;
-    FlashInfo flash;           // flash.detected: a flash chip answered
-    GameInfo game;             // decoded when stop is None
-    uint8_t rom_size_code = 0; // the header's code, reported when unknown
-};
-
 // Header byte positions, counted from the header's start (0xFFFF6).
 constexpr int kHeaderRomSizeCode = 4;
 constexpr int kHeaderSaveTypeCode = 5;
@@ -40,7 +30,3 @@ int detect_flash_chip(FlashInfo *info);
 // Decodes the ROM size and save type codes; `header` points at the byte of
 // address 0xFFFF6.
 void decode_game_header(const uint8_t *header, GameInfo *info);
-// The Info steps: finds the reader, initialises it, detects the flash chip
-// and reads and decodes the game header. Words nothing and touches no
-// widget, so any one thread may run it while no other operation runs.
-CartridgeReport identify_cartridge();

@@ -14,6 +14,7 @@
 #include "cartridge_commands.h"
 #include "cartridge_info.h"
 #include "cartridge_map.h"
+#include "cartridge_report.h"
 #include "channel.h"
 #include "file_dialog.h"
 #include "setting_tables.h"
@@ -219,18 +220,19 @@ QString TabWSC::flash_type_text(int speed)
 
 void TabWSC::push_info()
 {
-    const CartridgeReport report = identify_cartridge();
-    if (report.stop == CartridgeReport::Stop::NoReader) {
+    CartridgeReport report;
+    const ReportStatus status = read_cartridge_report(&report);
+    if (status == ReportStatus::NoReader) {
         info(tr("Can not found WSC Driver."));
         return;
     }
-    if (report.stop == CartridgeReport::Stop::InitFailed) {
+    if (status == ReportStatus::InitFailed) {
         info(tr("Initialize device error."));
         return;
     }
 
     const FlashInfo &flash = report.flash;
-    if (flash.detected) {
+    if (report.flash_answered) {
         info(tr("\r\n--Flash cart information--"));
         if (flash.size != 0) {
             info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
@@ -241,7 +243,7 @@ void TabWSC::push_info()
         }
     }
 
-    if (report.stop == CartridgeReport::Stop::NoResponse) {
+    if (status == ReportStatus::NoResponse) {
         info(tr("Device no response."));
         console->append_separator();
         return;
@@ -249,7 +251,8 @@ void TabWSC::push_info()
     const GameInfo &game = report.game;
     if (game.rom_size == 0) {
         // The code that could not be decoded, for the user to report.
-        info(tr("Can not detect cartridge infomation.") + QString::number(report.rom_size_code));
+        info(tr("Can not detect cartridge infomation.") +
+             QString::number(report.header[kHeaderRomSizeCode]));
     } else {
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.rom_size / 1024) + tr("KB"));

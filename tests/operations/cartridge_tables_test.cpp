@@ -48,7 +48,8 @@ TEST(CartridgeTables, KnownChipsAreWholeBanksOfAKnownClassWithoutRepeats)
         EXPECT_GT(chip.size, 0);
         EXPECT_EQ(chip.size % kBank, 0);
         EXPECT_LE(chip.size, kMaxRom);
-        EXPECT_TRUE(chip.speed == kLowSpeed || chip.speed == kHighSpeed || chip.speed == kFastSpeed);
+        EXPECT_TRUE(chip.speed == kLowSpeed || chip.speed == kHighSpeed ||
+                    chip.speed == kFastSpeed);
     }
 }
 
@@ -108,8 +109,8 @@ TEST_P(RomSizeDecode, HeaderCodeGivesTheSize)
 }
 
 const RomCase kRomCases[] = {
-    {0x00, 131072},  {0x01, 262144},  {0x02, 524288},  {0x03, 1048576},  {0x04, 2097152},
-    {0x05, 3145728}, {0x06, 4194304}, {0x07, 6291456}, {0x08, 8388608},  {0x09, 16777216},
+    {0x00, 131072},  {0x01, 262144},  {0x02, 524288},  {0x03, 1048576}, {0x04, 2097152},
+    {0x05, 3145728}, {0x06, 4194304}, {0x07, 6291456}, {0x08, 8388608}, {0x09, 16777216},
     {0x0A, 0},       {0x10, 0},       {0xFF, 0},
 };
 INSTANTIATE_TEST_SUITE_P(EveryCode, RomSizeDecode, ::testing::ValuesIn(kRomCases));
@@ -133,7 +134,7 @@ TEST_P(SaveDecode, HeaderCodeGivesSizeAndType)
 }
 
 const SaveCase kSaveCases[] = {
-    {0x01, 8192, kSaveSram},  {0x02, 32768, kSaveSram},   {0x03, 131072, kSaveSram},
+    {0x01, 8192, kSaveSram},   {0x02, 32768, kSaveSram},  {0x03, 131072, kSaveSram},
     {0x04, 262144, kSaveSram}, {0x05, 524288, kSaveSram}, {0x10, 128, kSaveEeprom},
     {0x20, 2048, kSaveEeprom}, {0x50, 1024, kSaveEeprom}, {0x00, 0, kSaveNone},
     {0x06, 0, kSaveNone},      {0xFF, 0, kSaveNone},

@@ -6,8 +6,8 @@
 #include "SettingWSC.h"
 #include "TabWSC.h"
 #include "cartridge_tables.h"
-#include "file_dialog.h"
 #include "console_paragraphs.h"
+#include "file_dialog.h"
 #include "gated_volume.h"
 #include "worker_run.h"
 
@@ -40,7 +40,8 @@ ReaderOptions flash_cart()
 // run's ending line.
 void run_slot(TabWSC &tab, const char *slot, const QString &file)
 {
-    const int endings = paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure.");
+    const int endings =
+        paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure.");
     set_next_file_name(file);
     QVERIFY(QMetaObject::invokeMethod(&tab, slot));
     QTRY_COMPARE(paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure."),
@@ -234,7 +235,8 @@ class TestPanelWiring : public QObject {
         tab.push_info();
 
         const QStringList lines = paragraphs(tab);
-        QCOMPARE(lines.mid(0, 2), (QStringList{"Halvo Driver Series for WS/WSC 1.0 started.", message}));
+        QCOMPARE(lines.mid(0, 2),
+                 (QStringList{"Halvo Driver Series for WS/WSC 1.0 started.", message}));
         // Only the header read's failure ends with the separator.
         QCOMPARE(lines.size() > 2, separator);
         QCOMPARE(settings(tab)->getRomSize(), rom_size);
