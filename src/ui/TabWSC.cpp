@@ -252,7 +252,7 @@ void TabWSC::push_info()
     if (game.rom_size == 0) {
         // The code that could not be decoded, for the user to report.
         info(tr("Can not detect cartridge infomation.") +
-             QString::number(report.header[kHeaderRomSizeCode]));
+             QString::number(report.header()[kHeaderRomSizeCode]));
     } else {
         info(tr("\r\n--Game information--"));
         info(tr("ROM SIZE: ") + QString::number(game.rom_size / 1024) + tr("KB"));

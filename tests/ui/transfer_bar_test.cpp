@@ -2,7 +2,7 @@
 // bytes done, rate and time left for known transfers, how often the words
 // change, and the plain percentage at rest.
 #include "TransferBar.h"
-#include "clock.h"
+#include "virtual_clock.h"
 
 #include <QtTest>
 
