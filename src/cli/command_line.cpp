@@ -143,17 +143,17 @@ ParseResult parse_command_line(const QStringList &arguments)
         result.text = overview();
         return result;
     }
-    const CommandSpec *spec = find_command(arguments.first());
-    if (!spec)
+    const CommandSpec *entry = find_command(arguments.first());
+    if (!entry)
         return error(QStringLiteral("unknown command '%1'").arg(arguments.first()));
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QLatin1String(spec->summary));
-    parser.addPositionalArgument(QLatin1String(spec->name), QString());
-    if (spec->file)
-        parser.addPositionalArgument(QLatin1String(spec->file), QString());
-    add_options(parser, spec->takes);
+    parser.setApplicationDescription(QLatin1String(entry->summary));
+    parser.addPositionalArgument(QLatin1String(entry->name), QString());
+    if (entry->file)
+        parser.addPositionalArgument(QLatin1String(entry->file), QString());
+    add_options(parser, entry->takes);
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("deroruv-cli")} + arguments))
         return error(parser.errorText());
@@ -164,44 +164,45 @@ ParseResult parse_command_line(const QStringList &arguments)
         QString help = parser.helpText();
         help = help.mid(help.indexOf(QLatin1Char('\n')) + 1);
         help.truncate(help.indexOf(QLatin1String("\nArguments:")));
-        const QString file = spec->file ? QLatin1Char(' ') + QLatin1String(spec->file) : QString();
+        const QString file =
+            entry->file ? QLatin1Char(' ') + QLatin1String(entry->file) : QString();
         result.text = QStringLiteral("Usage: deroruv-cli %1 [options]%2\n")
-                          .arg(QLatin1String(spec->name), file) +
+                          .arg(QLatin1String(entry->name), file) +
                       help + QLatin1Char('\n') + QLatin1String(kExitCodeHelp);
         return result;
     }
 
     Request &r = result.request;
-    r.command = QLatin1String(spec->name);
+    r.command = QLatin1String(entry->name);
     r.files = parser.positionalArguments().mid(1);
-    const int wanted = spec->file ? 1 : 0;
+    const int wanted = entry->file ? 1 : 0;
     if (r.files.size() != wanted)
         return error(wanted ? QStringLiteral("%1 needs one %2 argument")
-                                  .arg(r.command, QLatin1String(spec->file))
+                                  .arg(r.command, QLatin1String(entry->file))
                             : QStringLiteral("%1 takes no file argument").arg(r.command));
 
     r.json = parser.isSet(QStringLiteral("json"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
     r.report = parser.value(QStringLiteral("report"));
-    if (spec->takes & kReader)
+    if (entry->takes & kReader)
         r.reader = parser.value(QStringLiteral("reader"));
-    if (spec->takes & kDat)
+    if (entry->takes & kDat)
         r.dats = parser.values(QStringLiteral("dat"));
-    if (spec->takes & kVerify)
+    if (entry->takes & kVerify)
         r.verify = parser.isSet(QStringLiteral("verify"));
-    if (spec->takes & kBurn) {
+    if (entry->takes & kBurn) {
         const QString burn = parser.value(QStringLiteral("burn")).toLower();
         if (!burn.isEmpty() && burn != QLatin1String("stable") && burn != QLatin1String("fast"))
             return error(QStringLiteral("burn type not allowed: %1 (choose stable or fast)")
                              .arg(parser.value(QStringLiteral("burn"))));
         r.stable = burn != QLatin1String("fast");
     }
-    if (spec->takes & (kRomSize | kSaveSize)) {
+    if (entry->takes & (kRomSize | kSaveSize)) {
         r.size_text = parser.value(QStringLiteral("size"));
         r.size_auto = r.size_text.isEmpty() || r.size_text.toLower() == QLatin1String("auto");
         QString allowed;
         const bool known =
-            r.size_auto || ((spec->takes & kRomSize)
+            r.size_auto || ((entry->takes & kRomSize)
                                 ? size_from_table(kRomSizes, r.size_text, &r.size, &allowed)
                                 : size_from_table(kSramSizes, r.size_text, &r.size, &allowed));
         if (!known)
