@@ -94,10 +94,10 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
     connect(updateButton, &QPushButton::clicked, this, &TabWSC::update);
 
-    readRomThread = new ReadROMThread;
-    readRamThread = new ReadRamThread;
-    writeRamThread = new WriteRamThread;
-    writeFlashThread = new WriteFlashThread;
+    readRomThread = new ReadROMThread(this);
+    readRamThread = new ReadRamThread(this);
+    writeRamThread = new WriteRamThread(this);
+    writeFlashThread = new WriteFlashThread(this);
     for (TransferWorker *worker : std::initializer_list<TransferWorker *>{
              readRomThread, readRamThread, writeRamThread, writeFlashThread}) {
         connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
@@ -107,7 +107,7 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
     }
     // The firmware update cannot be cancelled: Cancel does not reach it.
-    upFWThread = new UpFWThread;
+    upFWThread = new UpFWThread(this);
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
@@ -124,6 +124,17 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
     connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) { show_lines(l); });
     checks->load_dat_folder(DatLibrary::default_folder());
+}
+
+TabWSC::~TabWSC()
+{
+    // Deleting a thread that still runs aborts the program.
+    for (QThread *worker : workers()) {
+        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
+            transfer->canceled();
+        worker->quit();
+        worker->wait();
+    }
 }
 
 // ---- State slots -----------------------------------------------------------
@@ -171,10 +182,14 @@ void TabWSC::reset_progress()
     progressBar->rest();
 }
 
+std::array<QThread *, 5> TabWSC::workers() const
+{
+    return {readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread};
+}
+
 bool TabWSC::busy() const
 {
-    for (const QThread *worker : std::initializer_list<const QThread *>{
-             readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread})
+    for (const QThread *worker : workers())
         if (worker->isRunning())
             return true;
     return false;

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class ChecksPanel;
 class Console;
 class QHBoxLayout;
@@ -23,6 +25,9 @@ class TabWSC : public QWidget {
     Q_OBJECT
   public:
     explicit TabWSC(QWidget *parent = nullptr);
+    // Stops a running worker (a transfer is cancelled, the firmware update
+    // is waited for) before the workers are deleted with the panel.
+    ~TabWSC() override;
 
     // True while a worker's thread runs; the window refuses to close then.
     bool busy() const;
@@ -68,8 +73,8 @@ class TabWSC : public QWidget {
     QVBoxLayout *consoleColumn;
     QHBoxLayout *bottomRow;
     QVBoxLayout *mainColumn;
-    // The workers: created once, without a parent, restarted for every run
-    // and never deleted.
+    // The workers: children of the panel, created once and restarted for
+    // every run.
     ReadROMThread *readRomThread;
     ReadRamThread *readRamThread;
     WriteRamThread *writeRamThread;
@@ -78,6 +83,7 @@ class TabWSC : public QWidget {
     // Which reader is attached, beneath the progress bar.
     ReaderStatus *readerStatus;
 
+    std::array<QThread *, 5> workers() const;
     void reset_progress();
     // Lines of an action that runs no worker, closed by a separator.
     void show_lines(const QStringList &lines);

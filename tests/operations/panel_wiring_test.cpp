@@ -1,7 +1,7 @@
 // The panel's wiring to its workers, as the user drives it: the settings
 // each transfer takes (seen in the commands the reader receives), Cancel
 // clicked while each transfer runs and the next run after it, and the Info
-// report's failures.
+// report's failures; the panel destroyed while a worker runs.
 #include "Console.h"
 #include "SettingWSC.h"
 #include "TabWSC.h"
@@ -12,9 +12,12 @@
 #include "worker_run.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -47,6 +50,20 @@ void run_slot(TabWSC &tab, const char *slot, const QString &file)
     QTRY_COMPARE(paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure."),
                  endings + 1);
     QTRY_VERIFY(!tab.busy());
+}
+
+// Each transfer's slot, the register that selects its banks and the banks
+// of a whole run from a 2-block file or with the 1 Mbit save size.
+void transfer_rows()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<uint32_t>("bank_register");
+    QTest::addColumn<int>("banks");
+    QTest::newRow("Dump") << "push_read_rom" << kRomBank << 8;
+    QTest::newRow("Read RAM") << "push_read_ram" << kSaveBank << 2;
+    QTest::newRow("Write RAM") << "push_write_ram" << kSaveBank << 2;
+    // Detection, erase and two blocks.
+    QTest::newRow("FLASH") << "push_write_flash" << kRomBank << 4;
 }
 
 } // namespace
@@ -155,17 +172,7 @@ class TestPanelWiring : public QObject {
         QCOMPARE(QFileInfo(dir.filePath("out.bin")).size(), qint64(banks) * kBlock);
     }
 
-    void cancel_stops_each_transfer_and_the_next_run_is_whole_data()
-    {
-        QTest::addColumn<QString>("slot");
-        QTest::addColumn<uint32_t>("bank_register");
-        QTest::addColumn<int>("banks"); // of a whole run
-        QTest::newRow("Dump") << "push_read_rom" << kRomBank << 8;
-        QTest::newRow("Read RAM") << "push_read_ram" << kSaveBank << 2;
-        QTest::newRow("Write RAM") << "push_write_ram" << kSaveBank << 2;
-        // Detection, erase and two blocks.
-        QTest::newRow("FLASH") << "push_write_flash" << kRomBank << 4;
-    }
+    void cancel_stops_each_transfer_and_the_next_run_is_whole_data() { transfer_rows(); }
     void cancel_stops_each_transfer_and_the_next_run_is_whole()
     {
         QFETCH(QString, slot);
@@ -203,6 +210,43 @@ class TestPanelWiring : public QObject {
         run_slot(tab, name.constData(), file);
         QVERIFY(paragraphs(tab).contains(">Success!"));
         QCOMPARE(int(rig.io_writes(bank_register).size()), banks);
+    }
+
+    void destroying_the_panel_stops_and_deletes_its_workers_data() { transfer_rows(); }
+    void destroying_the_panel_stops_and_deletes_its_workers()
+    {
+        QFETCH(QString, slot);
+        QFETCH(uint32_t, bank_register);
+        QFETCH(int, banks);
+        ReaderRig rig(flash_cart());
+        auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("user.bin");
+        QVERIFY(write_file(file, random_bytes(2 * kBlock, 9)));
+        auto *tab = new TabWSC;
+        settings(*tab)->setRamType(kSaveSram);
+        settings(*tab)->setRamSize(2);
+        const QList<QThread *> found = tab->findChildren<QThread *>();
+        QCOMPARE(found.size(), 5);
+        const QList<QPointer<QThread>> workers(found.begin(), found.end());
+
+        // The run waits at its first command while the panel is destroyed;
+        // the gate opens a moment later, from beside.
+        gated->close_gate();
+        set_next_file_name(file);
+        QVERIFY(QMetaObject::invokeMethod(tab, slot.toLatin1().constData()));
+        QVERIFY(tab->busy());
+        std::thread opener([&gated] {
+            QThread::msleep(200);
+            gated->open_gate();
+        });
+        delete tab;
+        opener.join();
+
+        for (const QPointer<QThread> &worker : workers)
+            QVERIFY(worker.isNull());
+        // Cancelled: stopped after the first block.
+        QVERIFY(int(rig.io_writes(bank_register).size()) < banks);
     }
 
     void info_failures_data()
