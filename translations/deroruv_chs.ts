@@ -169,6 +169,10 @@
         <translation>未设置校验和，计算值 %1</translation>
     </message>
     <message>
+        <source>Stored checksum %1 (checked when the ROM is dumped)</source>
+        <translation>已存校验和 %1（导出 ROM 时检查）</translation>
+    </message>
+    <message>
         <source>CRC32: %1</source>
         <translation>CRC32：%1</translation>
     </message>

@@ -169,6 +169,10 @@
         <translation>チェックサム未設定、計算値 %1</translation>
     </message>
     <message>
+        <source>Stored checksum %1 (checked when the ROM is dumped)</source>
+        <translation>保存されたチェックサム %1（ROM の吸い出し時に検査）</translation>
+    </message>
+    <message>
         <source>CRC32: %1</source>
         <translation>CRC32：%1</translation>
     </message>

@@ -139,6 +139,21 @@ QStringList DumpCheck::check_file(const QString &file, const CheckOptions &optio
     return QStringList{tr("Checking file: %1").arg(file)} + check.lines(scan, verdict, QString());
 }
 
+QStringList DumpCheck::header_lines(const RomHeader &h)
+{
+    return {tr("Header: publisher %1, game %2, version %3, %4")
+                .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
+                     h.colour ? tr("colour") : tr("mono")),
+            tr("ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6")
+                .arg(hex(h.rom_size_code, 2), kb(h.rom_size), hex(h.save_code, 2), hex(h.flags, 2),
+                     h.vertical ? tr("vertical") : tr("horizontal"), hex(h.mapper, 2))};
+}
+
+QString DumpCheck::stored_checksum_line(const RomHeader &h)
+{
+    return tr("Stored checksum %1 (checked when the ROM is dumped)").arg(hex(h.stored_checksum, 4));
+}
+
 QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
                              const QString &trimmed) const
 {
@@ -147,13 +162,7 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
     QStringList out;
     if (rom && scan.has_footer) {
         const RomHeader &h = scan.header;
-        out << tr("Header: publisher %1, game %2, version %3, %4")
-                   .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
-                        h.colour ? tr("colour") : tr("mono"));
-        out << tr("ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6")
-                   .arg(hex(h.rom_size_code, 2), kb(h.rom_size), hex(h.save_code, 2),
-                        hex(h.flags, 2), h.vertical ? tr("vertical") : tr("horizontal"),
-                        hex(h.mapper, 2));
+        out << header_lines(h);
         const QString stored = hex(h.stored_checksum, 4);
         const QString computed = hex(scan.computed_checksum, 4);
         switch (scan.checksum) {

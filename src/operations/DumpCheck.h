@@ -40,6 +40,11 @@ class DumpCheck {
     // Checks an image file: the console lines (nothing is written).
     static QStringList check_file(const QString &file, const CheckOptions &options);
 
+    // The decoded header, worded as after a dump; Info shows it too, with
+    // the stored checksum that only a whole dump can compare.
+    static QStringList header_lines(const checks::RomHeader &h);
+    static QString stored_checksum_line(const checks::RomHeader &h);
+
     // Where the report files of an image go.
     static QString report_path(const QString &image, const char *suffix);
     // The cartridge-sized copy of an image that repeats a `size`-byte one.

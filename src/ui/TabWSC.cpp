@@ -2,6 +2,7 @@
 
 #include "ChecksPanel.h"
 #include "Console.h"
+#include "DumpCheck.h"
 #include "FileDrop.h"
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
@@ -277,6 +278,10 @@ void TabWSC::push_info()
         settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
         settings->selectRamSize(game.save_size);
     }
+    const checks::RomHeader header = checks::decode_footer(report.footer);
+    for (const QString &line : DumpCheck::header_lines(header))
+        info(line);
+    info(DumpCheck::stored_checksum_line(header));
     console->append_separator();
 }
 

@@ -25,13 +25,24 @@ SettingWSC *settings(TabWSC &tab)
     return tab.findChild<SettingWSC *>("settings");
 }
 
-// A ROM image whose header carries the given codes.
+// A ROM image whose header carries the given codes, with a publisher,
+// version, flags, mapper and stored checksum of its own.
 Bytes rom_with_header(uint8_t size_code, uint8_t save_code)
 {
     Bytes rom = sample_rom::generate(2, 2);
-    rom[rom.size() - 10 + 4] = size_code;
-    rom[rom.size() - 10 + 5] = save_code;
+    uint8_t *header = rom.data() + rom.size() - 10;
+    const uint8_t fields[] = {0x01, 0x01, 0x42, 0x02, size_code, save_code, 0x05, 0x03, 0xEF, 0xBE};
+    std::copy(std::begin(fields), std::end(fields), header);
     return rom;
+}
+
+// Info's header lines for rom_with_header's image.
+QStringList header_lines(const QString &rom_code, const QString &rom_kb, const QString &save_code)
+{
+    return {"Header: publisher 0x01, game 0x42, version 0x02, colour",
+            QString("ROM code %1 (%2KB), save code %3, flags 0x05 (vertical), mapper 0x03")
+                .arg(rom_code, rom_kb, save_code),
+            "Stored checksum 0xBEEF (checked when the ROM is dumped)"};
 }
 
 ReaderOptions cart(RomKind kind, uint8_t manufacturer, uint8_t device, Bytes rom)
@@ -66,29 +77,36 @@ class TestPanelOperations : public QObject {
         QTest::newRow("flash cart 0x20/0xCA, 512 KB, 32 KB SRAM")
             << cart(RomKind::Flash, 0x20, 0xCA, rom_with_header(2, 0x02))
             << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game +
-                   QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"}
+                   QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} +
+                   header_lines("0x02", "512", "0x02")
             << 524288 << 1 << 32768;
         QTest::newRow("flash cart 0x04/0x0C, 16 MB")
             << cart(RomKind::Flash, 0x04, 0x0C, rom_with_header(9, 0x05))
             << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game +
-                   QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"}
+                   QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"} +
+                   header_lines("0x09", "16384", "0x05")
             << 16777216 << 1 << 524288;
         QTest::newRow("mask ROM, 8 KB SRAM")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(3, 0x01))
-            << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 8192B", "RAM TYPE: SRAM"}
+            << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 8192B", "RAM TYPE: SRAM"} +
+                   header_lines("0x03", "1024", "0x01")
             << 1048576 << 1 << 8192;
         QTest::newRow("unlisted chip 0x89/0x7E, 6 MB ROM keeps the ROM size")
             << cart(RomKind::Flash, 0x89, 0x7E, rom_with_header(7, 0x00))
             << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game +
-                   QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"}
+                   QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} +
+                   header_lines("0x07", "6144", "0x00")
             << 524288 << 0 << 0;
         QTest::newRow("EEPROM code 0x50")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x50))
-            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"} << 524288
-            << 2 << 1024;
+            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"} +
+                   header_lines("0x02", "512", "0x50")
+            << 524288 << 2 << 1024;
         QTest::newRow("unknown ROM size code 0x0A")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(0x0A, 0x50))
-            << QStringList{"Can not detect cartridge infomation.10"} << 524288 << 0 << 0;
+            << QStringList{"Can not detect cartridge infomation.10"} +
+                   header_lines("0x0A", "0", "0x50")
+            << 524288 << 0 << 0;
     }
     void info_reports_and_applies_the_header()
     {
