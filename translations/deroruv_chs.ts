@@ -229,6 +229,10 @@
         <translation>与已知映像大小相同但内容不同：请清洁触点后重新导出。</translation>
     </message>
     <message>
+        <source>No DAT loaded.</source>
+        <translation>未加载 DAT。</translation>
+    </message>
+    <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>未加载 DAT（DAT 文件夹：%1）。</translation>
     </message>

@@ -229,6 +229,10 @@
         <translation>既知のイメージと同じサイズですが内容が異なります：端子を清掃してもう一度吸い出してください。</translation>
     </message>
     <message>
+        <source>No DAT loaded.</source>
+        <translation>DAT が読み込まれていません。</translation>
+    </message>
+    <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>DAT が読み込まれていません（DAT フォルダー：%1）。</translation>
     </message>

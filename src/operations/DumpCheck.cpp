@@ -218,7 +218,10 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
                                    "contacts and dump again."));
         break;
     case DatVerdict::NoDats:
-        out << tr("No DAT loaded (DAT folder: %1).").arg(options.dat_folder);
+        // The command line has no DAT folder, only the files it is given.
+        out << (options.dat_folder.isEmpty()
+                    ? tr("No DAT loaded.")
+                    : tr("No DAT loaded (DAT folder: %1).").arg(options.dat_folder));
         break;
     }
     return out;

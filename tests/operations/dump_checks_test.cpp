@@ -169,7 +169,7 @@ class TestDumpChecks : public QObject {
         QVERIFY2(lines.contains("Incomplete dump: the header gives 2048KB. Choose ROM SIZE 16 Mb "
                                 "or more."),
                  qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains("No DAT loaded (DAT folder: )."));
+        QVERIFY(lines.contains("No DAT loaded."));
     }
 
     void misread_byte_is_close_to_the_entry()
