@@ -43,14 +43,14 @@ const char *checksum_word(ChecksumState s)
     return "not set";
 }
 
-const char *save_word(SaveKind k)
+const char *save_word(SaveType k)
 {
     switch (k) {
-    case SaveKind::Sram:
+    case kSaveSram:
         return "SRAM";
-    case SaveKind::Eeprom:
+    case kSaveEeprom:
         return "EEPROM";
-    case SaveKind::None:
+    case kSaveNone:
         break;
     }
     return "none";
@@ -167,7 +167,7 @@ std::string report_text(const Report &r)
         out << "  Version:     " << hex2(h.version) << "\n";
         out << "  ROM size:    " << hex2(h.rom_size_code) << " ("
             << (h.rom_size ? size_text(h.rom_size) : "unknown") << ")\n";
-        out << "  Save type:   " << hex2(h.save_code) << " (" << save_word(h.save_kind);
+        out << "  Save type:   " << hex2(h.save_code) << " (" << save_word(h.save_type);
         if (h.save_size)
             out << " " << size_text(h.save_size);
         out << ")\n";

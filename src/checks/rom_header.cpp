@@ -4,21 +4,6 @@ namespace checks {
 
 namespace {
 
-constexpr uint32_t kRomSizes[] = {0x20000,  0x40000,  0x80000,  0x100000, 0x200000,
-                                  0x300000, 0x400000, 0x600000, 0x800000, 0x1000000};
-
-struct SaveCode {
-    uint8_t code;
-    uint32_t size;
-    SaveKind kind;
-};
-constexpr SaveCode kSaveCodes[] = {
-    {0x01, 0x2000, SaveKind::Sram},  {0x02, 0x8000, SaveKind::Sram},
-    {0x03, 0x20000, SaveKind::Sram}, {0x04, 0x40000, SaveKind::Sram},
-    {0x05, 0x80000, SaveKind::Sram}, {0x10, 128, SaveKind::Eeprom},
-    {0x20, 2048, SaveKind::Eeprom},  {0x50, 1024, SaveKind::Eeprom},
-};
-
 enum FooterByte : size_t {
     kPublisher = 6,
     kColour,
@@ -36,17 +21,20 @@ enum FooterByte : size_t {
 
 uint32_t rom_size_for_code(uint8_t code)
 {
-    return code < sizeof kRomSizes / sizeof kRomSizes[0] ? kRomSizes[code] : 0;
+    for (const RomSizeCode &r : kRomSizeCodes)
+        if (r.code == code)
+            return uint32_t(r.size);
+    return 0;
 }
 
-void save_for_code(uint8_t code, uint32_t &size, SaveKind &kind)
+void save_for_code(uint8_t code, uint32_t &size, SaveType &type)
 {
     size = 0;
-    kind = SaveKind::None;
+    type = kSaveNone;
     for (const SaveCode &s : kSaveCodes)
         if (s.code == code) {
-            size = s.size;
-            kind = s.kind;
+            size = uint32_t(s.size);
+            type = s.type;
         }
 }
 
@@ -65,7 +53,7 @@ RomHeader decode_footer(const uint8_t *footer)
     h.mapper = footer[kMapper];
     h.stored_checksum = uint16_t(footer[kChecksumLow] | footer[kChecksumHigh] << 8);
     h.rom_size = rom_size_for_code(h.rom_size_code);
-    save_for_code(h.save_code, h.save_size, h.save_kind);
+    save_for_code(h.save_code, h.save_size, h.save_type);
     return h;
 }
 

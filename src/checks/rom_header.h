@@ -7,14 +7,14 @@
 //   image except these two. Homebrew tools often leave it 0x0000.
 #pragma once
 
+#include "cartridge_tables.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace checks {
 
 constexpr size_t kFooterSize = 16;
-
-enum class SaveKind { None, Sram, Eeprom };
 
 enum class ChecksumState {
     Match,    // stored sum equals the computed one
@@ -37,7 +37,7 @@ struct RomHeader {
 
     uint32_t rom_size = 0;  // bytes, from the ROM size code; 0 when unknown
     uint32_t save_size = 0; // bytes, from the save code; 0 for none or unknown
-    SaveKind save_kind = SaveKind::None;
+    SaveType save_type = kSaveNone;
 };
 
 // Decodes the last kFooterSize bytes of an image.
@@ -46,7 +46,7 @@ RomHeader decode_footer(const uint8_t *footer);
 // ROM bytes for a size code, 0 when unknown; save bytes and kind for a save
 // code (0 and None for none or unknown).
 uint32_t rom_size_for_code(uint8_t code);
-void save_for_code(uint8_t code, uint32_t &size, SaveKind &kind);
+void save_for_code(uint8_t code, uint32_t &size, SaveType &kind);
 
 // The 16-bit sum that the footer stores, over a whole image in memory.
 uint16_t image_checksum(const uint8_t *image, size_t size);

@@ -3,6 +3,7 @@
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
+#include "rom_header.h"
 
 #include <cstring>
 
@@ -57,17 +58,8 @@ int detect_flash_chip(FlashInfo *info)
 
 void decode_game_header(const uint8_t *header, GameInfo *info)
 {
-    info->rom_size = 0;
-    for (const RomSizeCode &row : kRomSizeCodes)
-        if (row.code == header[kHeaderRomSizeCode])
-            info->rom_size = row.size;
-
-    info->save_size = 0;
-    info->save_type = kSaveNone;
-    for (const SaveCode &row : kSaveCodes) {
-        if (row.code == header[kHeaderSaveTypeCode]) {
-            info->save_size = row.size;
-            info->save_type = row.type;
-        }
-    }
+    info->rom_size = int32_t(checks::rom_size_for_code(header[kHeaderRomSizeCode]));
+    uint32_t save_size = 0;
+    checks::save_for_code(header[kHeaderSaveTypeCode], save_size, info->save_type);
+    info->save_size = int32_t(save_size);
 }

@@ -14,7 +14,7 @@ struct HeaderCase {
     uint8_t size_code, save_code;
     Damage damage;
     uint32_t rom_size, save_size;
-    SaveKind save_kind;
+    SaveType save_type;
     ChecksumState checksum;
 };
 
@@ -38,7 +38,7 @@ TEST_P(HeaderTable, DecodesFieldsAndChecksum)
     EXPECT_EQ(r.header.rom_size, c.rom_size);
     EXPECT_EQ(r.header.save_code, c.save_code);
     EXPECT_EQ(r.header.save_size, c.save_size);
-    EXPECT_EQ(r.header.save_kind, c.save_kind);
+    EXPECT_EQ(r.header.save_type, c.save_type);
     EXPECT_EQ(r.header.game_number, 0x42);
     EXPECT_TRUE(r.header.colour);
     EXPECT_EQ(r.header.flags, 0x04);
@@ -51,22 +51,19 @@ TEST_P(HeaderTable, DecodesFieldsAndChecksum)
 INSTANTIATE_TEST_SUITE_P(
     SampleRoms, HeaderTable,
     testing::Values(
-        HeaderCase{0, 0x00, Damage::None, 0x20000, 0, SaveKind::None, ChecksumState::Match},
-        HeaderCase{1, 0x01, Damage::None, 0x40000, 0x2000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{2, 0x02, Damage::None, 0x80000, 0x8000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{3, 0x03, Damage::None, 0x100000, 0x20000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{4, 0x04, Damage::None, 0x200000, 0x40000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{5, 0x05, Damage::None, 0x300000, 0x80000, SaveKind::Sram, ChecksumState::Match},
-        HeaderCase{6, 0x10, Damage::None, 0x400000, 128, SaveKind::Eeprom, ChecksumState::Match},
-        HeaderCase{7, 0x20, Damage::None, 0x600000, 2048, SaveKind::Eeprom, ChecksumState::Match},
-        HeaderCase{8, 0x50, Damage::None, 0x800000, 1024, SaveKind::Eeprom, ChecksumState::Match},
-        HeaderCase{9, 0x33, Damage::None, 0x1000000, 0, SaveKind::None, ChecksumState::Match},
-        HeaderCase{2, 0x02, Damage::FlipByte, 0x80000, 0x8000, SaveKind::Sram,
-                   ChecksumState::Mismatch},
-        HeaderCase{7, 0x01, Damage::FlipByte, 0x600000, 0x2000, SaveKind::Sram,
-                   ChecksumState::Mismatch},
-        HeaderCase{2, 0x02, Damage::ZeroSum, 0x80000, 0x8000, SaveKind::Sram,
-                   ChecksumState::NotSet}));
+        HeaderCase{0, 0x00, Damage::None, 0x20000, 0, kSaveNone, ChecksumState::Match},
+        HeaderCase{1, 0x01, Damage::None, 0x40000, 0x2000, kSaveSram, ChecksumState::Match},
+        HeaderCase{2, 0x02, Damage::None, 0x80000, 0x8000, kSaveSram, ChecksumState::Match},
+        HeaderCase{3, 0x03, Damage::None, 0x100000, 0x20000, kSaveSram, ChecksumState::Match},
+        HeaderCase{4, 0x04, Damage::None, 0x200000, 0x40000, kSaveSram, ChecksumState::Match},
+        HeaderCase{5, 0x05, Damage::None, 0x300000, 0x80000, kSaveSram, ChecksumState::Match},
+        HeaderCase{6, 0x10, Damage::None, 0x400000, 128, kSaveEeprom, ChecksumState::Match},
+        HeaderCase{7, 0x20, Damage::None, 0x600000, 2048, kSaveEeprom, ChecksumState::Match},
+        HeaderCase{8, 0x50, Damage::None, 0x800000, 1024, kSaveEeprom, ChecksumState::Match},
+        HeaderCase{9, 0x33, Damage::None, 0x1000000, 0, kSaveNone, ChecksumState::Match},
+        HeaderCase{2, 0x02, Damage::FlipByte, 0x80000, 0x8000, kSaveSram, ChecksumState::Mismatch},
+        HeaderCase{7, 0x01, Damage::FlipByte, 0x600000, 0x2000, kSaveSram, ChecksumState::Mismatch},
+        HeaderCase{2, 0x02, Damage::ZeroSum, 0x80000, 0x8000, kSaveSram, ChecksumState::NotSet}));
 
 TEST(Header, UnknownSizeCodeAndRawFlags)
 {
@@ -77,7 +74,7 @@ TEST(Header, UnknownSizeCodeAndRawFlags)
     EXPECT_FALSE(h.colour);
     EXPECT_EQ(h.version, 0x80);
     EXPECT_EQ(h.rom_size, 0u);
-    EXPECT_EQ(h.save_kind, SaveKind::None);
+    EXPECT_EQ(h.save_type, kSaveNone);
     EXPECT_EQ(h.flags, 0x05);
     EXPECT_TRUE(h.vertical);
     EXPECT_EQ(h.mapper, 0x01);

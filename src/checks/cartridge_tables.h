@@ -1,6 +1,7 @@
 // What the identification reads mean, as data: the flash chips the program
 // knows, and the game header's ROM-size and save codes. Every row is walked
-// by a self-check test; add a chip or a code here and nowhere else.
+// by a self-check test; add a chip or a code here and nowhere else. Plain
+// data, so the image checks and the reader operations share it.
 #pragma once
 
 #include <array>
