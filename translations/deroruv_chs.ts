@@ -310,10 +310,6 @@
         <translation>无法创建文件。</translation>
     </message>
     <message>
-        <source>Device no response.</source>
-        <translation>设备无响应。</translation>
-    </message>
-    <message>
         <source>Can not write file.</source>
         <translation>无法写入文件。</translation>
     </message>
@@ -370,6 +366,14 @@
     <message>
         <source>NONE</source>
         <translation>无</translation>
+    </message>
+    <message>
+        <source>Read saves twice and compare</source>
+        <translation>存档读取两次并比较</translation>
+    </message>
+    <message>
+        <source>Back up the save before writing</source>
+        <translation>写入前备份存档</translation>
     </message>
 </context>
 <context>
@@ -610,6 +614,10 @@
         <source>Writing save to cartridge from file:</source>
         <translation>正在将文件中的存档写入卡带：</translation>
     </message>
+    <message>
+        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -659,6 +667,14 @@
     <message>
         <source>Can not write a file on the reader&apos;s drive.</source>
         <translation>不能在读卡器的驱动器上写入文件。</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>设备无响应。</translation>
+    </message>
+    <message>
+        <source>The save reads differently each time, at offset %1.</source>
+        <translation>存档每次读取的结果都不一致，偏移量 %1。</translation>
     </message>
 </context>
 <context>
@@ -802,6 +818,14 @@
         <source>Check error, bolock  :</source>
         <translation>校验错误，块偏移：</translation>
     </message>
+    <message>
+        <source>The file changed after it was chosen.</source>
+        <translation>文件在选择之后被改动了。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1KB).</source>
+        <translation>映像文件大于闪存芯片（%1KB）。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -848,6 +872,22 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>校验错误，块偏移：</translation>
+    </message>
+    <message>
+        <source>Can not back up the save to %1.</source>
+        <translation>无法将存档备份到 %1。</translation>
+    </message>
+    <message>
+        <source>Save backup: %1</source>
+        <translation>存档备份：%1</translation>
+    </message>
+    <message>
+        <source>The file changed after it was chosen.</source>
+        <translation>文件在选择之后被改动了。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
+        <translation>文件大于卡带的存档存储器（%1B）。</translation>
     </message>
 </context>
 </TS>

@@ -310,10 +310,6 @@
         <translation>ファイルを作成できません。</translation>
     </message>
     <message>
-        <source>Device no response.</source>
-        <translation>デバイスが応答しません。</translation>
-    </message>
-    <message>
         <source>Can not write file.</source>
         <translation>ファイルに書き込めません。</translation>
     </message>
@@ -370,6 +366,14 @@
     <message>
         <source>NONE</source>
         <translation>なし</translation>
+    </message>
+    <message>
+        <source>Read saves twice and compare</source>
+        <translation>セーブを2回読んで比較する</translation>
+    </message>
+    <message>
+        <source>Back up the save before writing</source>
+        <translation>書き込み前にセーブをバックアップする</translation>
     </message>
 </context>
 <context>
@@ -610,6 +614,10 @@
         <source>Writing save to cartridge from file:</source>
         <translation>ファイルのセーブデータをカートリッジに書き込んでいます:</translation>
     </message>
+    <message>
+        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -659,6 +667,14 @@
     <message>
         <source>Can not write a file on the reader&apos;s drive.</source>
         <translation>リーダーのドライブにはファイルを書き込めません。</translation>
+    </message>
+    <message>
+        <source>Device no response.</source>
+        <translation>デバイスが応答しません。</translation>
+    </message>
+    <message>
+        <source>The save reads differently each time, at offset %1.</source>
+        <translation>セーブデータを読むたびに内容が異なります（オフセット %1）。</translation>
     </message>
 </context>
 <context>
@@ -802,6 +818,14 @@
         <source>Check error, bolock  :</source>
         <translation>検証エラー、ブロック位置: </translation>
     </message>
+    <message>
+        <source>The file changed after it was chosen.</source>
+        <translation>ファイルが選択後に変更されました。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1KB).</source>
+        <translation>イメージがフラッシュチップ（%1KB）より大きいです。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -848,6 +872,22 @@
     <message>
         <source>Check error, bolock  :</source>
         <translation>検証エラー、ブロック位置: </translation>
+    </message>
+    <message>
+        <source>Can not back up the save to %1.</source>
+        <translation>セーブデータを %1 にバックアップできません。</translation>
+    </message>
+    <message>
+        <source>Save backup: %1</source>
+        <translation>セーブのバックアップ: %1</translation>
+    </message>
+    <message>
+        <source>The file changed after it was chosen.</source>
+        <translation>ファイルが選択後に変更されました。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
+        <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
     </message>
 </context>
 </TS>

@@ -38,9 +38,8 @@ void ReadRamThread::run()
     const int page_bytes = std::min(save_size, kBlockSize);
     DumpCheck check(DumpCheck::Kind::Save, check_options);
     for (int i = 0; i < pages; ++i) {
-        if (write_io(kSaveBankRegister, i) == 0 ||
-            read_cartridge(kSaveWindow, buffer.data(), page_bytes) == 0)
-            return fail(tr("Device no response."));
+        if (!read_save_page(i, buffer.data(), page_bytes, read_twice))
+            return;
         if (!write_output(buffer.data(), page_bytes, tr("Can not write file.")))
             return;
         check.add(buffer.data(), size_t(page_bytes));

@@ -17,6 +17,8 @@ class ReadRamThread : public TransferWorker {
     int32_t save_size = 0;
     int32_t save_type = 0;
     CheckOptions check_options;
+    // Each page read twice and compared (see read_save_page).
+    bool read_twice = false;
 
   protected:
     void run() override;

@@ -2,12 +2,18 @@
 
 #include "block_compare.h"
 #include "cartridge_commands.h"
+#include "cartridge_map.h"
 #include "channel.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 // The phase travels queued to the window's thread, which needs its type
 // registered by the name the signal declares.
 const int kPhaseType = qRegisterMetaType<TransferWorker::Phase>("TransferWorker::Phase");
+// Reads of a page after the first comparison that may still settle it.
+constexpr int kRereads = 3;
 } // namespace
 
 void TransferWorker::start_run()
@@ -120,5 +126,33 @@ bool TransferWorker::finish_output(const QString &error)
     // The chosen name is untouched: nothing was put in its place.
     output_ = std::move(output);
     fail(error);
+    return false;
+}
+
+bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twice)
+{
+    using namespace cartridge;
+    if (write_io(kSaveBankRegister, page) == 0 || read_cartridge(kSaveWindow, dest, count) == 0) {
+        fail(tr("Device no response."));
+        return false;
+    }
+    if (!twice)
+        return true;
+    // The protocol has no acknowledgement: a reply spoilt on the way looks
+    // like data. Two reads that agree are taken as the page.
+    std::vector<uint8_t> again(static_cast<size_t>(count));
+    int differs_at = 0;
+    for (int read = 0; read < 1 + kRereads; ++read) {
+        if (read_cartridge(kSaveWindow, again.data(), count) == 0) {
+            fail(tr("Device no response."));
+            return false;
+        }
+        differs_at = first_difference(dest, again.data(), count);
+        if (differs_at < 0)
+            return true;
+        std::copy(again.begin(), again.end(), dest);
+    }
+    fail(tr("The save reads differently each time, at offset %1.")
+             .arg(page * kBlockSize + differs_at));
     return false;
 }

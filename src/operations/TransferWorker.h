@@ -77,6 +77,13 @@ class TransferWorker : public QThread {
     bool write_output(const void *data, int count, const QString &error);
     bool finish_output(const QString &error);
 
+    // Selects save page `page` and reads `count` bytes of it into `dest`.
+    // With `twice` the page is read again and compared; a difference is
+    // read again up to three times until two reads in a row agree. False
+    // after the failure ending (no answer, or reads that never agreed,
+    // naming the offset).
+    bool read_save_page(int page, uint8_t *dest, int count, bool twice);
+
   private:
     std::unique_ptr<StagedOutput> output_;
 };

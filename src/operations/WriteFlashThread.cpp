@@ -6,7 +6,9 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "user_files.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -87,28 +89,40 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
 
 void WriteFlashThread::run()
 {
+    // The whole image is read and checked before the reader is contacted:
+    // a file that cannot be read, or that changed since it was chosen, must
+    // never cost the cartridge its erase.
+    QByteArray image;
+    switch (read_input_file(file_name, kMaxRomSize, &image)) {
+    case InputResult::Read:
+        break;
+    case InputResult::Unreadable:
+        return fail(tr("Can not read file."));
+    case InputResult::TooLarge:
+        return fail(tr("Error file size, need 64KB blocks, at most 16MB."));
+    }
+    if (image.size() != file_size)
+        return fail(tr("The file changed after it was chosen."));
     if (file_size <= 0)
         return fail(tr("Error file size."));
-    // Refused before the erase: a rest after whole blocks would be dropped,
-    // and more than 256 blocks would need bank numbers below 0.
-    if (file_size % kBlockSize != 0 || file_size > kMaxRomSize)
+    // A rest after whole blocks would be dropped, and more than 256 blocks
+    // would need bank numbers below 0.
+    if (file_size % kBlockSize != 0)
         return fail(tr("Error file size, need 64KB blocks, at most 16MB."));
-    // First half: the block to program (scrambled in place while it is
-    // sent), then the file's block during the check; second half: the block
-    // read back.
-    std::vector<uint8_t> buffer(2 * kBlockSize);
-    uint8_t *const data = buffer.data();
-    uint8_t *const read_back = data + kBlockSize;
-    // An image that cannot be read must be found out before the erase.
-    const QByteArray path = file_name.toLocal8Bit();
-    if (read_file_unbuffered(path.constData(), data, kBlockSize, 0) < kBlockSize)
-        return fail(tr("Can not read file."));
+    const auto *const image_bytes = reinterpret_cast<const uint8_t *>(image.constData());
 
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
     FlashInfo chip;
-    if (detect_flash_chip(&chip) == 0)
+    const int detected = detect_flash_chip(&chip);
+    if (detected < 0)
+        return fail(tr("Device no response."));
+    if (detected == 0)
         return fail(tr("Can not flash rewriteable wsc cartridge."));
+    // A chip of known size would take the image's first blocks at bank
+    // numbers it does not have.
+    if (chip.size != 0 && file_size > chip.size)
+        return fail(tr("The image is larger than the flash chip (%1KB).").arg(chip.size / 1024));
 
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
@@ -120,6 +134,11 @@ void WriteFlashThread::run()
     emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
 
+    // First half: the block to program (scrambled in place while it is
+    // sent); second half: the block read back.
+    std::vector<uint8_t> buffer(2 * kBlockSize);
+    uint8_t *const data = buffer.data();
+    uint8_t *const read_back = data + kBlockSize;
     if (read_device_key(data) == 0)
         return fail(tr("Device no response."));
     blowfish_set_key(data);
@@ -134,8 +153,7 @@ void WriteFlashThread::run()
     Stopwatch block_watch;
     block_watch.start();
     for (int i = 0; i < blocks; ++i) {
-        if (read_file_unbuffered(path.constData(), data, kBlockSize, i * kBlockSize) < kBlockSize)
-            return fail(tr("Can not read file."));
+        std::copy_n(image_bytes + i * kBlockSize, kBlockSize, data);
         if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0)
             return fail(tr("Device no response."));
         block_watch.start();
@@ -150,7 +168,7 @@ void WriteFlashThread::run()
              tr("S"));
 
     if (verify) {
-        // The sent block was scrambled in place, so the file is read again.
+        // Compared with the image as read, not with the scrambled block sent.
         emit log(tr("Start checking,please wait"));
         emit phase_started(Phase::Verify);
         emit set_progress(0, 1);
@@ -158,12 +176,9 @@ void WriteFlashThread::run()
         for (int i = 0; i < blocks; ++i) {
             if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0)
                 return fail(tr("Device no response."));
-            if (read_file_unbuffered(path.constData(), data, kBlockSize, i * kBlockSize) <
-                kBlockSize)
-                return fail(tr("Can not read file."));
             if (read_window(kRomWindow, read_back, kBlockSize) < kBlockSize)
                 return fail(tr("Device no response."));
-            if (!check_block(i * kBlockSize, data, read_back, kBlockSize,
+            if (!check_block(i * kBlockSize, image_bytes + i * kBlockSize, read_back, kBlockSize,
                              tr("Check error, bolock  :")))
                 equal = false;
             if (!block_done((i + 1) * kBlockSize, file_size))

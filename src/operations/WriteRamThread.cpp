@@ -1,33 +1,87 @@
 #include "WriteRamThread.h"
 
 #include "cartridge_commands.h"
+#include "cartridge_info.h"
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "user_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <vector>
 
 using namespace cartridge;
 
+int WriteRamThread::save_memory_size()
+{
+    // The header sits at the end of bank 255.
+    uint8_t block[1024];
+    if (write_io(kRomBankRegister, kBankCount - 1) == 0 ||
+        read_window(kLastKilobyte, block, sizeof block) == 0) {
+        fail(tr("Device no response."));
+        return -1;
+    }
+    GameInfo game;
+    decode_game_header(block + kHeaderOffset, &game);
+    return game.save_size > 0 ? game.save_size : ram_size;
+}
+
+bool WriteRamThread::back_up_save(int size)
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/save-backups";
+    const QString name =
+        folder + QDateTime::currentDateTime().toString("/'save-'yyyyMMdd-HHmmss-zzz'.sav'");
+    std::vector<uint8_t> save(static_cast<size_t>(size));
+    const int page_bytes = std::min(size, kBlockSize);
+    for (int i = 0; i * page_bytes < size; ++i)
+        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true))
+            return false;
+    StagedOutput file(name);
+    if (!QDir().mkpath(folder) || !file.open() || !file.write(save.data(), size) ||
+        !file.commit()) {
+        fail(tr("Can not back up the save to %1.").arg(QDir::toNativeSeparators(name)));
+        return false;
+    }
+    emit log(tr("Save backup: %1").arg(QDir::toNativeSeparators(name)));
+    return true;
+}
+
 void WriteRamThread::run()
 {
+    // The file is read whole first: one that cannot be read, or changed
+    // since it was chosen, is refused before the reader is contacted.
+    QByteArray content;
+    if (read_input_file(file_name, kMaxRomSize, &content) == InputResult::Unreadable)
+        return fail(tr("Can not read file."));
+    if (content.size() != file_size)
+        return fail(tr("The file changed after it was chosen."));
     if (file_size <= 0)
         return fail(tr("Error file size."));
     // A rest after whole pages would be dropped without a word.
     if (file_size > kBlockSize && file_size % kBlockSize != 0)
         return fail(tr("Error file size, need 64KB pages."));
+    const auto *const file_bytes = reinterpret_cast<const uint8_t *>(content.constData());
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
+    // More than the save memory holds would wrap over its own start.
+    const int memory = save_memory_size();
+    if (memory < 0)
+        return;
+    if (file_size > memory && !allow_oversize)
+        return fail(tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 
-    // First half: the page to write, then the page read back; second half:
-    // the file's page during the check.
+    // First half: the page to write, then the page read back.
     std::vector<uint8_t> buffer(2 * kBlockSize);
     uint8_t *const data = buffer.data();
-    uint8_t *const file_page = data + kBlockSize;
-    const QByteArray path = file_name.toLocal8Bit();
 
     emit log(tr("Start writing,please wait"));
+    if (backup && !back_up_save(memory > 0 ? memory : file_size))
+        return;
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);
     Stopwatch watch;
@@ -41,8 +95,7 @@ void WriteRamThread::run()
     for (int i = 0; i < pages; ++i) {
         if (write_io(kSaveBankRegister, i) == 0)
             return fail(tr("Device no response."));
-        if (read_file_unbuffered(path.constData(), data, page_bytes, i * kBlockSize) < page_bytes)
-            return fail(tr("Can not read file."));
+        std::copy_n(file_bytes + i * kBlockSize, page_bytes, data);
         if (write_save_blocks(kSaveWindow, data, page_bytes) == 0)
             return fail(tr("Device no response."));
         if (paged && !block_done((i + 1) * kBlockSize, file_size))
@@ -59,10 +112,7 @@ void WriteRamThread::run()
             if (write_io(kSaveBankRegister, i) == 0 ||
                 read_cartridge(kSaveWindow, data, page_bytes) == 0)
                 return fail(tr("Device no response."));
-            if (read_file_unbuffered(path.constData(), file_page, page_bytes, i * kBlockSize) <
-                page_bytes)
-                return fail(tr("Can not read file."));
-            if (!check_block(i * kBlockSize, file_page, data, page_bytes,
+            if (!check_block(i * kBlockSize, file_bytes + i * kBlockSize, data, page_bytes,
                              tr("Check error, bolock  :")))
                 equal = false;
             if (paged && !block_done((i + 1) * kBlockSize, file_size))

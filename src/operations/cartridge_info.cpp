@@ -25,13 +25,17 @@ int detect_flash_chip(FlashInfo *info)
 {
     using namespace cartridge;
     info->detected = false;
-    write_io(kRomBankRegister, kLastBank);
-    write_cartridge_byte(kFlashUnlock1, 0xAA);
-    write_cartridge_byte(kFlashUnlock2, 0x55);
-    write_cartridge_byte(kFlashUnlock1, 0x90);
+    // Every step is sent even after one failed, so the chip is never left
+    // in identifier mode by this function.
+    bool answered = write_io(kRomBankRegister, kLastBank) != 0;
+    answered &= write_cartridge_byte(kFlashUnlock1, 0xAA) != 0;
+    answered &= write_cartridge_byte(kFlashUnlock2, 0x55) != 0;
+    answered &= write_cartridge_byte(kFlashUnlock1, 0x90) != 0;
     uint8_t block[kIdBlock];
-    read_window(kRomWindow, block, kIdBlock);
-    write_cartridge_byte(kRomWindow, 0xF0);
+    answered &= read_window(kRomWindow, block, kIdBlock) != 0;
+    answered &= write_cartridge_byte(kRomWindow, 0xF0) != 0;
+    if (!answered)
+        return -1;
 
     if (std::memcmp(block, block + kIdRepeat, kIdCompare) != 0)
         return 0;

@@ -25,7 +25,8 @@ constexpr int kHeaderRomSizeCode = 4;
 constexpr int kHeaderSaveTypeCode = 5;
 
 // Puts the chip of bank 255 into identifier mode, reads the identifiers and
-// returns the chip to reading. 1 when a flash chip answered, else 0.
+// returns the chip to reading. 1 when a flash chip answered, 0 when none
+// did, -1 when the reader itself did not answer.
 int detect_flash_chip(FlashInfo *info);
 // Decodes the ROM size and save type codes; `header` points at the byte of
 // address 0xFFFF6.

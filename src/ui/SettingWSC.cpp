@@ -70,12 +70,19 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     ramSizeChoice = new QComboBox(this);
     burnTypeChoice = new QComboBox(this);
     verifyBox = new QCheckBox(tr("Verify the data after writing"), this);
+    readTwiceBox = new QCheckBox(tr("Read saves twice and compare"), this);
+    backupBox = new QCheckBox(tr("Back up the save before writing"), this);
+    // Both guard the user's saves, so they start switched on.
+    readTwiceBox->setChecked(true);
+    backupBox->setChecked(true);
     // Names for finding the controls (tests, accessibility tools).
     romSizeChoice->setObjectName(QStringLiteral("romSizeChoice"));
     ramTypeChoice->setObjectName(QStringLiteral("ramTypeChoice"));
     ramSizeChoice->setObjectName(QStringLiteral("ramSizeChoice"));
     burnTypeChoice->setObjectName(QStringLiteral("burnTypeChoice"));
     verifyBox->setObjectName(QStringLiteral("verifyBox"));
+    readTwiceBox->setObjectName(QStringLiteral("readTwiceBox"));
+    backupBox->setObjectName(QStringLiteral("backupBox"));
 
     // RAM SIZE stands above RAM TYPE.
     labelsColumn->addWidget(romSizeLabel);
@@ -87,6 +94,8 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     choicesColumn->addWidget(ramTypeChoice);
     choicesColumn->addWidget(burnTypeChoice);
     verifyRow->addWidget(verifyBox);
+    verifyRow->addWidget(readTwiceBox);
+    verifyRow->addWidget(backupBox);
     columnsRow->addLayout(labelsColumn);
     columnsRow->addLayout(choicesColumn);
     mainColumn->addLayout(columnsRow);
@@ -200,4 +209,12 @@ int SettingWSC::getFlaType()
 bool SettingWSC::getCheckType()
 {
     return verifyBox->isChecked();
+}
+bool SettingWSC::getReadTwice() const
+{
+    return readTwiceBox->isChecked();
+}
+bool SettingWSC::getBackup() const
+{
+    return backupBox->isChecked();
 }

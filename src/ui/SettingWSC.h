@@ -22,6 +22,10 @@ class SettingWSC : public QGroupBox {
     // The same within the size table of the current RAM type; nothing
     // changes while there is no save memory.
     void selectRamSize(int size);
+    // Save reads compare two reads of every page.
+    bool getReadTwice() const;
+    // Save writes first copy the save memory to the user's data folder.
+    bool getBackup() const;
 
   public slots:
     // Each setter takes a row index of its table and shows that row.
@@ -43,6 +47,8 @@ class SettingWSC : public QGroupBox {
     QComboBox *ramSizeChoice;
     QComboBox *burnTypeChoice;
     QCheckBox *verifyBox;
+    QCheckBox *readTwiceBox;
+    QCheckBox *backupBox;
     QLabel *romSizeLabel;
     QLabel *ramTypeLabel;
     QLabel *ramSizeLabel;

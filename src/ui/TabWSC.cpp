@@ -17,6 +17,7 @@
 #include "cartridge_map.h"
 #include "cartridge_report.h"
 #include "channel.h"
+#include "confirm_dialog.h"
 #include "file_dialog.h"
 #include "setting_tables.h"
 
@@ -310,6 +311,7 @@ void TabWSC::push_read_ram()
     readRamThread->save_size = settings->getRamSize();
     readRamThread->save_type = settings->getRamType();
     readRamThread->check_options = checks->options();
+    readRamThread->read_twice = settings->getReadTwice();
     start_worker(readRamThread);
     info(tr("Reading save to file:") + QLatin1Char('\n') + name);
 }
@@ -335,10 +337,25 @@ void TabWSC::push_write_ram()
                                         tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())
         return;
+    // More than the save memory holds wraps over its start: written only
+    // when the user says so.
+    const int size = file_size_of(name);
+    const int ram_size = settings->getRamSize();
+    const bool oversize = size > ram_size;
+    if (oversize &&
+        !confirm(this, tr("Write RAM"),
+                 tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
+                    "overwrites the start of the save memory again. Write it anyway?")
+                     .arg(size)
+                     .arg(ram_size)))
+        return;
     writeRamThread->wait();
     writeRamThread->file_name = name;
     writeRamThread->verify = settings->getCheckType();
-    writeRamThread->file_size = file_size_of(name);
+    writeRamThread->file_size = size;
+    writeRamThread->ram_size = ram_size;
+    writeRamThread->allow_oversize = oversize;
+    writeRamThread->backup = settings->getBackup();
     start_worker(writeRamThread);
     info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
 }

@@ -23,7 +23,7 @@ class TestFuseEndToEnd : public QObject {
 
     void dump_save_and_flash_through_the_mount()
     {
-        const Bytes rom = sample_rom::generate(2, 2); // 512 KB
+        const Bytes rom = sample_rom::generate(2, 3); // 512 KB, 128 KB SRAM
         QTemporaryDir files;
         const QString rom_path = files.filePath("cart.ws");
         QVERIFY(write_file(rom_path, rom));

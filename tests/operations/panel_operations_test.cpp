@@ -6,6 +6,7 @@
 #include "SettingWSC.h"
 #include "TabDialog.h"
 #include "TabWSC.h"
+#include "confirm_dialog.h"
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "gated_volume.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +67,9 @@ Q_DECLARE_METATYPE(ReaderOptions)
 class TestPanelOperations : public QObject {
     Q_OBJECT
   private slots:
+    // Save backups made by Write RAM go to a test folder, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void info_reports_and_applies_the_header_data()
     {
         QTest::addColumn<ReaderOptions>("options");
@@ -165,6 +170,9 @@ class TestPanelOperations : public QObject {
         settings(tab)->setRamType(1); // SRAM, 8 KB
 
         set_next_file_name(file);
+        // The file is larger than the 8 KB chosen: the user says go on.
+        if (slot == "push_write_ram")
+            set_next_confirmation(true);
         QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
 
         QTRY_VERIFY(paragraphs(tab).contains(">Success!"));

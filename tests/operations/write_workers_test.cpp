@@ -75,6 +75,7 @@ class TestWriteWorkers : public QObject {
         worker.file_name = dir.filePath("in.sav");
         QVERIFY(write_file(worker.file_name, save));
         worker.file_size = size;
+        worker.ram_size = size;
         worker.verify = true;
 
         const RunReport run = run_worker(worker);
@@ -122,6 +123,7 @@ class TestWriteWorkers : public QObject {
         worker.file_name = dir.filePath("in.sav");
         QVERIFY(write_file(worker.file_name, random_bytes(131072, 2)));
         worker.file_size = 131072;
+        worker.ram_size = 131072;
         worker.verify = true;
 
         const RunReport run = run_worker(worker);
@@ -142,10 +144,11 @@ class TestWriteWorkers : public QObject {
         QTest::newRow("empty file") << 0 << true << -1 << "Error file size." << false;
         QTest::newRow("over 64 KB, not whole pages")
             << 100000 << true << -1 << "Error file size, need 64KB pages." << false;
-        QTest::newRow("file vanished") << 8192 << false << -1 << "Can not read file." << true;
-        // The reader goes after init, page 0's select and its write.
+        QTest::newRow("file vanished") << 8192 << false << -1 << "Can not read file." << false;
+        // The reader goes after init, the header's bank select, page 0's
+        // select and its write.
         QTest::newRow("unplugged after page 0")
-            << 131072 << true << 3 << "Device no response." << true;
+            << 131072 << true << 4 << "Device no response." << true;
     }
     void save_write_refusals_and_failures()
     {
@@ -164,6 +167,7 @@ class TestWriteWorkers : public QObject {
         if (fileExists)
             QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 4)));
         worker.file_size = fileSize;
+        worker.ram_size = 131072;
         worker.verify = true;
 
         const RunReport run = run_worker(worker);
@@ -190,7 +194,7 @@ class TestWriteWorkers : public QObject {
         QTest::newRow("FAST, fast chip") << false << 0x01 << 0x7E << 524288 << 0x0C << 137;
         QTest::newRow("FAST, low-speed chip") << false << 0x04 << 0x0C << 524288 << 0x0A << 132;
         QTest::newRow("FAST, unlisted chip") << false << 0x89 << 0x7E << 524288 << 0x0A << 132;
-        QTest::newRow("STABLE, 16 MB image") << true << 0x01 << 0x7E << 16777216 << 0x0A << 132;
+        QTest::newRow("STABLE, 16 MB image") << true << 0x89 << 0x7E << 16777216 << 0x0A << 132;
     }
     void flash_round_trip()
     {
@@ -315,9 +319,10 @@ class TestWriteWorkers : public QObject {
 
     void flash_check_error_fails_after_checking_every_block()
     {
-        // A 512 KB chip under a 1 MB image: the lower half of the image
+        // A 512 KB chip of a kind the program does not know (so the image
+        // is not refused) under a 1 MB image: the lower half of the image
         // lands on the same cells as the upper half.
-        ReaderOptions options = flash_cart(0x04, 0x0C);
+        ReaderOptions options = flash_cart(0x89, 0x7E);
         options.cartridge.flash_size = 524288;
         ReaderRig rig(options);
         QTemporaryDir dir;
@@ -343,10 +348,10 @@ class TestWriteWorkers : public QObject {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("contacted");
         const QString blocks = "Error file size, need 64KB blocks, at most 16MB.";
-        QTest::newRow("empty file") << 0 << false << false << "Error file size." << false;
-        QTest::newRow("under one block") << 30000 << false << false << blocks << false;
-        QTest::newRow("not whole blocks") << 600000 << false << false << blocks << false;
-        QTest::newRow("over 16 MB") << 16777216 + kBlock << false << false << blocks << false;
+        QTest::newRow("empty file") << 0 << true << false << "Error file size." << false;
+        QTest::newRow("under one block") << 30000 << true << false << blocks << false;
+        QTest::newRow("not whole blocks") << 600000 << true << false << blocks << false;
+        QTest::newRow("over 16 MB") << 16777216 + kBlock << true << false << blocks << false;
         QTest::newRow("file vanished") << 524288 << false << false << "Can not read file." << false;
         QTest::newRow("mask ROM") << 524288 << true << true
                                   << "Can not flash rewriteable wsc cartridge." << true;
@@ -368,7 +373,7 @@ class TestWriteWorkers : public QObject {
         WriteFlashThread worker;
         worker.file_name = dir.filePath("in.ws");
         if (fileExists)
-            QVERIFY(write_file(worker.file_name, flash_image(fileSize)));
+            QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 4)));
         worker.file_size = fileSize;
 
         const RunReport run = run_worker(worker);

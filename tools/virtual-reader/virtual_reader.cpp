@@ -44,7 +44,6 @@ constexpr uint16_t kBootloaderDataMax = reader_sector::kCheck - reader_sector::k
 // all zero into the firmware.
 constexpr uint32_t kRebootIntoBootloader = 0x00000100;
 constexpr uint32_t kRebootIntoFirmware = 0;
-constexpr uint8_t kReplyCorruption = 0xA5;
 
 const char *const kFileNames[] = {"CMD.CMD", "H-DRIVER.DMP", "DUMP.ROM"};
 
@@ -154,7 +153,7 @@ int64_t VirtualReader::read(ReaderFile file, uint64_t offset, uint8_t *data, siz
 }
 
 // The reply at 0, the identification block at 0x8000, zeros elsewhere.
-void VirtualReader::read_reply_file(uint64_t offset, uint8_t *data, size_t n) const
+void VirtualReader::read_reply_file(uint64_t offset, uint8_t *data, size_t n)
 {
     std::fill_n(data, n, 0);
     const uint64_t end = offset + n;
@@ -169,7 +168,9 @@ void VirtualReader::read_reply_file(uint64_t offset, uint8_t *data, size_t n) co
         }
     }
     // The reply comes first where the two would meet.
-    const uint8_t corruption = options_.faults.corrupt_replies ? kReplyCorruption : 0;
+    // Noise on the link: a different alteration at every read, never none.
+    const uint8_t corruption =
+        options_.faults.corrupt_replies ? uint8_t(1 + corrupted_reads_++ % 255) : 0;
     for (uint64_t at = offset; at < std::min<uint64_t>(end, reply_.size()); ++at)
         data[at - offset] = reply_[size_t(at)] ^ corruption;
 }

@@ -42,7 +42,7 @@ struct ReaderFaults {
     bool erase_never_ends = false;
     int64_t slow_block_write_us = 0; // extra time per programming command file
     int failing_firmware_bank = -1;  // this bank's written data lands corrupted
-    bool corrupt_replies = false;    // reply bytes at offset 0 arrive altered
+    bool corrupt_replies = false; // reply bytes at offset 0 arrive altered, differently each read
     // Weak cells that read back inverted (-1: none): a ROM byte at bank
     // number * 64 KB + offset in the bank, a save memory byte at its offset.
     int64_t weak_rom_byte = -1;
@@ -129,7 +129,7 @@ class VirtualReader {
     enum class Reboot { None, IntoBootloader, IntoFirmware };
 
     void spend_access(size_t bytes);
-    void read_reply_file(uint64_t offset, uint8_t *data, size_t n) const;
+    void read_reply_file(uint64_t offset, uint8_t *data, size_t n);
     bool process_sector(const uint8_t *sector, bool first_in_file);
     bool application_command(const uint8_t *sector, bool blank_class, bool first_in_file);
     bool bootloader_command(const uint8_t *sector, bool first_in_file);
@@ -156,4 +156,5 @@ class VirtualReader {
     bool programmed_in_file_ = false;
     std::vector<TraceEntry> trace_;
     ReaderCounters counters_;
+    uint32_t corrupted_reads_ = 0;
 };

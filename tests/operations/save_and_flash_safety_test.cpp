@@ -1,0 +1,260 @@
+// What must hold before a write changes a cartridge, and a save read that
+// cannot be trusted: oversize saves and images refused, the flash image read
+// whole before the erase, the save backed up before it is overwritten, a
+// reader that dies during chip detection named as such, and replies that
+// change from read to read ending the save read as a failure.
+#include "ReadRamThread.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr uint8_t kSave32K = 0x02;
+constexpr uint8_t kNoSave = 0x00;
+
+// A cartridge whose header declares `save_code`, with `sram` bytes of SRAM.
+ReaderOptions cart_declaring(uint8_t save_code, int sram)
+{
+    ReaderOptions options;
+    options.cartridge.rom = sample_rom::generate(2, save_code);
+    options.cartridge.sram_size = uint32_t(sram);
+    options.cartridge.erase_time_us = 1'000'000;
+    return options;
+}
+
+// The chip-erase command's last cycle, which only an erase sends.
+bool erased(const ReaderRig &rig)
+{
+    for (const TraceEntry &e : rig.commands(kOpByteWrite))
+        if (e.value == 0x10)
+            return true;
+    return false;
+}
+
+QString backup_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/save-backups";
+}
+
+} // namespace
+
+class TestSaveAndFlashSafety : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        // Backups go to a test folder, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QDir(backup_folder()).removeRecursively();
+    }
+    void cleanupTestCase() { QDir(backup_folder()).removeRecursively(); }
+
+    void oversize_save_data()
+    {
+        QTest::addColumn<int>("saveCode");
+        QTest::addColumn<int>("ramSize"); // the RAM SIZE chosen
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("message"); // empty: written
+        QTest::newRow("header 32 KB, file 64 KB")
+            << int(kSave32K) << 524288 << 65536 << false
+            << "The file is larger than the cartridge's save memory (32768B).";
+        QTest::newRow("no save declared, RAM SIZE 8 KB, file 32 KB")
+            << int(kNoSave) << 8192 << 32768 << false
+            << "The file is larger than the cartridge's save memory (8192B).";
+        QTest::newRow("header 32 KB, file 64 KB, confirmed")
+            << int(kSave32K) << 32768 << 65536 << true << QString();
+        QTest::newRow("header 32 KB, file 32 KB") << int(kSave32K) << 0 << 32768 << false << QString();
+    }
+    void oversize_save()
+    {
+        QFETCH(int, saveCode);
+        QFETCH(int, ramSize);
+        QFETCH(int, fileSize);
+        QFETCH(bool, allowed);
+        QFETCH(QString, message);
+        ReaderRig rig(cart_declaring(uint8_t(saveCode), 32768));
+        QTemporaryDir dir;
+        WriteRamThread worker;
+        worker.file_name = dir.filePath("big.sav");
+        QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 3)));
+        worker.file_size = fileSize;
+        worker.ram_size = ramSize;
+        worker.allow_oversize = allowed;
+
+        const RunReport run = run_worker(worker);
+
+        if (message.isEmpty()) {
+            QCOMPARE(run.result(), 1);
+            QVERIFY(!rig.commands(kOpSaveWrite).empty());
+        } else {
+            QCOMPARE(run.result(), 0);
+            QCOMPARE(run.log, QStringList{message});
+            QVERIFY(rig.commands(kOpSaveWrite).empty());
+        }
+    }
+
+    void flash_image_refused_before_the_erase_data()
+    {
+        QTest::addColumn<int>("chosenSize"); // the size when it was chosen
+        QTest::addColumn<QString>("change"); // what happens to it afterwards
+        QTest::addColumn<int>("manufacturer");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("contacted");
+        QTest::newRow("shrinks after it was chosen")
+            << 524288 << "shrink" << 0x01 << 0x7E << "The file changed after it was chosen."
+            << false;
+        QTest::newRow("vanishes after it was chosen")
+            << 524288 << "remove" << 0x01 << 0x7E << "Can not read file." << false;
+        QTest::newRow("missing when chosen")
+            << 0 << "remove" << 0x01 << 0x7E << "Can not read file." << false;
+        QTest::newRow("a folder") << 4096 << "folder" << 0x01 << 0x7E << "Can not read file."
+                                  << false;
+        QTest::newRow("1 MB image, 512 KB chip")
+            << 1048576 << "" << 0x04 << 0x0C << "The image is larger than the flash chip (512KB)."
+            << true;
+        QTest::newRow("16 MB image, 8 MB chip")
+            << 16777216 << "" << 0x01 << 0x7E << "The image is larger than the flash chip (8192KB)."
+            << true;
+    }
+    void flash_image_refused_before_the_erase()
+    {
+        QFETCH(int, chosenSize);
+        QFETCH(QString, change);
+        QFETCH(int, manufacturer);
+        QFETCH(int, device);
+        QFETCH(QString, message);
+        QFETCH(bool, contacted);
+        ReaderOptions options;
+        options.cartridge.manufacturer = uint8_t(manufacturer);
+        options.cartridge.device = uint8_t(device);
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("image.ws");
+        QVERIFY(write_file(worker.file_name, random_bytes(qMax(chosenSize, 1), 6)));
+        worker.file_size = chosenSize;
+        if (change == "shrink")
+            QVERIFY(QFile::resize(worker.file_name, 65536));
+        else if (change == "remove")
+            QVERIFY(QFile::remove(worker.file_name));
+        else if (change == "folder")
+            worker.file_name = dir.path();
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), message);
+        QVERIFY(!erased(rig));
+        QVERIFY(rig.commands(kOpProgramFast).empty());
+        QCOMPARE(!rig.reader->trace().empty(), contacted);
+    }
+
+    void reader_dying_during_chip_detection()
+    {
+        ReaderRig rig;
+        ReaderFaults faults;
+        faults.unplug_after_commands = 2; // init and the bank select
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        WriteFlashThread worker;
+        worker.file_name = dir.filePath("image.ws");
+        QVERIFY(write_file(worker.file_name, random_bytes(524288, 6)));
+        worker.file_size = 524288;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log, QStringList{"Device no response."});
+    }
+
+    void save_backed_up_before_writing()
+    {
+        ReaderRig rig(cart_declaring(kSave32K, 32768));
+        const Bytes previous = random_bytes(32768, 41);
+        rig.reader->cartridge().sram() = previous;
+        QTemporaryDir dir;
+        const Bytes next = random_bytes(32768, 42);
+        WriteRamThread worker;
+        worker.file_name = dir.filePath("next.sav");
+        QVERIFY(write_file(worker.file_name, next));
+        worker.file_size = 32768;
+        worker.backup = true;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(rig.reader->cartridge().sram() == next);
+        const QStringList named = run.log.filter("Save backup: ");
+        QCOMPARE(named.size(), 1);
+        const QString backup = named.front().mid(QString("Save backup: ").size());
+        QVERIFY2(backup.startsWith(QDir::toNativeSeparators(backup_folder())), qPrintable(backup));
+        QVERIFY(read_file(QDir::fromNativeSeparators(backup)) == previous);
+    }
+
+    // The protocol has no acknowledgement: a reply spoilt on the way must
+    // not become the user's save, nor let a write go ahead without backup.
+    void replies_that_change_between_reads()
+    {
+        ReaderRig rig(cart_declaring(kSave32K, 131072));
+        ReaderFaults faults;
+        faults.corrupt_replies = true;
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath("earlier.sav");
+        const Bytes kept = random_bytes(1000, 8);
+        QVERIFY(write_file(earlier, kept));
+
+        ReadRamThread read;
+        read.file_name = earlier;
+        read.save_size = 131072;
+        read.save_type = 1;
+        read.read_twice = true;
+        const RunReport reading = run_worker(read);
+        QCOMPARE(reading.result(), 0);
+        QVERIFY(reading.log.contains("The save reads differently each time, at offset 0."));
+        QVERIFY(read_file(earlier) == kept);
+
+        WriteRamThread write;
+        write.file_name = dir.filePath("next.sav");
+        QVERIFY(write_file(write.file_name, random_bytes(32768, 9)));
+        write.file_size = 32768;
+        write.backup = true;
+        const RunReport writing = run_worker(write);
+        QCOMPARE(writing.result(), 0);
+        QVERIFY(rig.commands(kOpSaveWrite).empty());
+    }
+
+    void save_read_twice_reads_every_page_twice()
+    {
+        ReaderRig rig(cart_declaring(kSave32K, 131072));
+        const Bytes sram = random_bytes(131072, 12);
+        rig.reader->cartridge().sram() = sram;
+        QTemporaryDir dir;
+        ReadRamThread read;
+        read.file_name = dir.filePath("save.sav");
+        read.save_size = 131072;
+        read.save_type = 1;
+        read.read_twice = true;
+
+        QCOMPARE(run_worker(read).result(), 1);
+
+        QVERIFY(read_file(read.file_name) == sram);
+        int requested = 0;
+        for (const TraceEntry &e : rig.commands(kOpReadBlock))
+            requested += int(e.length);
+        QCOMPARE(requested, 2 * 131072);
+        QVERIFY(rig.io_writes(kSaveBank) == (std::vector<uint32_t>{0, 1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveAndFlashSafety)
+#include "save_and_flash_safety_test.moc"
