@@ -71,7 +71,8 @@ class TestSaveAndFlashSafety : public QObject {
             << "The file is larger than the cartridge's save memory (8192B).";
         QTest::newRow("header 32 KB, file 64 KB, confirmed")
             << int(kSave32K) << 32768 << 65536 << true << QString();
-        QTest::newRow("header 32 KB, file 32 KB") << int(kSave32K) << 0 << 32768 << false << QString();
+        QTest::newRow("header 32 KB, file 32 KB")
+            << int(kSave32K) << 0 << 32768 << false << QString();
     }
     void oversize_save()
     {
