@@ -210,11 +210,11 @@ bool SettingWSC::getCheckType()
 {
     return verifyBox->isChecked();
 }
-bool SettingWSC::getReadTwice() const
+bool SettingWSC::read_twice() const
 {
     return readTwiceBox->isChecked();
 }
-bool SettingWSC::getBackup() const
+bool SettingWSC::backup_before_write() const
 {
     return backupBox->isChecked();
 }

@@ -23,9 +23,9 @@ class SettingWSC : public QGroupBox {
     // changes while there is no save memory.
     void selectRamSize(int size);
     // Save reads compare two reads of every page.
-    bool getReadTwice() const;
+    bool read_twice() const;
     // Save writes first copy the save memory to the user's data folder.
-    bool getBackup() const;
+    bool backup_before_write() const;
 
   public slots:
     // Each setter takes a row index of its table and shows that row.

@@ -311,7 +311,7 @@ void TabWSC::push_read_ram()
     readRamThread->save_size = settings->getRamSize();
     readRamThread->save_type = settings->getRamType();
     readRamThread->check_options = checks->options();
-    readRamThread->read_twice = settings->getReadTwice();
+    readRamThread->read_twice = settings->read_twice();
     start_worker(readRamThread);
     info(tr("Reading save to file:") + QLatin1Char('\n') + name);
 }
@@ -355,7 +355,7 @@ void TabWSC::push_write_ram()
     writeRamThread->file_size = size;
     writeRamThread->ram_size = ram_size;
     writeRamThread->allow_oversize = oversize;
-    writeRamThread->backup = settings->getBackup();
+    writeRamThread->backup = settings->backup_before_write();
     start_worker(writeRamThread);
     info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
 }

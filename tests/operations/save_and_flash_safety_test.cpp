@@ -6,8 +6,8 @@
 #include "ReadRamThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
-#include "reader_rig.h"
 #include "sample_rom.h"
+#include "worker_run.h"
 
 #include <QDir>
 #include <QStandardPaths>

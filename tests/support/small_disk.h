@@ -3,13 +3,14 @@
 // sees it and it goes away with the process.
 #pragma once
 
+#include "private_mounts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 
 class SmallDisk {
@@ -20,8 +21,9 @@ class SmallDisk {
             why_ = "no temporary folder";
             return;
         }
-        if (!private_namespace()) {
-            why_ = QString("no private mount namespace: ") + std::strerror(errno);
+        const std::string no_namespace = enter_private_mounts();
+        if (!no_namespace.empty()) {
+            why_ = QString::fromStdString(no_namespace);
             return;
         }
         const QByteArray options = "size=" + QByteArray::number(bytes);
@@ -47,15 +49,6 @@ class SmallDisk {
     QString path() const { return dir_.path(); }
 
   private:
-    // Once per process: a mount namespace of its own whose mounts do not
-    // propagate back to the machine's.
-    static bool private_namespace()
-    {
-        static const bool done = ::unshare(CLONE_NEWNS) == 0 &&
-                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return done;
-    }
-
     QTemporaryDir dir_;
     bool ok_ = false;
     QString why_;
