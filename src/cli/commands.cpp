@@ -261,6 +261,9 @@ int write_save(Session &s, Interrupts &interrupts)
     worker.verify = s.request().verify;
     if (!input_file(s, worker.file_name, &worker.file_size))
         return kExitUsage;
+    // The header's save size still limits the file; without one the file's
+    // own size is taken as chosen.
+    worker.ram_size = worker.file_size;
     const int code = s.attach_reader(false);
     if (code != kExitSuccess)
         return code;
