@@ -57,6 +57,7 @@ class TestCheckPass : public QObject {
         worker.file_name = dir.filePath("in.sav");
         QVERIFY(write_file(worker.file_name, random_bytes(size, 5)));
         worker.file_size = size;
+        worker.ram_size = size;
         worker.verify = true;
 
         const RunReport run = run_worker(worker);

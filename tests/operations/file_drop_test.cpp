@@ -8,6 +8,7 @@
 #include "reader_volume.h"
 #include "worker_run.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -69,6 +70,11 @@ Outcome run_to(const std::function<void(TabWSC &)> &start)
 {
     ReaderRig rig;
     TabWSC tab;
+    QObject *settings = tab.findChild<QObject *>("settings");
+    QMetaObject::invokeMethod(settings, "setRamType", Q_ARG(int, 1));
+    QMetaObject::invokeMethod(settings, "setRamSize", Q_ARG(int, 1)); // 256 Kbit, the save's size
+    // The save backup's name carries the time, which differs between runs.
+    tab.findChild<QCheckBox *>("backupBox")->setChecked(false);
     start(tab);
     // Idle again: the result has been shown and the worker's thread is done.
     QPushButton *cancel = tab.findChild<QPushButton *>("cancelButton");

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +75,9 @@ Q_DECLARE_METATYPE(ReaderFaults)
 class TestPanelWiring : public QObject {
     Q_OBJECT
   private slots:
+    // Save backups made by Write RAM go to a test folder, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void flash_takes_burn_type_and_verify_data()
     {
         QTest::addColumn<int>("burn_type");
@@ -113,30 +118,62 @@ class TestPanelWiring : public QObject {
         QCOMPARE(paragraphs(tab).contains("Start checking,please wait"), verify);
     }
 
-    void save_write_takes_verify_data()
+    void save_write_takes_verify_and_backup_data()
     {
         QTest::addColumn<bool>("verify");
-        QTest::newRow("no check") << false;
-        QTest::newRow("check") << true;
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("no check, no backup") << false << false;
+        QTest::newRow("check") << true << false;
+        QTest::newRow("backup") << false << true;
+        QTest::newRow("check and backup") << true << true;
     }
-    void save_write_takes_verify()
+    void save_write_takes_verify_and_backup()
     {
         QFETCH(bool, verify);
+        QFETCH(bool, backup);
         ReaderRig rig(flash_cart());
         QTemporaryDir dir;
         const QString save = dir.filePath("in.sav");
         QVERIFY(write_file(save, random_bytes(2 * kBlock, 7)));
         TabWSC tab;
+        settings(tab)->setRamType(kSaveSram);
+        settings(tab)->setRamSize(2); // 1 Mbit, the file's size
         tab.findChild<QCheckBox *>("verifyBox")->setChecked(verify);
+        tab.findChild<QCheckBox *>("backupBox")->setChecked(backup);
 
         run_slot(tab, "push_write_ram", save);
 
         QVERIFY(paragraphs(tab).contains(">Success!"));
-        std::vector<uint32_t> pages{0, 1};
+        // The backup reads both pages before the first is written.
+        std::vector<uint32_t> pages;
+        if (backup)
+            pages.insert(pages.end(), {0, 1});
+        pages.insert(pages.end(), {0, 1});
         if (verify)
             pages.insert(pages.end(), {0, 1});
         QVERIFY(rig.io_writes(kSaveBank) == pages);
-        QCOMPARE(int(rig.commands(kOpReadBlock).size()) > 0, verify);
+        QCOMPARE(int(rig.commands(kOpReadBlock).size()) > 0, verify || backup);
+        QCOMPARE(paragraphs(tab).filter(QRegularExpression("^Save backup: ")).size(), int(backup));
+    }
+
+    void save_read_takes_read_twice()
+    {
+        int reads[2] = {};
+        for (const bool twice : {false, true}) {
+            ReaderRig rig(flash_cart());
+            QTemporaryDir dir;
+            TabWSC tab;
+            settings(tab)->setRamType(kSaveSram);
+            settings(tab)->setRamSize(2);
+            tab.findChild<QCheckBox *>("readTwiceBox")->setChecked(twice);
+
+            run_slot(tab, "push_read_ram", dir.filePath("out.sav"));
+
+            QVERIFY(paragraphs(tab).contains(">Success!"));
+            reads[twice] = int(rig.commands(kOpReadBlock).size());
+        }
+        QVERIFY(reads[0] > 0);
+        QCOMPARE(reads[1], 2 * reads[0]);
     }
 
     void dump_and_save_read_take_their_sizes_data()
@@ -189,6 +226,8 @@ class TestPanelWiring : public QObject {
         settings(tab)->setRamType(kSaveSram);
         settings(tab)->setRamSize(2); // 1 Mbit: two pages
         tab.findChild<QCheckBox *>("verifyBox")->setChecked(false);
+        // The save backup's page reads would come before the first block.
+        tab.findChild<QCheckBox *>("backupBox")->setChecked(false);
         const QByteArray name = slot.toLatin1();
 
         // The run waits at its first command while Cancel is clicked.
@@ -226,6 +265,7 @@ class TestPanelWiring : public QObject {
         auto *tab = new TabWSC;
         settings(*tab)->setRamType(kSaveSram);
         settings(*tab)->setRamSize(2);
+        tab->findChild<QCheckBox *>("backupBox")->setChecked(false);
         const QList<QThread *> found = tab->findChildren<QThread *>();
         QCOMPARE(found.size(), 5);
         const QList<QPointer<QThread>> workers(found.begin(), found.end());

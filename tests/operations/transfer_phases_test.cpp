@@ -7,12 +7,16 @@
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 class TestTransferPhases : public QObject {
     Q_OBJECT
   private slots:
+    // Save backups made by Write RAM go to a test folder, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void phases_are_named_in_order_data()
     {
         QTest::addColumn<QString>("slot");
@@ -39,8 +43,9 @@ class TestTransferPhases : public QObject {
         QVERIFY(write_file(file, random_bytes(524288, 9)));
         TabWSC tab;
         tab.findChild<QCheckBox *>()->setChecked(verify);
-        QMetaObject::invokeMethod(tab.findChild<QObject *>("settings"), "setRamType",
-                                  Q_ARG(int, 1));
+        QObject *settings = tab.findChild<QObject *>("settings");
+        QMetaObject::invokeMethod(settings, "setRamType", Q_ARG(int, 1));
+        QMetaObject::invokeMethod(settings, "setRamSize", Q_ARG(int, 4)); // 4 Mbit, the file's size
         QProgressBar *bar = tab.findChild<QProgressBar *>("progressBar");
         QStringList seen;
         connect(bar, &QProgressBar::valueChanged, this, [&] {
