@@ -23,36 +23,64 @@ constexpr int kMaintenanceShortRead = 2 * kShortRead;
 
 constexpr int kLabelSize = 100;
 
-// Application side: the reader root ("E:") and the shared reply buffer.
-char reader_root[3] = "A:";
+// Seeks, reads once and closes. Bytes read; 0 when nothing could be read.
+int read_once(std::unique_ptr<HostFile> file, void *buffer, int count, int offset)
+{
+    if (!file)
+        return 0;
+    const int64_t n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
+    file->close();
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+// A side's reader: its drive letter and the volume that letter named when
+// the side's discovery found it. Every file of the side goes to that volume
+// until the next discovery, even if drive letters move meanwhile.
+struct Reader {
+    char letter;
+    std::shared_ptr<HostVolume> volume;
+};
+
+// Application side: the reader (root "E:") and the shared reply buffer.
+Reader application{'A', nullptr};
 uint8_t shared_reply[kShortRead];
 
-// Maintenance side: the drive letter and identification found last.
-char maintenance_letter = 'D';
+// Maintenance side: the reader and identification found last.
+Reader maintenance_reader{'D', nullptr};
 uint8_t maintenance_identification[kIdentificationSize];
 
-std::string application_path(const char *file)
+// "X:\NAME" on the side's reader goes to its volume; any other path to the
+// host as it stands.
+std::unique_ptr<HostFile> open_uncached_on(const Reader &reader, const std::string &path)
 {
-    return std::string(reader_root) + "\\" + file;
+    if (reader.volume && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
+        path[2] == '\\')
+        return reader.volume->open_uncached(path.substr(3));
+    return host().open_uncached(path);
 }
 
-std::string maintenance_path(const char *file)
-{
-    return std::string(1, maintenance_letter) + ":\\" + file;
-}
-
-// Frames the sectors and writes them to `path` in one write.
-int send_sectors_to(const std::string &path, uint8_t *sectors, int length)
+// Frames the sectors and writes them to CMD.CMD on `reader` in one write.
+int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
 {
     if (length < 0 || length % kSectorSize != 0 || (length > 0 && !sectors))
         return 0;
     stamp_sectors(sectors, length / kSectorSize);
-    auto file = host().create_file(path);
+    if (!reader.volume)
+        return 0;
+    auto file = reader.volume->create_file(kCommandFile);
     if (!file)
         return 0;
     const int64_t written = file->write(sectors, length);
     const bool closed = file->close();
     return written > 0 && closed ? static_cast<int>(written) : 0;
+}
+
+// One uncached read of `file` on `reader`, as read_file_unbuffered.
+int read_reader_file(const Reader &reader, const char *file, void *buffer, int count, int offset)
+{
+    if (!reader.volume || !buffer || count < 0 || offset < 0)
+        return 0;
+    return read_once(reader.volume->open_uncached(file), buffer, count, offset);
 }
 
 // The application side's read rule: 1024 bytes or more straight into the
@@ -62,15 +90,14 @@ int read_application_file(const char *file, int offset, void *dest, int count)
 {
     if (!dest || count < 0)
         return 0;
-    const std::string path = application_path(file);
     if (count >= kShortRead) {
-        const int n = read_file_unbuffered(path.c_str(), dest, count, offset);
+        const int n = read_reader_file(application, file, dest, count, offset);
         if (n < count)
             std::memset(static_cast<uint8_t *>(dest) + n, 0, static_cast<size_t>(count - n));
         return n;
     }
     std::memset(shared_reply, 0, sizeof shared_reply);
-    const int n = read_file_unbuffered(path.c_str(), shared_reply, kShortRead, offset);
+    const int n = read_reader_file(application, file, shared_reply, kShortRead, offset);
     std::memcpy(dest, shared_reply, static_cast<size_t>(count));
     return n;
 }
@@ -84,11 +111,11 @@ bool find_reader(const char *prefix)
     if (!prefix)
         return false;
     const uint32_t present = host().logical_drives();
-    std::strcpy(reader_root, "A:");
+    application = Reader{'A', nullptr};
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (!(present & (1u << (letter - 'A'))))
             continue;
-        reader_root[0] = letter;
+        application = Reader{letter, nullptr};
         if (!host().is_removable(letter))
             continue;
         char label[kLabelSize] = {};
@@ -98,8 +125,8 @@ bool find_reader(const char *prefix)
         // A drive whose identification cannot be read is no reader: the
         // cleared buffer then fails the compare below.
         std::memset(shared_reply, 0, sizeof shared_reply);
-        read_file_unbuffered(application_path(kReplyFile).c_str(), shared_reply, kShortRead,
-                             kIdentificationOffset);
+        application.volume = host().open_volume(letter);
+        read_reader_file(application, kReplyFile, shared_reply, kShortRead, kIdentificationOffset);
         shared_reply[kIdentificationSize] = '\0';
         std::printf("FW:%s\n", reinterpret_cast<const char *>(shared_reply));
         std::fflush(stdout);
@@ -111,7 +138,7 @@ bool find_reader(const char *prefix)
 
 int send_command_sectors(uint8_t *sectors, int length)
 {
-    return send_sectors_to(application_path(kCommandFile), sectors, length);
+    return send_sectors_to(application, sectors, length);
 }
 
 int read_reply(int offset, void *dest, int count)
@@ -139,10 +166,12 @@ bool find_maintenance_reader()
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
         if (!(present & (1u << (letter - 'A'))))
             continue;
-        maintenance_letter = letter;
+        maintenance_reader = Reader{letter, nullptr};
         if (!host().is_removable(letter))
             continue;
-        if (read_maintenance_reply(maintenance_path(kReplyFile).c_str(), maintenance_identification,
+        maintenance_reader.volume = host().open_volume(letter);
+        const std::string reply_path = std::string(1, letter) + ":\\" + kReplyFile;
+        if (read_maintenance_reply(reply_path.c_str(), maintenance_identification,
                                    kIdentificationSize, kIdentificationOffset) == 0)
             continue;
         return true;
@@ -150,9 +179,20 @@ bool find_maintenance_reader()
     return false;
 }
 
+bool find_same_reader()
+{
+    if (!maintenance_reader.volume)
+        return false;
+    auto volume = host().find_again(maintenance_reader.volume, maintenance_reader.letter);
+    if (!volume)
+        return false;
+    maintenance_reader.volume = std::move(volume);
+    return true;
+}
+
 int send_command_sectors(uint8_t *sectors, int length)
 {
-    return send_sectors_to(maintenance_path(kCommandFile), sectors, length);
+    return send_sectors_to(maintenance_reader, sectors, length);
 }
 
 const uint8_t *identification()
@@ -162,7 +202,7 @@ const uint8_t *identification()
 
 char drive_letter()
 {
-    return maintenance_letter;
+    return maintenance_reader.letter;
 }
 
 } // namespace maintenance
@@ -171,7 +211,7 @@ int read_maintenance_reply(const char *path, void *dest, int count, int offset)
 {
     if (!path || !dest || count < 0 || offset < 0)
         return 0;
-    auto file = host().open_uncached(path);
+    auto file = open_uncached_on(maintenance_reader, path);
     if (!file)
         return 0;
     int result = 0;
@@ -213,12 +253,7 @@ int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
 {
     if (!path || !buffer || count < 0 || offset < 0)
         return 0;
-    auto file = host().open_uncached(path);
-    if (!file)
-        return 0;
-    int64_t n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
-    file->close();
-    return n > 0 ? static_cast<int>(n) : 0;
+    return read_once(open_uncached_on(application, path), buffer, count, offset);
 }
 
 bool on_reader_drive(const char *path)

@@ -37,6 +37,9 @@ namespace maintenance {
 // Scans D: to Z: for the first removable drive with a readable reply file
 // and keeps its letter and 16-byte identification block.
 bool find_maintenance_reader();
+// After the reader restarted: keeps to the reader found last (the same
+// volume, or the one back where it was). False when it is not there.
+bool find_same_reader();
 // As ::send_command_sectors, on the maintenance drive.
 int send_command_sectors(uint8_t *sectors, int length);
 // The identification block of the drive found last (16 bytes).

@@ -24,6 +24,18 @@ class HostFile {
     virtual bool close() = 0;
 };
 
+// One drive's volume, resolved once: its files are opened on that volume
+// whatever happens to the drive letters afterwards, so every command of a
+// run reaches the reader it started with.
+class HostVolume {
+  public:
+    virtual ~HostVolume() = default;
+    // As Host::create_file and Host::open_uncached, for the file `name`
+    // ("CMD.CMD") in the root of the volume.
+    virtual std::unique_ptr<HostFile> create_file(const std::string &name) = 0;
+    virtual std::unique_ptr<HostFile> open_uncached(const std::string &name) = 0;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -42,6 +54,13 @@ class Host {
     // them through aligned memory where the system demands it. Null when the
     // file cannot be opened.
     virtual std::unique_ptr<HostFile> open_uncached(const std::string &path) = 0;
+    // The volume drive `letter` names now; null when there is none.
+    virtual std::shared_ptr<HostVolume> open_volume(char letter) = 0;
+    // After the device restarted: the volume that stands where `volume`
+    // (opened as drive `letter`) stood; `volume` itself while it is still
+    // there. Null when there is none.
+    virtual std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
+                                                   char letter) = 0;
 };
 
 // The host in force. Until set_host() is called, the native layer.

@@ -157,6 +157,83 @@ class LinuxFile : public HostFile {
     uint64_t position_ = 0;
 };
 
+// Whether the open file `fd` lies on the mount `mount_id` (-1: any). A
+// kernel that cannot tell passes.
+bool on_mount(int fd, int mount_id)
+{
+    struct statx st;
+    if (mount_id < 0 || ::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 ||
+        !(st.stx_mask & STATX_MNT_ID))
+        return true;
+    return st.stx_mnt_id == static_cast<uint64_t>(mount_id);
+}
+
+// Opens `path` with `flags`, only on the mount `mount_id` (-1: any).
+int open_on(const std::string &path, int flags, int mount_id)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 && !on_mount(fd, mount_id)) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}
+
+// Files on a reader's volume go out before close returns (`sync_on_close`).
+std::unique_ptr<HostFile> create_on(const std::string &path, bool sync_on_close, int mount_id = -1)
+{
+    const int fd = open_on(path, O_WRONLY | O_CREAT | O_TRUNC, mount_id);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<LinuxFile>(fd, false, sync_on_close);
+}
+
+std::unique_ptr<HostFile> open_uncached_on(const std::string &path, int mount_id = -1)
+{
+    bool direct = true;
+    int fd = open_on(path, O_RDONLY | O_DIRECT, mount_id);
+    if (fd < 0 && errno == EINVAL) {
+        direct = false;
+        fd = open_on(path, O_RDONLY, mount_id);
+    }
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<LinuxFile>(fd, direct, false);
+}
+
+// A removable volume as it was resolved: its files are opened by the mount
+// point and taken only from that very mount, so a drive mounted elsewhere
+// meanwhile, or over the same directory, never gets them. Nothing is held
+// open, so the drive can still be ejected.
+class LinuxVolume : public HostVolume {
+  public:
+    LinuxVolume(RemovableVolume volume, bool check_mount)
+        : volume_(std::move(volume)), check_mount_(check_mount)
+    {
+    }
+
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return create_on(path_of(name), true, mount());
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        return open_uncached_on(path_of(name), mount());
+    }
+    const RemovableVolume &volume() const { return volume_; }
+
+  private:
+    std::string path_of(const std::string &name) const
+    {
+        return volume_.mount_point + (volume_.mount_point == "/" ? "" : "/") + name;
+    }
+    int mount() const { return check_mount_ ? volume_.mount_id : -1; }
+
+    RemovableVolume volume_;
+    bool check_mount_;
+};
+
 } // namespace
 
 std::string decode_octal_escapes(const std::string &field)
@@ -206,7 +283,8 @@ std::vector<MountEntry> parse_mountinfo(const std::string &text)
         if (w.size() < 6 || dash == w.end() || dash - w.begin() < 6 || w.end() - dash < 3)
             continue;
         MountEntry m;
-        if (std::sscanf(w[2].c_str(), "%u:%u", &m.major, &m.minor) != 2)
+        if (std::sscanf(w[0].c_str(), "%d", &m.id) != 1 ||
+            std::sscanf(w[2].c_str(), "%u:%u", &m.major, &m.minor) != 2)
             continue;
         m.root = decode_octal_escapes(w[3]);
         m.mount_point = decode_octal_escapes(w[4]);
@@ -228,6 +306,12 @@ LinuxHost::~LinuxHost()
 // procfs flags a change of the mount table to poll() with POLLPRI (once per
 // change, for this open file), so an unchanged table is known without
 // reading it. Other files (tests' made-up tables) are read every time.
+bool LinuxHost::live_mount_table()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mountinfo_fd_ >= 0;
+}
+
 bool LinuxHost::mount_table_unchanged()
 {
     if (mountinfo_fd_ < 0)
@@ -332,14 +416,36 @@ std::vector<RemovableVolume> LinuxHost::volumes()
         return a.mount_point < b.mount_point;
     });
 
-    volumes_.clear();
-    char letter = kFirstLetter;
+    // A volume still mounted keeps its letter; new ones take the lowest free
+    // letters, in mount-point order.
+    std::vector<RemovableVolume> found;
+    uint32_t taken = 0;
     for (const MountEntry &m : mounts) {
         std::string device_name;
-        if (letter > kLastLetter || !removable(m, &device_name))
+        if (!removable(m, &device_name))
             continue;
-        volumes_.push_back(RemovableVolume{letter++, m.mount_point, label_of(m, device_name)});
+        RemovableVolume v{'\0', m.mount_point, label_of(m, device_name), m.id};
+        for (const RemovableVolume &old : volumes_)
+            if (old.mount_id == m.id && old.mount_point == m.mount_point)
+                v.letter = old.letter;
+        if (v.letter)
+            taken |= 1u << (v.letter - 'A');
+        found.push_back(std::move(v));
     }
+    volumes_.clear();
+    for (RemovableVolume &v : found) {
+        for (char letter = kFirstLetter; !v.letter && letter <= kLastLetter; ++letter) {
+            if (!(taken & (1u << (letter - 'A')))) {
+                v.letter = letter;
+                taken |= 1u << (letter - 'A');
+            }
+        }
+        if (v.letter)
+            volumes_.push_back(std::move(v));
+    }
+    std::sort(
+        volumes_.begin(), volumes_.end(),
+        [](const RemovableVolume &a, const RemovableVolume &b) { return a.letter < b.letter; });
     last_mountinfo_ = text;
     return volumes_;
 }
@@ -399,10 +505,7 @@ std::unique_ptr<HostFile> LinuxHost::create_file(const std::string &path)
     std::string native;
     if (!map_path(path, &native))
         return nullptr;
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    return std::make_unique<LinuxFile>(fd, false, native != path);
+    return create_on(native, native != path);
 }
 
 std::unique_ptr<HostFile> LinuxHost::open_uncached(const std::string &path)
@@ -410,15 +513,31 @@ std::unique_ptr<HostFile> LinuxHost::open_uncached(const std::string &path)
     std::string native;
     if (!map_path(path, &native))
         return nullptr;
-    bool direct = true;
-    int fd = ::open(native.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-    if (fd < 0 && errno == EINVAL) {
-        direct = false;
-        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    return open_uncached_on(native);
+}
+
+std::shared_ptr<HostVolume> LinuxHost::open_volume(char letter)
+{
+    for (const RemovableVolume &v : volumes())
+        if (v.letter == letter)
+            return std::make_shared<LinuxVolume>(v, live_mount_table());
+    return nullptr;
+}
+
+std::shared_ptr<HostVolume> LinuxHost::find_again(const std::shared_ptr<HostVolume> &volume,
+                                                  char letter)
+{
+    const auto *was = dynamic_cast<const LinuxVolume *>(volume.get());
+    if (!was)
+        return open_volume(letter);
+    for (const RemovableVolume &v : volumes()) {
+        if (v.mount_id == was->volume().mount_id && v.mount_point == was->volume().mount_point)
+            return volume;
     }
-    if (fd < 0)
-        return nullptr;
-    return std::make_unique<LinuxFile>(fd, direct, false);
+    for (const RemovableVolume &v : volumes())
+        if (v.mount_point == was->volume().mount_point)
+            return open_volume(v.letter);
+    return nullptr;
 }
 
 Host &native_host()

@@ -1,7 +1,9 @@
 // The Linux layer of the host-call seam. Removable volumes (USB sticks, the
 // reader, and FUSE mounts of the project's virtual reader) are presented as
-// drive letters D:, E:, ... in mount-point order; "X:\NAME" names NAME in the
-// root of that volume. Declared here so that tests can drive it on made-up
+// drive letters from D: on. A volume keeps its letter while it stays
+// mounted and a newly mounted one takes the lowest free letter, so mounting
+// another drive never moves a reader; "X:\NAME" names NAME in the root of
+// that volume. Declared here so that tests can drive it on made-up
 // /proc and /sys trees.
 #pragma once
 
@@ -13,6 +15,7 @@
 
 // One line of /proc/self/mountinfo, escapes decoded.
 struct MountEntry {
+    int id = 0; // unique among the mounts present
     unsigned major = 0;
     unsigned minor = 0;
     std::string root; // the mounted directory within its filesystem
@@ -43,6 +46,7 @@ struct RemovableVolume {
     char letter;
     std::string mount_point;
     std::string label;
+    int mount_id;
 };
 
 class LinuxHost : public Host {
@@ -55,6 +59,13 @@ class LinuxHost : public Host {
     bool volume_label(char letter, char *label, int size) override;
     std::unique_ptr<HostFile> create_file(const std::string &path) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override;
+    // Files of the volume are taken from that very mount only, without
+    // looking at the mount table again.
+    std::shared_ptr<HostVolume> open_volume(char letter) override;
+    // The same mount while it is there, else the volume now mounted where
+    // it was (a reader that restarted comes back on the same mount point).
+    std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
+                                           char letter) override;
 
     // The removable volumes with their letters, as of now.
     std::vector<RemovableVolume> volumes();
@@ -63,6 +74,8 @@ class LinuxHost : public Host {
     bool map_path(const std::string &path, std::string *native);
 
   private:
+    // Mount ids are real (the table is procfs's, not a made-up one).
+    bool live_mount_table();
     bool mount_table_unchanged();
     std::string read_mount_table();
     bool removable(const MountEntry &m, std::string *device_name);

@@ -104,6 +104,42 @@ class WindowsFile : public HostFile {
     uint64_t position_ = 0;
 };
 
+std::unique_ptr<HostFile> create_windows_file(const std::string &path)
+{
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<WindowsFile>(h, false);
+}
+
+std::unique_ptr<HostFile> open_windows_uncached(const std::string &path)
+{
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<WindowsFile>(h, true);
+}
+
+// Windows keeps a volume's letter while it is present and gives it back
+// when the same volume returns, so the letter names the volume.
+class WindowsVolume : public HostVolume {
+  public:
+    explicit WindowsVolume(char letter) : root_(drive_root(letter)) {}
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return create_windows_file(root_ + name);
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        return open_windows_uncached(root_ + name);
+    }
+
+  private:
+    std::string root_;
+};
+
 class WindowsHost : public Host {
   public:
     uint32_t logical_drives() override { return GetLogicalDrives(); }
@@ -131,20 +167,25 @@ class WindowsHost : public Host {
 
     std::unique_ptr<HostFile> create_file(const std::string &path) override
     {
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return nullptr;
-        return std::make_unique<WindowsFile>(h, false);
+        return create_windows_file(path);
     }
 
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override
     {
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+        return open_windows_uncached(path);
+    }
+
+    std::shared_ptr<HostVolume> open_volume(char letter) override
+    {
+        if (letter < 'A' || letter > 'Z' || !(GetLogicalDrives() & (1u << (letter - 'A'))))
             return nullptr;
-        return std::make_unique<WindowsFile>(h, true);
+        return std::make_shared<WindowsVolume>(letter);
+    }
+
+    std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &,
+                                           char letter) override
+    {
+        return open_volume(letter);
     }
 };
 

@@ -99,7 +99,10 @@ void UpFWThread::run()
         wait_ms(kRestartStepMs);
         emit show(tr("System reboot....") + QString::number(n) + tr("s"));
     }
-    // The reader comes back under the same drive letter.
+    // The reader comes back where it was; other drives that came and went
+    // meanwhile are not taken for it. When it is not back, the init below
+    // fails.
+    maintenance::find_same_reader();
 
     emit show(tr("Start update firmware."));
     if (bl_init() == 0)

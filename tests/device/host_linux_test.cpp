@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,11 @@ class LinuxLayer : public ::testing::Test {
     {
         std::ofstream(path) << text;
     }
+    static std::string read_text(const std::string &path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     static void link(const std::string &target, const std::string &at)
     {
         ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0);
@@ -161,6 +167,45 @@ TEST_F(LinuxLayer, ChannelFindsTheReaderAndWritesIntoItsDirectory)
     uint8_t value[2] = {};
     EXPECT_EQ(read_reply(0, value, 2), 1024);
     EXPECT_EQ(value[0] | value[1] << 8, 0x1234);
+}
+
+// Another drive mounted during a run, at a mount point that sorts before
+// the reader's, must not move the reader's letter nor take its commands; a
+// letter set free is taken by the next new drive, as Windows does.
+TEST_F(LinuxLayer, ReaderKeepsItsLetterAndVolumeWhileOtherDrivesComeAndGo)
+{
+    std::string reply(0x8000 + 1024, '\0');
+    reply.replace(0x8000, 15, "WSC_PCB02_FW301");
+    write(root + "/mnt/WSC READER/H-DRIVER.DMP", reply);
+    make_dirs(root + "/mnt/0 early");
+    const std::string table = read_text(paths.mountinfo);
+
+    LinuxHost linux_host(paths);
+    set_host(&linux_host);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(find_reader("WSC"));
+    ::testing::internal::GetCapturedStdout();
+
+    // The card (E:) goes, an early-sorting drive comes.
+    std::string changed = table;
+    const size_t card = changed.find("50 22 8:32");
+    changed.erase(card, changed.find('\n', card) + 1 - card);
+    write(paths.mountinfo, changed + "60 22 0:70 / " + root +
+                               "/mnt/0\\040early rw - fuse.wsc-virtual-reader WSC rw\n");
+    const std::vector<RemovableVolume> v = linux_host.volumes();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].letter, 'D');
+    EXPECT_EQ(v[0].mount_point, root + "/mnt/WSC READER");
+    EXPECT_EQ(v[1].letter, 'E') << "the new drive takes the free letter";
+    EXPECT_EQ(v[1].mount_point, root + "/mnt/0 early");
+    EXPECT_EQ(v[2].letter, 'F');
+    EXPECT_EQ(v[2].mount_point, root + "/mnt/virtual");
+
+    std::vector<uint8_t> sector(kSectorSize, 0);
+    EXPECT_EQ(send_command_sectors(sector.data(), kSectorSize), kSectorSize);
+    struct stat st;
+    EXPECT_EQ(::stat((root + "/mnt/WSC READER/CMD.CMD").c_str(), &st), 0);
+    EXPECT_NE(::stat((root + "/mnt/0 early/CMD.CMD").c_str(), &st), 0);
 }
 
 // O_DIRECT wants aligned memory, offsets and lengths; callers give none.

@@ -140,6 +140,7 @@ class TestUpFWThread : public QObject {
     void no_reader();
     void version_is_read_within_the_block();
     void cancel_has_no_effect();
+    void other_reader_taking_the_letter_during_the_restart_gets_nothing();
 
   private:
     // One instance for every run, as the panel keeps it.
@@ -386,6 +387,30 @@ void TestUpFWThread::cancel_has_no_effect()
     }
     QCOMPARE(tail(run.events, 3), ending_success());
     QCOMPARE(QString::fromStdString(rig.reader->identification()), kFW301);
+}
+
+// While the reader restarts, its letter goes to another reader and it comes
+// back under another one: the update keeps to it, the other hears nothing.
+void TestUpFWThread::other_reader_taking_the_letter_during_the_restart_gets_nothing()
+{
+    ReaderRig rig(reader_with(kFW300));
+    auto other = std::make_shared<VirtualReader>(reader_with(kFW300),
+                                                 std::make_shared<VirtualClockTime>(rig.clock));
+    const QMetaObject::Connection moving =
+        connect(&worker, &UpFWThread::show, [&](const QString &text) {
+            if (!text.startsWith("System reboot, please wait"))
+                return;
+            const std::shared_ptr<HostVolume> ours = rig.host.open_volume('E');
+            rig.host.add_drive('F', true, "WSC", ours);
+            rig.host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(other));
+        });
+
+    const RunRecord run = run_update(worker);
+    disconnect(moving);
+
+    QCOMPARE(run.events.mid(run.events.size() - 3), ending_success());
+    QCOMPARE(QString::fromStdString(rig.reader->identification()), kFW301);
+    QVERIFY(other->trace().empty());
 }
 
 QTEST_GUILESS_MAIN(TestUpFWThread)

@@ -173,3 +173,21 @@ std::unique_ptr<HostFile> VirtualHost::open_uncached(const std::string &path)
         return volume->open_uncached(name);
     return native_host().open_uncached(path);
 }
+
+std::shared_ptr<HostVolume> VirtualHost::open_volume(char letter)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = drives_.find(letter);
+    return it == drives_.end() ? nullptr : it->second.volume;
+}
+
+std::shared_ptr<HostVolume> VirtualHost::find_again(const std::shared_ptr<HostVolume> &volume,
+                                                    char letter)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto &d : drives_)
+        if (d.second.volume == volume)
+            return volume;
+    const auto it = drives_.find(letter);
+    return it == drives_.end() ? nullptr : it->second.volume;
+}

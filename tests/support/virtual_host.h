@@ -13,13 +13,7 @@
 #include <vector>
 
 // The files of one virtual drive, by root-relative name ("CMD.CMD").
-class VirtualVolume {
-  public:
-    virtual ~VirtualVolume() = default;
-    // Same contract as Host::create_file / Host::open_uncached.
-    virtual std::unique_ptr<HostFile> create_file(const std::string &name) = 0;
-    virtual std::unique_ptr<HostFile> open_uncached(const std::string &name) = 0;
-};
+using VirtualVolume = HostVolume;
 
 // A volume of plain byte buffers.
 class MemoryVolume : public VirtualVolume {
@@ -49,6 +43,10 @@ class VirtualHost : public Host {
     bool volume_label(char letter, char *label, int size) override;
     std::unique_ptr<HostFile> create_file(const std::string &path) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override;
+    std::shared_ptr<HostVolume> open_volume(char letter) override;
+    // The same volume while any drive still holds it, else the one at `letter`.
+    std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
+                                           char letter) override;
 
   private:
     struct Drive {

@@ -32,6 +32,8 @@ constexpr const char *kLabelFile = ".windows-label";
 struct Mount {
     std::unique_ptr<VirtualReader> reader;
     std::string label;
+    std::string trace_path;
+    size_t traced = 0; // trace entries written to trace_path so far
 };
 
 Mount *mount_data()
@@ -81,11 +83,31 @@ CommandHandle *command_handle(fuse_file_info *fi)
     return reinterpret_cast<CommandHandle *>(fi->fh);
 }
 
+// Appends the commands decoded since the last call: class, opcode, address,
+// length, value.
+void write_trace(Mount &m)
+{
+    if (m.trace_path.empty())
+        return;
+    const std::vector<TraceEntry> trace = m.reader->trace();
+    if (trace.size() <= m.traced)
+        return;
+    if (FILE *out = std::fopen(m.trace_path.c_str(), "a")) {
+        for (size_t i = m.traced; i < trace.size(); ++i)
+            std::fprintf(out, "%02X %02X %08X %u %04X\n", trace[i].klass, trace[i].opcode,
+                         trace[i].address, trace[i].length, trace[i].value);
+        std::fclose(out);
+    }
+    m.traced = trace.size();
+}
+
 void hand_over(CommandHandle *h)
 {
     if (h && h->dirty) {
-        mount_data()->reader->command_file_closed(h->content);
+        Mount &m = *mount_data();
+        m.reader->command_file_closed(h->content);
         h->dirty = false;
+        write_trace(m);
     }
 }
 
@@ -240,7 +262,7 @@ int main(int argc, char **argv)
     }
     Mount mount{
         std::make_unique<VirtualReader>(options.reader, std::make_shared<SteadyReaderClock>()),
-        options.label};
+        options.label, options.trace_path};
     // Foreground and single-threaded: the reader handles one request at a time.
     const std::string fuse_options =
         "fsname=" + options.label + ",subtype=wsc-virtual-reader,default_permissions";

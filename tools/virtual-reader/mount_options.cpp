@@ -22,8 +22,10 @@ const char *const kMountUsage =
     "  --erase-time SECONDS  chip erase duration (default 3)\n"
     "  --link usb-fs|none    model a USB full-speed link (default none)\n"
     "  --label TEXT          volume label (default WSC)\n"
+    "  --trace FILE          append every decoded command to FILE as it arrives\n"
     "  --fault F             unplug-after=N, no-command-file, erase-never-ends,\n"
-    "                        slow-block-write, bad-firmware-bank=N, corrupt-replies\n";
+    "                        slow-block-write, bad-firmware-bank=N, corrupt-replies,\n"
+    "                        freeze-after=N (reads after N commands never answer)\n";
 
 namespace {
 
@@ -48,6 +50,10 @@ bool parse_fault(const std::string &f, ReaderFaults &faults)
         if (!parse_number(b, 0, 19, n))
             return false;
         faults.failing_firmware_bank = int(n);
+    } else if (const char *z = value("freeze-after=")) {
+        if (!parse_number(z, 0, 1L << 30, n))
+            return false;
+        faults.freeze_after_commands = int(n);
     } else if (f == "no-command-file") {
         faults.command_file_cannot_be_created = true;
     } else if (f == "erase-never-ends") {
@@ -131,6 +137,8 @@ bool parse_mount_options(int argc, char **argv, MountOptions &out, std::string &
         } else if (opt == "--label") {
             out.label = value;
             ok = !out.label.empty() && out.label.find_first_of(",\\") == std::string::npos;
+        } else if (opt == "--trace") {
+            out.trace_path = value;
         } else if (opt == "--fault") {
             ok = parse_fault(value, r.faults);
         } else {

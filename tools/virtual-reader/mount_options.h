@@ -8,6 +8,7 @@
 struct MountOptions {
     std::string mount_point;
     std::string label = "WSC";
+    std::string trace_path; // decoded commands are appended here, one a line
     ReaderOptions reader;
     bool help = false; // --help or -h: print kMountUsage, mount nothing
 };

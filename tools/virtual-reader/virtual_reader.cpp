@@ -99,6 +99,13 @@ bool VirtualReader::plugged() const
     return limit < 0 || counters_.command_files < limit;
 }
 
+bool VirtualReader::frozen() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int limit = options_.faults.freeze_after_commands;
+    return limit >= 0 && counters_.command_files >= limit;
+}
+
 bool VirtualReader::create_command_file()
 {
     if (!plugged())
@@ -130,6 +137,10 @@ int64_t VirtualReader::read(ReaderFile file, uint64_t offset, uint8_t *data, siz
 {
     if (!plugged())
         return -1;
+    if (frozen()) {
+        clock_->spend_us(kFrozenReadUs);
+        return -1;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     const uint64_t size = file == ReaderFile::Command ? last_command_.size()
                           : file == ReaderFile::Reply ? kReplyFileSize

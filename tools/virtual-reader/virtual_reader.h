@@ -47,7 +47,12 @@ struct ReaderFaults {
     // number * 64 KB + offset in the bank, a save memory byte at its offset.
     int64_t weak_rom_byte = -1;
     int64_t weak_save_byte = -1;
+    int freeze_after_commands = -1; // reads after N commands never answer
 };
+
+// How long a frozen reader holds a read before it fails: far beyond any
+// time-out of the program (virtual time in-process, real time under FUSE).
+constexpr int64_t kFrozenReadUs = 3600LL * 1'000'000;
 
 // Default slow block write: longer than the program's 5 s limit.
 constexpr int64_t kSlowBlockWriteUs = 6'000'000;
@@ -96,6 +101,7 @@ class VirtualReader {
 
     // File level, as the front ends use it.
     bool plugged() const;
+    bool frozen() const;
     // False when CMD.CMD cannot be created now.
     bool create_command_file();
     // A created CMD.CMD was closed with this content: process it.
