@@ -676,6 +676,10 @@
         <source>The save reads differently each time, at offset %1.</source>
         <translation>存档每次读取的结果都不一致，偏移量 %1。</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>读卡器没有响应</translation>
+    </message>
 </context>
 <context>
     <name>UpFWThread</name>

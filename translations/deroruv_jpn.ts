@@ -676,6 +676,10 @@
         <source>The save reads differently each time, at offset %1.</source>
         <translation>セーブデータを読むたびに内容が異なります（オフセット %1）。</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>リーダーが応答しません</translation>
+    </message>
 </context>
 <context>
     <name>UpFWThread</name>

@@ -1,5 +1,7 @@
 #include "channel.h"
 
+#include "reader_watch.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,13 +26,18 @@ constexpr int kMaintenanceShortRead = 2 * kShortRead;
 constexpr int kLabelSize = 100;
 
 // Seeks, reads once and closes. Bytes read; 0 when nothing could be read.
-int read_once(std::unique_ptr<HostFile> file, void *buffer, int count, int offset)
+// Opens (`open`), seeks, reads once and closes, under the reader time
+// limit. Bytes read; 0 when nothing could be read in time.
+template <class Open> int read_once(Open open, void *buffer, int count, int offset)
 {
-    if (!file)
+    if (!reader_watch::begin())
         return 0;
-    const int64_t n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
-    file->close();
-    return n > 0 ? static_cast<int>(n) : 0;
+    int64_t n = -1;
+    if (std::unique_ptr<HostFile> file = open()) {
+        n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
+        file->close();
+    }
+    return reader_watch::end() && n > 0 ? static_cast<int>(n) : 0;
 }
 
 // A side's reader: its drive letter and the volume that letter named when
@@ -65,14 +72,15 @@ int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
     if (length < 0 || length % kSectorSize != 0 || (length > 0 && !sectors))
         return 0;
     stamp_sectors(sectors, length / kSectorSize);
-    if (!reader.volume)
+    if (!reader.volume || !reader_watch::begin())
         return 0;
-    auto file = reader.volume->create_file(kCommandFile);
-    if (!file)
-        return 0;
-    const int64_t written = file->write(sectors, length);
-    const bool closed = file->close();
-    return written > 0 && closed ? static_cast<int>(written) : 0;
+    int64_t written = -1;
+    bool closed = false;
+    if (auto file = reader.volume->create_file(kCommandFile)) {
+        written = file->write(sectors, length);
+        closed = file->close();
+    }
+    return reader_watch::end() && written > 0 && closed ? static_cast<int>(written) : 0;
 }
 
 // One uncached read of `file` on `reader`, as read_file_unbuffered.
@@ -80,7 +88,7 @@ int read_reader_file(const Reader &reader, const char *file, void *buffer, int c
 {
     if (!reader.volume || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once(reader.volume->open_uncached(file), buffer, count, offset);
+    return read_once([&] { return reader.volume->open_uncached(file); }, buffer, count, offset);
 }
 
 // The application side's read rule: 1024 bytes or more straight into the
@@ -110,6 +118,7 @@ bool find_reader(const char *prefix)
 {
     if (!prefix)
         return false;
+    reader_watch::reset();
     const uint32_t present = host().logical_drives();
     application = Reader{'A', nullptr};
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -162,6 +171,7 @@ namespace maintenance {
 
 bool find_maintenance_reader()
 {
+    reader_watch::reset();
     const uint32_t present = host().logical_drives();
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
         if (!(present & (1u << (letter - 'A'))))
@@ -209,11 +219,13 @@ char drive_letter()
 
 int read_maintenance_reply(const char *path, void *dest, int count, int offset)
 {
-    if (!path || !dest || count < 0 || offset < 0)
+    if (!path || !dest || count < 0 || offset < 0 || !reader_watch::begin())
         return 0;
     auto file = open_uncached_on(maintenance_reader, path);
-    if (!file)
+    if (!file) {
+        reader_watch::end();
         return 0;
+    }
     int result = 0;
     if (file->seek(static_cast<uint32_t>(offset - offset % kShortRead))) {
         if (count >= kShortRead) {
@@ -231,7 +243,7 @@ int read_maintenance_reply(const char *path, void *dest, int count, int offset)
         }
     }
     file->close();
-    return result;
+    return reader_watch::end() ? result : 0;
 }
 
 // ---- status -----------------------------------------------------------
@@ -253,7 +265,7 @@ int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
 {
     if (!path || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once(open_uncached_on(application, path), buffer, count, offset);
+    return read_once([&] { return open_uncached_on(application, path); }, buffer, count, offset);
 }
 
 bool on_reader_drive(const char *path)

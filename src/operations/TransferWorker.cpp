@@ -4,6 +4,19 @@
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
+#include "reader_watch.h"
+
+TransferWorker::TransferWorker(QObject *parent) : QThread(parent)
+{
+    // Emitted on the run's own thread just before run(), however started.
+    connect(
+        this, &QThread::started, this,
+        [this] {
+            ended_ = false;
+            reached_ = false;
+        },
+        Qt::DirectConnection);
+}
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +42,10 @@ void TransferWorker::canceled()
 
 bool TransferWorker::reach_reader(const QString &not_found, const QString &init_error)
 {
+    // A call held by a reader that no longer answers ends the run from the
+    // watch, so the window is not left waiting.
+    set_no_answer_handler([this] { fail(); });
+    reached_ = true;
     if (!find_reader("WSC")) {
         fail(not_found);
         return false;
@@ -45,7 +62,15 @@ bool TransferWorker::reach_reader(const QString &not_found, const QString &init_
 bool TransferWorker::block_done(int done, int total)
 {
     emit set_progress(done, total);
-    return !cancel_requested;
+    return !cancel_requested && !(reached_ && reader_not_answering());
+}
+
+bool TransferWorker::claim_ending()
+{
+    if (ended_.exchange(true))
+        return false;
+    set_no_answer_handler(nullptr);
+    return true;
 }
 
 bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint8_t *actual,
@@ -62,8 +87,12 @@ bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint
 
 void TransferWorker::fail(const QString &message)
 {
-    if (!message.isEmpty())
-        emit log(message);
+    if (!claim_ending())
+        return;
+    const QString text =
+        reached_ && reader_not_answering() ? tr("The reader does not answer") : message;
+    if (!text.isEmpty())
+        emit log(text);
     if (output_) {
         output_->discard();
         output_.reset();
@@ -80,6 +109,10 @@ void TransferWorker::cancelled()
 
 void TransferWorker::succeed()
 {
+    if (reached_ && reader_not_answering())
+        return fail();
+    if (!claim_ending())
+        return;
     emit set_progress(1, 1);
     emit error(1);
 }

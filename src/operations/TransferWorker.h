@@ -17,7 +17,7 @@
 class TransferWorker : public QThread {
     Q_OBJECT
   public:
-    using QThread::QThread;
+    explicit TransferWorker(QObject *parent = nullptr);
 
     // Clears the cancel flag, then starts the thread at normal priority. The
     // flag is cleared here and not in run(), so that a Cancel pressed right
@@ -86,4 +86,12 @@ class TransferWorker : public QThread {
 
   private:
     std::unique_ptr<StagedOutput> output_;
+    // The run has emitted its result: from its own thread, or from the
+    // reader watch while a reader call is still held (the later ending of
+    // the run itself is then dropped).
+    std::atomic<bool> ended_{false};
+    // The reader was reached: a reader that stopped answering names the
+    // failure from then on.
+    std::atomic<bool> reached_{false};
+    bool claim_ending();
 };

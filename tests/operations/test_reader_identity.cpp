@@ -85,8 +85,8 @@ pid_t mount_reader(const QByteArray &dir, const QByteArray &trace)
 {
     const pid_t child = fork();
     if (child == 0) {
-        execl(WSC_VIRTUAL_READER, WSC_VIRTUAL_READER, dir.constData(), "--trace",
-              trace.constData(), "--label", "WSC", static_cast<char *>(nullptr));
+        execl(WSC_VIRTUAL_READER, WSC_VIRTUAL_READER, dir.constData(), "--trace", trace.constData(),
+              "--label", "WSC", static_cast<char *>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 500; ++i) {
@@ -113,7 +113,10 @@ Q_DECLARE_METATYPE(Operation)
 class TestReaderIdentity : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str()); }
+    void initTestCase()
+    {
+        QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str());
+    }
 
     void letters_move_during_a_run_data() { add_operations(); }
     void letters_move_during_a_run()
@@ -148,9 +151,9 @@ class TestReaderIdentity : public QObject {
         QTemporaryDir files;
         // The link model makes the run last long enough to mount another
         // reader in the middle of it.
-        MountedReader mount(WSC_VIRTUAL_READER, {"--flash", "01:7E", "--sram",
-                                                 QString::number(kSaveSize), "--erase-time", "1",
-                                                 "--link", "usb-fs"});
+        MountedReader mount(WSC_VIRTUAL_READER,
+                            {"--flash", "01:7E", "--sram", QString::number(kSaveSize),
+                             "--erase-time", "1", "--link", "usb-fs"});
         QVERIFY2(mount.ok(), mount.error());
         // A leading dot sorts before the test's own mount under /tmp.
         QTemporaryDir other_base(QStringLiteral("/tmp/.0-other-reader-XXXXXX"));

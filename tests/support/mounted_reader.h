@@ -58,6 +58,13 @@ class MountedReader {
     }
 
     bool ok() const { return ok_; }
+    // Ends wsc-virtual-reader at once, as a pulled plug: calls held by it fail.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished();
+        umount2(mountPoint().toLocal8Bit().constData(), MNT_DETACH);
+    }
     // Why the reader is not mounted.
     QByteArray error() const { return error_.toLocal8Bit(); }
     // A folder beside the mount for the user's files.

@@ -1,0 +1,140 @@
+// A reader that stops answering in the middle of a run ends the run with
+// "The reader does not answer", in-process on virtual time and through FUSE
+// in real time, where the read itself never returns.
+#include "ReadROMThread.h"
+#include "ReadRamThread.h"
+#include "WriteFlashThread.h"
+#include "WriteRamThread.h"
+#include "mounted_reader.h"
+#include "reader_rig.h"
+#include "reader_watch.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kImageSize = 4 * kBlock;
+constexpr int kSaveSize = 2 * kBlock;
+const QString kNoAnswer = QStringLiteral("The reader does not answer");
+
+enum class Operation { Dump, Flash, SaveWrite, SaveRead };
+
+std::unique_ptr<TransferWorker> make_worker(Operation operation, const QTemporaryDir &dir)
+{
+    switch (operation) {
+    case Operation::Dump: {
+        auto w = std::make_unique<ReadROMThread>();
+        w->file_name = dir.filePath("dump.ws");
+        w->rom_size = kImageSize;
+        return w;
+    }
+    case Operation::Flash: {
+        auto w = std::make_unique<WriteFlashThread>();
+        w->file_name = dir.filePath("image.ws");
+        write_file(w->file_name, random_bytes(kImageSize, 5));
+        w->file_size = kImageSize;
+        w->stable = true;
+        w->verify = true;
+        return w;
+    }
+    case Operation::SaveWrite: {
+        auto w = std::make_unique<WriteRamThread>();
+        w->file_name = dir.filePath("in.sav");
+        write_file(w->file_name, random_bytes(kSaveSize, 7));
+        w->file_size = kSaveSize;
+        w->verify = true;
+        return w;
+    }
+    case Operation::SaveRead: {
+        auto w = std::make_unique<ReadRamThread>();
+        w->file_name = dir.filePath("out.sav");
+        w->save_size = kSaveSize;
+        w->save_type = 1;
+        return w;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestReaderFreeze : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase()
+    {
+        QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str());
+    }
+    void cleanup() { set_reader_time_limit_ms(0); }
+
+    void frozen_reader_on_virtual_time_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("freeze_after"); // commands
+        QTest::newRow("dump, first bank") << Operation::Dump << 2;
+        QTest::newRow("dump, third bank") << Operation::Dump << 4;
+        QTest::newRow("flash, detection") << Operation::Flash << 2;
+        QTest::newRow("flash, after 12 commands") << Operation::Flash << 12;
+        QTest::newRow("save write, check") << Operation::SaveWrite << 4;
+        QTest::newRow("save read") << Operation::SaveRead << 3;
+    }
+    void frozen_reader_on_virtual_time()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, freeze_after);
+        ReaderOptions options;
+        options.cartridge.kind = RomKind::Flash;
+        options.cartridge.erase_time_us = 1'000'000;
+        options.cartridge.sram_size = kSaveSize;
+        options.faults.freeze_after_commands = freeze_after;
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        auto worker = make_worker(operation, dir);
+
+        const RunReport run = run_worker(*worker);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.last(), kNoAnswer);
+        QCOMPARE(run.progress.last(), qMakePair(1, 1));
+    }
+
+    // The read never returns: the run ends from the watch after the limit,
+    // and the window gets its ending while the read is still held.
+    void frozen_reader_through_fuse()
+    {
+        set_host(nullptr);
+        set_clock(nullptr);
+        set_reader_time_limit_ms(1000);
+        QTemporaryDir files;
+        MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=3"});
+        QVERIFY2(mount.ok(), mount.error());
+        ReadROMThread worker;
+        worker.file_name = files.filePath("dump.ws");
+        worker.rom_size = kImageSize;
+        QSignalSpy result(&worker, &TransferWorker::error);
+        QSignalSpy log(&worker, &TransferWorker::log);
+        QElapsedTimer timer;
+        timer.start();
+        worker.start();
+
+        QVERIFY(result.wait(20000));
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(result.first().first().toInt(), 0);
+        QCOMPARE(log.last().first().toString(), kNoAnswer);
+        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY2(worker.isRunning(), "the read is still held by the frozen reader");
+
+        mount.kill(); // the held read fails; the thread ends without a second result
+        QVERIFY(worker.wait(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(result.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReaderFreeze)
+#include "test_reader_freeze.moc"
