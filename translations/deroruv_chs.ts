@@ -755,6 +755,10 @@
         <source>Update firmware successful.</source>
         <translation>固件升级成功。</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>读卡器没有响应</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

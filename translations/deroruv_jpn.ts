@@ -755,6 +755,10 @@
         <source>Update firmware successful.</source>
         <translation>ファームウェアの更新に成功しました。</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>リーダーが応答しません</translation>
+    </message>
 </context>
 <context>
     <name>WriteFlashThread</name>

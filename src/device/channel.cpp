@@ -25,19 +25,20 @@ constexpr int kMaintenanceShortRead = 2 * kShortRead;
 
 constexpr int kLabelSize = 100;
 
-// Seeks, reads once and closes. Bytes read; 0 when nothing could be read.
-// Opens (`open`), seeks, reads once and closes, under the reader time
-// limit. Bytes read; 0 when nothing could be read in time.
-template <class Open> int read_once(Open open, void *buffer, int count, int offset)
+// Opens (`open`), seeks, reads once and closes; a reader's file under the
+// reader time limit (`watched`). Bytes read; 0 when nothing could be read
+// (in time).
+template <class Open> int read_once(Open open, void *buffer, int count, int offset, bool watched)
 {
-    if (!reader_watch::begin())
+    if (watched && !reader_watch::begin())
         return 0;
     int64_t n = -1;
     if (std::unique_ptr<HostFile> file = open()) {
         n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
         file->close();
     }
-    return reader_watch::end() && n > 0 ? static_cast<int>(n) : 0;
+    const bool in_time = !watched || reader_watch::end();
+    return in_time && n > 0 ? static_cast<int>(n) : 0;
 }
 
 // A side's reader: its drive letter and the volume that letter named when
@@ -56,14 +57,19 @@ uint8_t shared_reply[kShortRead];
 Reader maintenance_reader{'D', nullptr};
 uint8_t maintenance_identification[kIdentificationSize];
 
-// "X:\NAME" on the side's reader goes to its volume; any other path to the
+// Whether `path` is "X:\NAME" on the side's reader.
+bool on_reader(const Reader &reader, const std::string &path)
+{
+    return reader.volume && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
+           path[2] == '\\';
+}
+
+// A file on the side's reader is opened on its volume; any other path on the
 // host as it stands.
 std::unique_ptr<HostFile> open_uncached_on(const Reader &reader, const std::string &path)
 {
-    if (reader.volume && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
-        path[2] == '\\')
-        return reader.volume->open_uncached(path.substr(3));
-    return host().open_uncached(path);
+    return on_reader(reader, path) ? reader.volume->open_uncached(path.substr(3))
+                                   : host().open_uncached(path);
 }
 
 // Frames the sectors and writes them to CMD.CMD on `reader` in one write.
@@ -88,7 +94,8 @@ int read_reader_file(const Reader &reader, const char *file, void *buffer, int c
 {
     if (!reader.volume || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once([&] { return reader.volume->open_uncached(file); }, buffer, count, offset);
+    return read_once([&] { return reader.volume->open_uncached(file); }, buffer, count, offset,
+                     true);
 }
 
 // The application side's read rule: 1024 bytes or more straight into the
@@ -265,7 +272,8 @@ int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
 {
     if (!path || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once([&] { return open_uncached_on(application, path); }, buffer, count, offset);
+    return read_once([&] { return open_uncached_on(application, path); }, buffer, count, offset,
+                     on_reader(application, path));
 }
 
 bool on_reader_drive(const char *path)

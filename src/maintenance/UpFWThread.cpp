@@ -4,6 +4,7 @@
 #include "channel.h"
 #include "clock.h"
 #include "firmware_data.h"
+#include "reader_watch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -139,8 +140,10 @@ void UpFWThread::run()
 
 void UpFWThread::fail(const QString &message)
 {
-    if (!message.isEmpty())
-        emit show(message);
+    // Whatever went wrong after that, a reader past its time limit is the cause.
+    const QString text = reader_not_answering() ? tr("The reader does not answer") : message;
+    if (!text.isEmpty())
+        emit show(text);
     emit set_progress(1, 1);
     emit error(0);
 }

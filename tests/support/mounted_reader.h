@@ -69,9 +69,9 @@ class MountedReader {
     QByteArray error() const { return error_.toLocal8Bit(); }
     // A folder beside the mount for the user's files.
     QString file_path(const QString &name) const { return base_.filePath(name); }
+    QString mount_point() const { return base_.filePath("mnt"); }
 
   private:
-    QString mount_point() const { return base_.filePath("mnt"); }
     bool mounted() const
     {
         QFile info("/proc/self/mountinfo");
