@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -27,10 +27,12 @@ int64_t bounce_read(uint64_t position, void *data, int64_t count, const AlignedR
     const int64_t head = static_cast<int64_t>(position - start);
     const int64_t span =
         (head + count + kUnbufferedAlign - 1) / kUnbufferedAlign * kUnbufferedAlign;
-    std::vector<uint8_t> storage(static_cast<size_t>(span + kUnbufferedAlign));
-    const uintptr_t base = reinterpret_cast<uintptr_t>(storage.data());
+    // Not zeroed: only the bytes really read are copied out.
+    const std::unique_ptr<uint8_t[]> storage(
+        new uint8_t[static_cast<size_t>(span + kUnbufferedAlign)]);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(storage.get());
     uint8_t *bounce =
-        storage.data() + (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign;
+        storage.get() + (kUnbufferedAlign - base % kUnbufferedAlign) % kUnbufferedAlign;
 
     const int64_t n = read_aligned(start, bounce, span);
     if (n < 0)

@@ -4,8 +4,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
-
-#include <vector>
+#include "transfer_buffer.h"
 
 using namespace cartridge;
 
@@ -16,7 +15,7 @@ void ReadROMThread::run()
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
 
-    std::vector<uint8_t> buffer(kBlockSize);
+    TransferBuffer buffer(kBlockSize);
     emit log(tr("Start dumping,please wait"));
     emit phase_started(Phase::Read);
     Stopwatch watch;

@@ -5,9 +5,9 @@
 #include "cartridge_tables.h"
 #include "channel.h"
 #include "clock.h"
+#include "transfer_buffer.h"
 
 #include <algorithm>
-#include <vector>
 
 using namespace cartridge;
 
@@ -22,7 +22,7 @@ void ReadRamThread::run()
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
 
-    std::vector<uint8_t> buffer(kBlockSize);
+    TransferBuffer buffer(kBlockSize);
     emit log(tr("Start reading,please wait"));
     emit phase_started(Phase::Read);
     Stopwatch watch;

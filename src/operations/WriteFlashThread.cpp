@@ -7,10 +7,10 @@
 #include "channel.h"
 #include "clock.h"
 #include "user_files.h"
+#include "transfer_buffer.h"
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 using namespace cartridge;
 
@@ -136,7 +136,7 @@ void WriteFlashThread::run()
 
     // First half: the block to program (scrambled in place while it is
     // sent); second half: the block read back.
-    std::vector<uint8_t> buffer(2 * kBlockSize);
+    TransferBuffer buffer(2 * kBlockSize);
     uint8_t *const data = buffer.data();
     uint8_t *const read_back = data + kBlockSize;
     if (read_device_key(data) == 0)

@@ -5,6 +5,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "transfer_buffer.h"
 #include "user_files.h"
 
 #include <QDateTime>
@@ -76,7 +77,7 @@ void WriteRamThread::run()
         return fail(tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 
     // First half: the page to write, then the page read back.
-    std::vector<uint8_t> buffer(2 * kBlockSize);
+    TransferBuffer buffer(2 * kBlockSize);
     uint8_t *const data = buffer.data();
 
     emit log(tr("Start writing,please wait"));
