@@ -1,109 +1,118 @@
-// Throughput and host CPU cost of the transfer workers against the virtual
-// reader, in-process and through the FUSE mount with the native Linux host
-// layer. Not a test: it prints figures to compare with the targets.
+// Each transfer of the program against its floor, side by side on the same
+// FUSE-mounted virtual reader: the program's worker, then the bare file
+// operations the reader protocol needs for the same transfer (bench/floor.h),
+// alternating, N times. Prints the minimum and median of both, the ratio of
+// each pair, and the program's CPU per MB.
 //
-//   target: host CPU per MB of cartridge data at most 10 ms (1% of the
-//           second a USB full-speed link needs for it);
-//           dump through FUSE (no link model) at least 100 MB/s.
+//   transfer_bench [--repeats N] [--json] [--only TEXT]
 //
-// In-process the reader model runs inside this process: the time the worker
-// thread spends in it is measured apart, and the line gives the CPU cost
-// with and without it. Through FUSE the model runs in wsc-virtual-reader and
-// only the program's own cost (system calls included) is counted.
+// Runs in a mount namespace of its own, so it talks to its own mount only.
+// Not a test: the figures are compared with the targets by the reader.
+// A new figure is one more row of cases() below.
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
+#include "floor.h"
 #include "mounted_reader.h"
-#include "worker_run.h"
+#include "reader_rig.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-constexpr int kRomSize = 16 * 1024 * 1024;
+constexpr int kMB = 1024 * 1024;
 constexpr int kSaveSize = 512 * 1024;
-constexpr double kMB = 1024.0 * 1024.0;
+constexpr uint8_t kProgramStable = 0x0A;
+constexpr uint8_t kProgramFast = 0x0C; // the bench's chip (01:7E) is of the fast class
 
-// CPU time the reader model took in-process, in nanoseconds.
-std::atomic<int64_t> model_cpu_ns{0};
-
-int64_t thread_cpu_ns()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-// Runs `call` (a step of the reader model) and adds its CPU time.
-template <class Call> auto in_model(Call call)
-{
-    const int64_t start = thread_cpu_ns();
-    auto result = call();
-    model_cpu_ns += thread_cpu_ns() - start;
-    return result;
-}
-
-// A file of the reader's drive whose every call is timed as the model's.
-class TimedFile : public HostFile {
-  public:
-    explicit TimedFile(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
-    ~TimedFile() override
-    {
-        in_model([&] {
-            file_.reset();
-            return 0;
-        });
-    }
-    int64_t write(const void *data, int64_t count) override
-    {
-        return in_model([&] { return file_->write(data, count); });
-    }
-    bool seek(uint32_t offset) override
-    {
-        return in_model([&] { return file_->seek(offset); });
-    }
-    int64_t read(void *data, int64_t count) override
-    {
-        return in_model([&] { return file_->read(data, count); });
-    }
-    bool close() override
-    {
-        return in_model([&] { return file_->close(); });
-    }
-
-  private:
-    std::unique_ptr<HostFile> file_;
+// One transfer: the program's run and its floor on the same reader.
+struct Case {
+    std::string name;
+    int bytes;
+    double target; // ratio to the floor; 0: none
+    std::function<std::unique_ptr<TransferWorker>(const QString &dir)> product;
+    std::function<bool(Floor &)> floor;
 };
 
-class TimedVolume : public VirtualVolume {
-  public:
-    explicit TimedVolume(std::shared_ptr<VirtualVolume> volume) : volume_(std::move(volume)) {}
-    std::unique_ptr<HostFile> create_file(const std::string &name) override
-    {
-        return timed(in_model([&] { return volume_->create_file(name); }));
-    }
-    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
-    {
-        return timed(in_model([&] { return volume_->open_uncached(name); }));
-    }
+std::unique_ptr<TransferWorker> dump(const QString &dir, int bytes)
+{
+    auto w = std::make_unique<ReadROMThread>();
+    w->file_name = dir + "/dump.ws";
+    w->rom_size = bytes;
+    return w;
+}
 
-  private:
-    static std::unique_ptr<HostFile> timed(std::unique_ptr<HostFile> file)
-    {
-        return file ? std::make_unique<TimedFile>(std::move(file)) : nullptr;
-    }
-    std::shared_ptr<VirtualVolume> volume_;
-};
+std::unique_ptr<TransferWorker> flash(const QString &dir, int bytes, bool stable)
+{
+    auto w = std::make_unique<WriteFlashThread>();
+    w->file_name = dir + "/image.ws";
+    write_file(w->file_name, random_bytes(bytes, 1));
+    w->file_size = bytes;
+    w->stable = stable;
+    w->verify = true;
+    return w;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> list;
+    for (int mb : {1, 4, 16})
+        list.push_back({"dump " + std::to_string(mb) + " MB", mb * kMB,
+                        mb == 16  ? 1.02
+                        : mb == 1 ? 1.10
+                                  : 0,
+                        [mb](const QString &dir) { return dump(dir, mb * kMB); },
+                        [mb](Floor &f) { return f.dump(mb * kMB); }});
+    list.push_back({"save read 512 KB", kSaveSize, 1.05,
+                    [](const QString &dir) {
+                        auto w = std::make_unique<ReadRamThread>();
+                        w->file_name = dir + "/out.sav";
+                        w->save_size = kSaveSize;
+                        w->save_type = 1;
+                        return std::unique_ptr<TransferWorker>(std::move(w));
+                    },
+                    [](Floor &f) { return f.save_read(kSaveSize); }});
+    list.push_back({"save write 512 KB", kSaveSize, 1.05,
+                    [](const QString &dir) {
+                        auto w = std::make_unique<WriteRamThread>();
+                        w->file_name = dir + "/in.sav";
+                        write_file(w->file_name, random_bytes(kSaveSize, 2));
+                        w->file_size = kSaveSize;
+                        w->verify = false;
+                        return std::unique_ptr<TransferWorker>(std::move(w));
+                    },
+                    [](Floor &f) { return f.save_write(kSaveSize); }});
+    // The largest chip the program knows holds 8 MB: the "16 MB" flash
+    // figure is taken at 8 MB.
+    for (int mb : {1, 8})
+        for (bool stable : {true, false})
+            list.push_back(
+                {"flash+verify " + std::to_string(mb) + " MB " + (stable ? "stable" : "fast"),
+                 mb * kMB, mb == 8 ? 1.03 : 0,
+                 [mb, stable](const QString &dir) { return flash(dir, mb * kMB, stable); },
+                 [mb, stable](Floor &f) {
+                     return stable ? f.flash_and_verify(mb * kMB, kProgramStable, 500)
+                                   : f.flash_and_verify(mb * kMB, kProgramFast, 480);
+                 }});
+    return list;
+}
+
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 double cpu_seconds()
 {
@@ -113,93 +122,129 @@ double cpu_seconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Runs one operation and prints its line; false when it did not succeed.
-bool measure(const char *setting, const char *name, int bytes, TransferWorker &worker)
+double median(std::vector<double> v)
 {
-    const double cpu0 = cpu_seconds();
-    const int64_t model0 = model_cpu_ns;
-    const auto wall0 = std::chrono::steady_clock::now();
-    const RunReport run = run_worker(worker);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    const double cpu = cpu_seconds() - cpu0;
-    const double model = (model_cpu_ns - model0) / 1e9;
-    const double mb = bytes / kMB;
-    std::printf("%-10s %-22s %8.3f s %9.1f MB/s %8.2f ms CPU/MB", setting, name, wall, mb / wall,
-                (cpu - model) * 1000.0 / mb);
-    if (model > 0)
-        std::printf(" (%.2f with the model)", cpu * 1000.0 / mb);
-    std::printf("%s\n", run.result() == 1 ? "" : "  FAILED");
-    return run.result() == 1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The four operations on whatever reader is in force; user files in `dir`.
-bool run_all(const char *setting, const QString &dir)
+double minimum(const std::vector<double> &v)
 {
-    const Bytes image = random_bytes(kRomSize, 1);
-    const Bytes save = random_bytes(kSaveSize, 2);
-    if (!write_file(dir + "/image.ws", image) || !write_file(dir + "/in.sav", save))
-        return false;
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
-    WriteFlashThread flash;
-    flash.file_name = dir + "/image.ws";
-    flash.file_size = kRomSize;
-    flash.stable = false;
-    flash.verify = true;
-    ReadROMThread dump;
-    dump.file_name = dir + "/dump.ws";
-    dump.rom_size = kRomSize;
-    WriteRamThread save_write;
-    save_write.file_name = dir + "/in.sav";
-    save_write.file_size = kSaveSize;
-    ReadRamThread save_read;
-    save_read.file_name = dir + "/out.sav";
-    save_read.save_size = kSaveSize;
-    save_read.save_type = 1;
+struct Result {
+    const Case *c;
+    std::vector<double> product, floor, ratio, cpu_ms_per_mb;
+    bool ok = true;
+};
 
-    bool ok = measure(setting, "flash+verify 16 MB", kRomSize, flash);
-    ok &= measure(setting, "dump 16 MB", kRomSize, dump);
-    ok &= measure(setting, "save write 512 KB", kSaveSize, save_write);
-    ok &= measure(setting, "save read 512 KB", kSaveSize, save_read);
-    ok &= read_file(dump.file_name) == image && read_file(save_read.file_name) == save;
-    return ok;
+Result measure(const Case &c, int repeats, const QString &dir, Floor &floor)
+{
+    Result r{&c, {}, {}, {}, {}};
+    // One unmeasured run of each warms caches and builds the floor's sectors.
+    r.ok &= run_worker(*c.product(dir)).result() == 1 && c.floor(floor);
+    for (int i = 0; i < repeats; ++i) {
+        auto worker = c.product(dir);
+        const double cpu0 = cpu_seconds(), t0 = seconds_now();
+        r.ok &= run_worker(*worker).result() == 1;
+        const double product = seconds_now() - t0, cpu = cpu_seconds() - cpu0;
+        const double t1 = seconds_now();
+        r.ok &= c.floor(floor);
+        const double bare = seconds_now() - t1;
+        r.product.push_back(product);
+        r.floor.push_back(bare);
+        r.ratio.push_back(product / bare);
+        r.cpu_ms_per_mb.push_back(cpu * 1000.0 * kMB / c.bytes);
+    }
+    return r;
+}
+
+void print_table(const std::vector<Result> &results, int repeats)
+{
+    std::printf("%d pairs each, program then floor; times in ms\n", repeats);
+    std::printf("%-26s %9s %9s %9s %9s %7s %7s %7s %9s %7s\n", "transfer", "prog min", "prog med",
+                "floor min", "floor med", "ratio", "r min", "r max", "CPU ms/MB", "target");
+    for (const Result &r : results) {
+        char target[16] = "";
+        if (r.c->target > 0)
+            std::snprintf(target, sizeof target, "%.2f%s", r.c->target,
+                          median(r.ratio) <= r.c->target ? "" : " !");
+        std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %7.3f %7.3f %7.3f %9.2f %7s%s\n",
+                    r.c->name.c_str(), minimum(r.product) * 1e3, median(r.product) * 1e3,
+                    minimum(r.floor) * 1e3, median(r.floor) * 1e3, median(r.ratio),
+                    minimum(r.ratio), *std::max_element(r.ratio.begin(), r.ratio.end()),
+                    median(r.cpu_ms_per_mb), target, r.ok ? "" : "  FAILED");
+    }
+}
+
+void print_json(const std::vector<Result> &results, int repeats)
+{
+    const auto list = [](const std::vector<double> &v, double scale) {
+        std::string s = "[";
+        for (size_t i = 0; i < v.size(); ++i)
+            s += (i ? ", " : "") + std::to_string(v[i] * scale);
+        return s + "]";
+    };
+    std::printf("{\"repeats\": %d, \"transfers\": [\n", repeats);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Result &r = results[i];
+        std::printf("  {\"name\": \"%s\", \"bytes\": %d, \"ok\": %s, \"target_ratio\": %.2f,\n"
+                    "   \"program_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
+                    "   \"floor_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
+                    "   \"ratio\": {\"median\": %.4f, \"min\": %.4f, \"pairs\": %s},\n"
+                    "   \"program_cpu_ms_per_mb\": %.3f}%s\n",
+                    r.c->name.c_str(), r.c->bytes, r.ok ? "true" : "false", r.c->target,
+                    minimum(r.product) * 1e3, median(r.product) * 1e3, list(r.product, 1e3).c_str(),
+                    minimum(r.floor) * 1e3, median(r.floor) * 1e3, list(r.floor, 1e3).c_str(),
+                    median(r.ratio), minimum(r.ratio), list(r.ratio, 1).c_str(),
+                    median(r.cpu_ms_per_mb), i + 1 < results.size() ? "," : "");
+    }
+    std::printf("]}\n");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // The FUSE runs talk to the benchmark's own mount only (MountedReader
-    // reports it when that cannot be had); before any thread starts.
+    // Before any thread starts; MountedReader says when it could not be had.
     enter_private_mounts();
     QCoreApplication app(argc, argv);
-    std::printf("%-10s %-22s %10s %14s %17s\n", "reader", "operation", "wall", "rate",
-                "program CPU");
-    bool ok = true;
-    {
-        ReaderOptions options;
-        options.cartridge.erase_time_us = 0;
-        options.cartridge.sram_size = kSaveSize;
-        options.link = LinkModel{0, 0};
-        ReaderRig rig(options);
-        rig.host.remove_drive('E');
-        rig.host.add_drive(
-            'E', true, "WSC",
-            std::make_shared<TimedVolume>(std::make_shared<ReaderVolume>(rig.reader)));
-        QTemporaryDir dir;
-        ok &= run_all("in-process", dir.path());
-    }
-    {
-        MountedReader mount(WSC_VIRTUAL_READER,
-                            {"--flash", "01:7E", "--sram", QString::number(kSaveSize),
-                             "--erase-time", "0", "--link", "none"});
-        if (!mount.ok()) {
-            std::printf("FUSE: %s\n", mount.error().constData());
-            ok = false;
-        } else {
-            ok &= run_all("FUSE", mount.file_path(""));
+    int repeats = 15;
+    bool json = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--repeats") && i + 1 < argc)
+            repeats = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--json"))
+            json = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: transfer_bench [--repeats N] [--json] [--only TEXT]\n");
+            return 2;
         }
     }
-    std::fflush(stdout);
+    MountedReader mount(WSC_VIRTUAL_READER,
+                        {"--flash", "01:7E", "--sram", QString::number(kSaveSize), "--erase-time",
+                         "0", "--link", "none"});
+    if (!mount.ok()) {
+        std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
+        return 1;
+    }
+    Floor floor(mount.mountPoint().toStdString());
+    std::vector<Result> results;
+    bool ok = true;
+    for (const Case &c : cases()) {
+        if (!only.empty() && c.name.find(only) == std::string::npos)
+            continue;
+        results.push_back(measure(c, repeats, mount.filePath(""), floor));
+        ok &= results.back().ok;
+    }
+    if (json)
+        print_json(results, repeats);
+    else
+        print_table(results, repeats);
     return ok ? 0 : 1;
 }
