@@ -23,10 +23,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -161,25 +163,26 @@ Result measure(const Case &c, int repeats, const QString &dir, Floor &floor)
     return r;
 }
 
-void print_table(const std::vector<Result> &results, int repeats)
+void print_table(FILE *out, const std::vector<Result> &results, int repeats)
 {
-    std::printf("%d pairs each, program then floor; times in ms\n", repeats);
-    std::printf("%-26s %9s %9s %9s %9s %7s %7s %7s %9s %7s\n", "transfer", "prog min", "prog med",
-                "floor min", "floor med", "ratio", "r min", "r max", "CPU ms/MB", "target");
+    std::fprintf(out, "%d pairs each, program then floor; times in ms\n", repeats);
+    std::fprintf(out, "%-26s %9s %9s %9s %9s %7s %7s %7s %9s %7s\n", "transfer", "prog min",
+                 "prog med", "floor min", "floor med", "ratio", "r min", "r max", "CPU ms/MB",
+                 "target");
     for (const Result &r : results) {
         char target[16] = "";
         if (r.c->target > 0)
             std::snprintf(target, sizeof target, "%.2f%s", r.c->target,
                           median(r.ratio) <= r.c->target ? "" : " !");
-        std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %7.3f %7.3f %7.3f %9.2f %7s%s\n",
-                    r.c->name.c_str(), minimum(r.product) * 1e3, median(r.product) * 1e3,
-                    minimum(r.floor) * 1e3, median(r.floor) * 1e3, median(r.ratio),
-                    minimum(r.ratio), *std::max_element(r.ratio.begin(), r.ratio.end()),
-                    median(r.cpu_ms_per_mb), target, r.ok ? "" : "  FAILED");
+        std::fprintf(out, "%-26s %9.1f %9.1f %9.1f %9.1f %7.3f %7.3f %7.3f %9.2f %7s%s\n",
+                     r.c->name.c_str(), minimum(r.product) * 1e3, median(r.product) * 1e3,
+                     minimum(r.floor) * 1e3, median(r.floor) * 1e3, median(r.ratio),
+                     minimum(r.ratio), *std::max_element(r.ratio.begin(), r.ratio.end()),
+                     median(r.cpu_ms_per_mb), target, r.ok ? "" : "  FAILED");
     }
 }
 
-void print_json(const std::vector<Result> &results, int repeats)
+void print_json(FILE *out, const std::vector<Result> &results, int repeats)
 {
     const auto list = [](const std::vector<double> &v, double scale) {
         std::string s = "[";
@@ -187,21 +190,23 @@ void print_json(const std::vector<Result> &results, int repeats)
             s += (i ? ", " : "") + std::to_string(v[i] * scale);
         return s + "]";
     };
-    std::printf("{\"repeats\": %d, \"transfers\": [\n", repeats);
+    std::fprintf(out, "{\"repeats\": %d, \"transfers\": [\n", repeats);
     for (size_t i = 0; i < results.size(); ++i) {
         const Result &r = results[i];
-        std::printf("  {\"name\": \"%s\", \"bytes\": %d, \"ok\": %s, \"target_ratio\": %.2f,\n"
-                    "   \"program_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
-                    "   \"floor_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
-                    "   \"ratio\": {\"median\": %.4f, \"min\": %.4f, \"pairs\": %s},\n"
-                    "   \"program_cpu_ms_per_mb\": %.3f}%s\n",
-                    r.c->name.c_str(), r.c->bytes, r.ok ? "true" : "false", r.c->target,
-                    minimum(r.product) * 1e3, median(r.product) * 1e3, list(r.product, 1e3).c_str(),
-                    minimum(r.floor) * 1e3, median(r.floor) * 1e3, list(r.floor, 1e3).c_str(),
-                    median(r.ratio), minimum(r.ratio), list(r.ratio, 1).c_str(),
-                    median(r.cpu_ms_per_mb), i + 1 < results.size() ? "," : "");
+        std::fprintf(out,
+                     "  {\"name\": \"%s\", \"bytes\": %d, \"ok\": %s, \"target_ratio\": %.2f,\n"
+                     "   \"program_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
+                     "   \"floor_ms\": {\"min\": %.3f, \"median\": %.3f, \"runs\": %s},\n"
+                     "   \"ratio\": {\"median\": %.4f, \"min\": %.4f, \"pairs\": %s},\n"
+                     "   \"program_cpu_ms_per_mb\": %.3f}%s\n",
+                     r.c->name.c_str(), r.c->bytes, r.ok ? "true" : "false", r.c->target,
+                     minimum(r.product) * 1e3, median(r.product) * 1e3,
+                     list(r.product, 1e3).c_str(), minimum(r.floor) * 1e3, median(r.floor) * 1e3,
+                     list(r.floor, 1e3).c_str(), median(r.ratio), minimum(r.ratio),
+                     list(r.ratio, 1).c_str(), median(r.cpu_ms_per_mb),
+                     i + 1 < results.size() ? "," : "");
     }
-    std::printf("]}\n");
+    std::fprintf(out, "]}\n");
 }
 
 } // namespace
@@ -234,17 +239,25 @@ int main(int argc, char *argv[])
         return 1;
     }
     Floor floor(mount.mountPoint().toStdString());
+    // The program prints a line per drive it looks at: keep the report apart.
+    std::fflush(stdout);
+    FILE *report = fdopen(dup(STDOUT_FILENO), "w");
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    close(quiet);
+    const std::vector<Case> all = cases();
     std::vector<Result> results;
     bool ok = true;
-    for (const Case &c : cases()) {
+    for (const Case &c : all) {
         if (!only.empty() && c.name.find(only) == std::string::npos)
             continue;
         results.push_back(measure(c, repeats, mount.filePath(""), floor));
         ok &= results.back().ok;
     }
     if (json)
-        print_json(results, repeats);
+        print_json(report, results, repeats);
     else
-        print_table(results, repeats);
+        print_table(report, results, repeats);
+    std::fclose(report);
     return ok ? 0 : 1;
 }
