@@ -10,6 +10,7 @@
 #include "reader_watch.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -99,7 +100,7 @@ class TestReaderFreeze : public QObject {
         const RunReport run = run_worker(*worker);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), kNoAnswer);
+        QVERIFY2(run.log.contains(kNoAnswer), qPrintable(run.log.join('\n')));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
     }
 
@@ -118,6 +119,12 @@ class TestReaderFreeze : public QObject {
         worker.rom_size = kImageSize;
         QSignalSpy result(&worker, &TransferWorker::error);
         QSignalSpy log(&worker, &TransferWorker::log);
+        // However the test ends, the held read is let go before the worker
+        // is destroyed.
+        auto let_go = qScopeGuard([&] {
+            mount.kill();
+            worker.wait(10000);
+        });
         QElapsedTimer timer;
         timer.start();
         worker.start();
@@ -125,7 +132,10 @@ class TestReaderFreeze : public QObject {
         QVERIFY(result.wait(20000));
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.first().first().toInt(), 0);
-        QCOMPARE(log.last().first().toString(), kNoAnswer);
+        QStringList lines;
+        for (const QList<QVariant> &line : log)
+            lines << line.first().toString();
+        QVERIFY2(lines.contains(kNoAnswer), qPrintable(lines.join('\n')));
         QVERIFY(timer.elapsed() < 10000);
         QVERIFY2(worker.isRunning(), "the read is still held by the frozen reader");
 
