@@ -1,6 +1,6 @@
 #include "floor.h"
 
-#include "sector.h"
+#include "reader_sector.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 namespace {
+
+namespace sector = reader_sector;
 
 constexpr int kBlock = 65536;
 constexpr uint32_t kSaveWindow = 0x10000;

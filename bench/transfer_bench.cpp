@@ -15,7 +15,7 @@
 #include "WriteRamThread.h"
 #include "floor.h"
 #include "mounted_reader.h"
-#include "reader_rig.h"
+#include "worker_run.h"
 
 #include <QCoreApplication>
 
@@ -238,7 +238,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
         return 1;
     }
-    Floor floor(mount.mountPoint().toStdString());
+    Floor floor(mount.mount_point().toStdString());
     // The program prints a line per drive it looks at: keep the report apart.
     std::fflush(stdout);
     FILE *report = fdopen(dup(STDOUT_FILENO), "w");
@@ -251,7 +251,7 @@ int main(int argc, char *argv[])
     for (const Case &c : all) {
         if (!only.empty() && c.name.find(only) == std::string::npos)
             continue;
-        results.push_back(measure(c, repeats, mount.filePath(""), floor));
+        results.push_back(measure(c, repeats, mount.file_path(""), floor));
         ok &= results.back().ok;
     }
     if (json)

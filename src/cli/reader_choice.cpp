@@ -150,3 +150,14 @@ std::unique_ptr<HostFile> OneDriveHost::open_uncached(const std::string &path)
 {
     return inner_.open_uncached(path);
 }
+
+std::shared_ptr<HostVolume> OneDriveHost::open_volume(char letter)
+{
+    return letter == letter_ ? inner_.open_volume(letter) : nullptr;
+}
+
+std::shared_ptr<HostVolume> OneDriveHost::find_again(const std::shared_ptr<HostVolume> &volume,
+                                                     char letter)
+{
+    return inner_.find_again(volume, letter);
+}

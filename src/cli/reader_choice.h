@@ -39,6 +39,9 @@ class OneDriveHost : public Host {
     bool volume_label(char letter, char *label, int size) override;
     std::unique_ptr<HostFile> create_file(const std::string &path) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &path) override;
+    std::shared_ptr<HostVolume> open_volume(char letter) override;
+    std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
+                                           char letter) override;
 
   private:
     Host &inner_;

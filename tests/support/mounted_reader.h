@@ -63,7 +63,7 @@ class MountedReader {
     {
         process_.kill();
         process_.waitForFinished();
-        umount2(mountPoint().toLocal8Bit().constData(), MNT_DETACH);
+        umount2(mount_point().toLocal8Bit().constData(), MNT_DETACH);
     }
     // Why the reader is not mounted.
     QByteArray error() const { return error_.toLocal8Bit(); }

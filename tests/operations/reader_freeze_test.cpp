@@ -6,8 +6,8 @@
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
 #include "mounted_reader.h"
-#include "reader_rig.h"
 #include "reader_watch.h"
+#include "worker_run.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -147,4 +147,4 @@ class TestReaderFreeze : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestReaderFreeze)
-#include "test_reader_freeze.moc"
+#include "reader_freeze_test.moc"

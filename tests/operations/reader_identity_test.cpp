@@ -7,7 +7,7 @@
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
 #include "mounted_reader.h"
-#include "reader_rig.h"
+#include "worker_run.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -176,4 +176,4 @@ class TestReaderIdentity : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestReaderIdentity)
-#include "test_reader_identity.moc"
+#include "reader_identity_test.moc"
