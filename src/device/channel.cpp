@@ -43,10 +43,15 @@ template <class Open> int read_once(Open open, void *buffer, int count, int offs
 
 // A side's reader: its drive letter and the volume that letter named when
 // the side's discovery found it. Every file of the side goes to that volume
-// until the next discovery, even if drive letters move meanwhile.
+// until the next discovery, even if drive letters move meanwhile; a volume
+// of a host no longer installed is none.
 struct Reader {
     char letter;
     std::shared_ptr<HostVolume> volume;
+    uint64_t host = host_generation();
+
+    Reader(char l, std::shared_ptr<HostVolume> v) : letter(l), volume(std::move(v)) {}
+    HostVolume *resolved() const { return host == host_generation() ? volume.get() : nullptr; }
 };
 
 // Application side: the reader (root "E:") and the shared reply buffer.
@@ -60,7 +65,7 @@ uint8_t maintenance_identification[kIdentificationSize];
 // Whether `path` is "X:\NAME" on the side's reader.
 bool on_reader(const Reader &reader, const std::string &path)
 {
-    return reader.volume && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
+    return reader.resolved() && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
            path[2] == '\\';
 }
 
@@ -68,7 +73,7 @@ bool on_reader(const Reader &reader, const std::string &path)
 // host as it stands.
 std::unique_ptr<HostFile> open_uncached_on(const Reader &reader, const std::string &path)
 {
-    return on_reader(reader, path) ? reader.volume->open_uncached(path.substr(3))
+    return on_reader(reader, path) ? reader.resolved()->open_uncached(path.substr(3))
                                    : host().open_uncached(path);
 }
 
@@ -78,11 +83,12 @@ int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
     if (length < 0 || length % kSectorSize != 0 || (length > 0 && !sectors))
         return 0;
     stamp_sectors(sectors, length / kSectorSize);
-    if (!reader.volume || !reader_watch::begin())
+    HostVolume *const volume = reader.resolved();
+    if (!volume || !reader_watch::begin())
         return 0;
     int64_t written = -1;
     bool closed = false;
-    if (auto file = reader.volume->create_file(kCommandFile)) {
+    if (auto file = volume->create_file(kCommandFile)) {
         written = file->write(sectors, length);
         closed = file->close();
     }
@@ -92,10 +98,10 @@ int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
 // One uncached read of `file` on `reader`, as read_file_unbuffered.
 int read_reader_file(const Reader &reader, const char *file, void *buffer, int count, int offset)
 {
-    if (!reader.volume || !buffer || count < 0 || offset < 0)
+    HostVolume *const volume = reader.resolved();
+    if (!volume || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once([&] { return reader.volume->open_uncached(file); }, buffer, count, offset,
-                     true);
+    return read_once([&] { return volume->open_uncached(file); }, buffer, count, offset, true);
 }
 
 // The application side's read rule: 1024 bytes or more straight into the
@@ -198,7 +204,7 @@ bool find_maintenance_reader()
 
 bool find_same_reader()
 {
-    if (!maintenance_reader.volume)
+    if (!maintenance_reader.resolved())
         return false;
     auto volume = host().find_again(maintenance_reader.volume, maintenance_reader.letter);
     if (!volume)
@@ -272,8 +278,9 @@ int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
 {
     if (!path || !buffer || count < 0 || offset < 0)
         return 0;
-    return read_once([&] { return open_uncached_on(application, path); }, buffer, count, offset,
-                     on_reader(application, path));
+    // Always the host as it stands: a status line or an output check asks
+    // about the drive a letter names now, not about the last run's reader.
+    return read_once([&] { return host().open_uncached(path); }, buffer, count, offset, false);
 }
 
 bool on_reader_drive(const char *path)

@@ -60,7 +60,8 @@ bool read_identification(char letter, std::string *identification);
 
 // ---- host file helpers ------------------------------------------------
 
-// One uncached read of `count` bytes at `offset`. Bytes read; 0 when the file
+// One uncached read of `count` bytes at `offset` of `path` on the host as it
+// stands (never a side's resolved reader). Bytes read; 0 when the file
 // cannot be opened or read.
 int read_file_unbuffered(const char *path, void *buffer, int count, int offset);
 

@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<Host *> installed{nullptr};
+std::atomic<uint64_t> generation{0};
 } // namespace
 
 Host &host()
@@ -17,4 +18,10 @@ Host &host()
 void set_host(Host *h)
 {
     installed.store(h);
+    ++generation;
+}
+
+uint64_t host_generation()
+{
+    return generation.load();
 }

@@ -67,3 +67,6 @@ class Host {
 Host &host();
 // Installs `h` (not owned) as the host; nullptr goes back to the native layer.
 void set_host(Host *h);
+// Counts set_host() calls: a volume opened under one host is no volume of
+// the next one (a test's virtual drives go when the test ends).
+uint64_t host_generation();

@@ -6,8 +6,8 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
-#include "user_files.h"
 #include "transfer_buffer.h"
+#include "user_files.h"
 
 #include <algorithm>
 #include <climits>

@@ -209,4 +209,45 @@ TEST_F(Channel, ReaderDriveIsKnownByItsReplyFile)
     EXPECT_FALSE(on_reader_drive(nullptr));
 }
 
+// After a run, a path names the drive its letter names now: a status line or
+// an output check must not read the last run's reader, which may be gone.
+TEST_F(Channel, PathsReachTheDriveTheirLetterNamesNow)
+{
+    vhost.remove_drive('E');
+    auto stick = std::make_shared<RecordingVolume>();
+    vhost.add_drive('E', true, "STICK", stick);
+    EXPECT_FALSE(on_reader_drive("E:\\dump.ws"));
+    std::string identification;
+    EXPECT_FALSE(read_identification('E', &identification));
+
+    auto other = std::make_shared<RecordingVolume>();
+    other->put("H-DRIVER.DMP", reply_file("WSC_PCB02_FW300"));
+    vhost.remove_drive('E');
+    vhost.add_drive('E', true, "WSC", other);
+    ASSERT_TRUE(read_identification('E', &identification));
+    EXPECT_EQ(identification, "WSC_PCB02_FW300");
+    EXPECT_TRUE(reader->reads.empty());
+}
+
+// A reader resolved under one host is no reader of the next: without a new
+// discovery nothing reaches the earlier volume, and paths go to the new host.
+TEST_F(Channel, AnotherHostDropsTheResolvedReaders)
+{
+    VirtualHost next;
+    auto other = std::make_shared<RecordingVolume>();
+    other->put("H-DRIVER.DMP", reply_file("WSC_PCB02_FW300"));
+    next.add_drive('E', true, "WSC", other);
+    set_host(&next);
+
+    std::vector<uint8_t> sector(kSectorSize, 0);
+    EXPECT_EQ(send_command_sectors(sector.data(), kSectorSize), 0);
+    EXPECT_EQ(maintenance::send_command_sectors(sector.data(), kSectorSize), 0);
+    uint8_t dest[16];
+    EXPECT_EQ(read_reply(0, dest, 16), 0);
+    EXPECT_EQ(read_maintenance_reply("E:\\H-DRIVER.DMP", dest, 16, kIdentificationOffset), 16);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(dest), 15), "WSC_PCB02_FW300");
+    EXPECT_TRUE(reader->commands.empty());
+    EXPECT_TRUE(reader->reads.empty());
+}
+
 } // namespace
