@@ -48,6 +48,7 @@ std::unique_ptr<TransferWorker> make_worker(Operation operation, const QTemporar
         w->file_name = dir.filePath("in.sav");
         write_file(w->file_name, random_bytes(kSaveSize, 7));
         w->file_size = kSaveSize;
+        w->ram_size = kSaveSize;
         w->verify = true;
         return w;
     }
