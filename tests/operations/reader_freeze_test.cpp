@@ -1,12 +1,9 @@
 // A reader that stops answering in the middle of a run ends the run with
 // "The reader does not answer", in-process on virtual time and through FUSE
 // in real time, where the read itself never returns.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
 #include "mounted_reader.h"
 #include "reader_watch.h"
+#include "sample_workers.h"
 #include "worker_run.h"
 
 #include <QElapsedTimer>
@@ -15,53 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-constexpr int kImageSize = 4 * kBlock;
-constexpr int kSaveSize = 2 * kBlock;
 const QString kNoAnswer = QStringLiteral("The reader does not answer");
-
-enum class Operation { Dump, Flash, SaveWrite, SaveRead };
-
-std::unique_ptr<TransferWorker> make_worker(Operation operation, const QTemporaryDir &dir)
-{
-    switch (operation) {
-    case Operation::Dump: {
-        auto w = std::make_unique<ReadROMThread>();
-        w->file_name = dir.filePath("dump.ws");
-        w->rom_size = kImageSize;
-        return w;
-    }
-    case Operation::Flash: {
-        auto w = std::make_unique<WriteFlashThread>();
-        w->file_name = dir.filePath("image.ws");
-        write_file(w->file_name, random_bytes(kImageSize, 5));
-        w->file_size = kImageSize;
-        w->stable = true;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveWrite: {
-        auto w = std::make_unique<WriteRamThread>();
-        w->file_name = dir.filePath("in.sav");
-        write_file(w->file_name, random_bytes(kSaveSize, 7));
-        w->file_size = kSaveSize;
-        w->ram_size = kSaveSize;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveRead: {
-        auto w = std::make_unique<ReadRamThread>();
-        w->file_name = dir.filePath("out.sav");
-        w->save_size = kSaveSize;
-        w->save_type = 1;
-        return w;
-    }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(Operation)
 

@@ -2,11 +2,8 @@
 // during the run, taking the reader's drive letter (in-process) or mounted
 // at a place that sorts before the reader's (through FUSE and the Linux host
 // layer), is sent no command, and the run succeeds.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
 #include "mounted_reader.h"
+#include "sample_workers.h"
 #include "worker_run.h"
 
 #include <QTemporaryDir>
@@ -18,50 +15,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int kImageSize = 4 * kBlock;
-constexpr int kSaveSize = 2 * kBlock;
-
-enum class Operation { Dump, Flash, SaveWrite, SaveRead };
-
-// The worker for `operation`, its files in `dir`.
-std::unique_ptr<TransferWorker> make_worker(Operation operation, const QTemporaryDir &dir)
-{
-    switch (operation) {
-    case Operation::Dump: {
-        auto w = std::make_unique<ReadROMThread>();
-        w->file_name = dir.filePath("dump.ws");
-        w->rom_size = kImageSize;
-        return w;
-    }
-    case Operation::Flash: {
-        auto w = std::make_unique<WriteFlashThread>();
-        w->file_name = dir.filePath("image.ws");
-        write_file(w->file_name, random_bytes(kImageSize, 5));
-        w->file_size = kImageSize;
-        w->stable = true;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveWrite: {
-        auto w = std::make_unique<WriteRamThread>();
-        w->file_name = dir.filePath("in.sav");
-        write_file(w->file_name, random_bytes(kSaveSize, 7));
-        w->file_size = kSaveSize;
-        w->ram_size = kSaveSize;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveRead: {
-        auto w = std::make_unique<ReadRamThread>();
-        w->file_name = dir.filePath("out.sav");
-        w->save_size = kSaveSize;
-        w->save_type = 1;
-        return w;
-    }
-    }
-    return nullptr;
-}
 
 void add_operations()
 {
