@@ -9,16 +9,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDERORUV_SANITIZE=address,undefined \
-  -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
+scripts/setup.sh --sanitize
 
 reports=$PWD/build-asan/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
 common="log_path=$reports/report:log_exe_name=1:print_stacktrace=1"
-export ASAN_OPTIONS="$common:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+# Allocation stacks are unwound in full (not by frame pointers, which Qt's
+# libraries lack), so that leaks inside Qt show their whole path: reports
+# read better, and the suppressions match on it.
+export ASAN_OPTIONS="$common:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="$common:halt_on_error=1"
 export LSAN_OPTIONS="$common:suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen

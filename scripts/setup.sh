@@ -12,6 +12,9 @@
 #   scripts/setup.sh --fuzz       the test set plus clang and its fuzzer
 #                                 runtime; builds the libFuzzer targets into
 #                                 build-fuzz/ instead (scripts/fuzz.sh)
+#   scripts/setup.sh --sanitize   the test set; builds it with AddressSanitizer
+#                                 and UBSan into build-asan/ instead
+#                                 (scripts/sanitize.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,8 +22,9 @@ purpose=test
 case "${1:-}" in
   --for) purpose=${2:?"--for needs run or test"} ;;
   --fuzz) purpose=fuzz ;;
+  --sanitize) purpose=sanitize ;;
   "") ;;
-  *) echo "usage: scripts/setup.sh [--for run|test | --fuzz]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [--for run|test | --fuzz | --sanitize]" >&2; exit 2 ;;
 esac
 
 run_packages=(
@@ -43,7 +47,7 @@ fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  test | sanitize) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   fuzz) packages=("${run_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
   *) echo "unknown purpose: $purpose (run or test)" >&2; exit 2 ;;
 esac
@@ -68,6 +72,13 @@ case "$purpose" in
       -DDERORUV_SANITIZE=fuzzer-no-link,address,undefined \
       -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
     cmake --build build-fuzz --target fuzz_targets --parallel "$(nproc)"
+    ;;
+  sanitize)
+    # The sanitizer runtimes come with the compiler (libasan, libubsan).
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDERORUV_SANITIZE=address,undefined \
+      -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
+    cmake --build build-asan --parallel "$(nproc)"
     ;;
   run)
     # Only what scripts/run.sh starts; the test build brings the rest.
