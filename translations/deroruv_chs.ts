@@ -618,6 +618,10 @@
         <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
         <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>读卡器没有响应</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>

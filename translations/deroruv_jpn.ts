@@ -618,6 +618,10 @@
         <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
         <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
     </message>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>リーダーが応答しません</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>

@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "DumpCheck.h"
 #include "FileDrop.h"
+#include "InfoThread.h"
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "ReaderStatus.h"
@@ -113,6 +114,9 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
+    infoThread = new InfoThread(this);
+    connect(infoThread, &QThread::finished, this, &TabWSC::info_finished);
+    connect(infoThread, &InfoThread::not_answering, this, &TabWSC::info_not_answering);
 
     // Beneath the existing rows, so that they keep their places; it asks
     // busy(), so it comes after the workers.
@@ -184,9 +188,9 @@ void TabWSC::reset_progress()
     progressBar->rest();
 }
 
-std::array<QThread *, 5> TabWSC::workers() const
+std::array<QThread *, 6> TabWSC::workers() const
 {
-    return {readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread};
+    return {readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread, infoThread};
 }
 
 bool TabWSC::busy() const
@@ -237,8 +241,29 @@ QString TabWSC::flash_type_text(int speed)
 
 void TabWSC::push_info()
 {
-    CartridgeReport report;
-    const ReportStatus status = read_cartridge_report(&report);
+    start_worker(infoThread);
+}
+
+void TabWSC::info_not_answering()
+{
+    info(tr("The reader does not answer"));
+    console->append_separator();
+}
+
+void TabWSC::info_finished()
+{
+    // Only now, and not when the watch gave up on a held call: the channel
+    // serves one run at a time.
+    setEnabledButtons(true);
+    readerStatus->recheck();
+    if (infoThread->outcome == InfoThread::Outcome::NotAnswering)
+        info_not_answering();
+    else if (infoThread->outcome == InfoThread::Outcome::Reported)
+        show_report(infoThread->status, infoThread->report);
+}
+
+void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
+{
     if (status == ReportStatus::NoReader) {
         info(tr("Can not found WSC Driver."));
         return;

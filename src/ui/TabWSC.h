@@ -3,11 +3,14 @@
 // state slots show what the running operation reports.
 #pragma once
 
+#include "cartridge_report.h"
+
 #include <QWidget>
 
 #include <array>
 
 class ChecksPanel;
+class InfoThread;
 class Console;
 class QHBoxLayout;
 class QPushButton;
@@ -80,13 +83,21 @@ class TabWSC : public QWidget {
     WriteRamThread *writeRamThread;
     WriteFlashThread *writeFlashThread;
     UpFWThread *upFWThread;
+    // Info's reader work, off the window's thread.
+    InfoThread *infoThread;
     // Which reader is attached, beneath the progress bar.
     ReaderStatus *readerStatus;
 
-    std::array<QThread *, 5> workers() const;
+    std::array<QThread *, 6> workers() const;
     void reset_progress();
     // Lines of an action that runs no worker, closed by a separator.
     void show_lines(const QStringList &lines);
+    // Info's endings: the report worded when the thread finished, or the
+    // reader not answering (from the watch while a call is still held, or
+    // found when the thread finished).
+    void info_finished();
+    void info_not_answering();
+    void show_report(ReportStatus status, const CartridgeReport &report);
     // The Info report's line for a flash speed class.
     static QString flash_type_text(int speed);
     // Busy state, then the worker's thread at normal priority (a transfer

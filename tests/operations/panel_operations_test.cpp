@@ -10,6 +10,7 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "gated_volume.h"
+#include "info_run.h"
 #include "sample_rom.h"
 #include "worker_run.h"
 
@@ -123,7 +124,7 @@ class TestPanelOperations : public QObject {
         ReaderRig rig(options);
         TabWSC tab;
 
-        tab.push_info();
+        run_info(tab);
 
         QCOMPARE(paragraphs(tab), QStringList{kStarted} + report + kSeparator);
         QCOMPARE(settings(tab)->getRomSize(), romSize);
@@ -139,9 +140,35 @@ class TestPanelOperations : public QObject {
         ReaderRig rig;
         rig.host.remove_drive('E');
         TabWSC tab;
-        tab.push_info();
+        run_info(tab);
         QCOMPARE(paragraphs(tab), (QStringList{kStarted, "Can not found WSC Driver."}));
         QVERIFY(rig.reader->trace().empty());
+    }
+
+    // A reader that stops answering during Info (on virtual time here: the
+    // held read returns late) is named, and nothing of a report is worded.
+    void info_names_a_reader_that_stops_answering_data()
+    {
+        QTest::addColumn<int>("freeze_after"); // commands
+        QTest::newRow("discovery") << 0;
+        QTest::newRow("init's reply") << 1;
+        QTest::newRow("chip identifiers") << 5;
+        QTest::newRow("header") << 6;
+    }
+    void info_names_a_reader_that_stops_answering()
+    {
+        QFETCH(int, freeze_after);
+        ReaderOptions options;
+        options.faults.freeze_after_commands = freeze_after;
+        ReaderRig rig(options);
+        TabWSC tab;
+        const int rom_size = settings(tab)->getRomSize();
+
+        run_info(tab);
+
+        QCOMPARE(paragraphs(tab),
+                 (QStringList{kStarted, "The reader does not answer"} + kSeparator));
+        QCOMPARE(settings(tab)->getRomSize(), rom_size);
     }
 
     void transfer_slots_run_their_worker_data()

@@ -9,6 +9,7 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "gated_volume.h"
+#include "info_run.h"
 #include "worker_run.h"
 
 #include <QCheckBox>
@@ -267,7 +268,7 @@ class TestPanelWiring : public QObject {
         settings(*tab)->setRamSize(2);
         tab->findChild<QCheckBox *>("backupBox")->setChecked(false);
         const QList<QThread *> found = tab->findChildren<QThread *>();
-        QCOMPARE(found.size(), 5);
+        QCOMPARE(found.size(), 6);
         const QList<QPointer<QThread>> workers(found.begin(), found.end());
 
         // The run waits at its first command while the panel is destroyed;
@@ -316,7 +317,7 @@ class TestPanelWiring : public QObject {
         TabWSC tab;
         const int rom_size = settings(tab)->getRomSize();
 
-        tab.push_info();
+        run_info(tab);
 
         const QStringList lines = paragraphs(tab);
         QCOMPARE(lines.mid(0, 2),

@@ -58,6 +58,8 @@ class MountedReader {
     }
 
     bool ok() const { return ok_; }
+    // The reader's process, for a test that ends it from another thread.
+    qint64 pid() const { return process_.processId(); }
     // Ends wsc-virtual-reader at once, as a pulled plug: calls held by it fail.
     void kill()
     {
