@@ -55,6 +55,14 @@
         <source>DAT folder, read at start: %1</source>
         <translation>DAT 文件夹（启动时读取）：%1</translation>
     </message>
+    <message>
+        <source>Read the ROM twice and compare</source>
+        <translation>ROM 读取两次并比较</translation>
+    </message>
+    <message>
+        <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
+        <translation>找出每次读取结果不同的字节：速度较慢，适用于接触不良的卡带</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>
@@ -281,6 +289,14 @@
     <message>
         <source>S</source>
         <translation>秒</translation>
+    </message>
+    <message>
+        <source>Read twice: every block read the same both times.</source>
+        <translation>读取两次：每个块两次读取结果相同。</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
+        <translation>读取两次：%1 个块读取结果不同，已重新读取；%2 个不稳定字节，文件中保存读取次数最多的值：%3</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,14 @@
         <source>DAT folder, read at start: %1</source>
         <translation>DAT フォルダー（起動時に読み込み）：%1</translation>
     </message>
+    <message>
+        <source>Read the ROM twice and compare</source>
+        <translation>ROM を2回読んで比較する</translation>
+    </message>
+    <message>
+        <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
+        <translation>読むたびに値が変わるバイトを見つけます：低速です。端子の接触が怪しいカートリッジ向け</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>
@@ -281,6 +289,14 @@
     <message>
         <source>S</source>
         <translation>秒</translation>
+    </message>
+    <message>
+        <source>Read twice: every block read the same both times.</source>
+        <translation>2回読み込み：すべてのブロックが2回とも同じでした。</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
+        <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。不安定なバイトは %2 個で、ファイルには最も多く読まれた値を保存しました：%3</translation>
     </message>
 </context>
 <context>

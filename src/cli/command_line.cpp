@@ -15,6 +15,7 @@ enum Takes : unsigned {
     kBurn = 1u << 3,
     kReader = 1u << 4,
     kDat = 1u << 5,
+    kTwice = 1u << 6,
 };
 
 struct CommandSpec {
@@ -27,7 +28,7 @@ struct CommandSpec {
 constexpr CommandSpec kCommands[] = {
     {"readers", nullptr, "List reader drives: letter, mount point, label, identification.", 0},
     {"info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
-    {"dump", "OUT", "Dump the cartridge ROM to OUT.", kRomSize | kReader | kDat},
+    {"dump", "OUT", "Dump the cartridge ROM to OUT.", kRomSize | kReader | kDat | kTwice},
     {"read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.", kSaveSize | kReader},
     {"write-save", "IN", "Write the save file IN into the cartridge.", kVerify | kReader},
     {"flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
@@ -98,6 +99,11 @@ void add_options(QCommandLineParser &parser, unsigned takes)
                           QStringLiteral("Save memory size in bits: 64K, 256K, 1M, 2M, 4M, or "
                                          "auto (from the cartridge's header; the default)."),
                           QStringLiteral("SIZE")});
+    if (takes & kTwice)
+        parser.addOption({QStringLiteral("read-twice"),
+                          QStringLiteral("Read every block twice; a block that reads differently "
+                                         "is read three times more and each byte keeps the "
+                                         "value read most often.")});
     if (takes & kBurn)
         parser.addOption({QStringLiteral("burn"),
                           QStringLiteral("Burn type: stable (the default) or fast."),
@@ -190,6 +196,8 @@ ParseResult parse_command_line(const QStringList &arguments)
         r.dats = parser.values(QStringLiteral("dat"));
     if (entry->takes & kVerify)
         r.verify = parser.isSet(QStringLiteral("verify"));
+    if (entry->takes & kTwice)
+        r.read_twice = parser.isSet(QStringLiteral("read-twice"));
     if (entry->takes & kBurn) {
         const QString burn = parser.value(QStringLiteral("burn")).toLower();
         if (!burn.isEmpty() && burn != QLatin1String("stable") && burn != QLatin1String("fast"))

@@ -12,11 +12,12 @@ struct Request {
     QString size_text; // --size as given; empty when not given
     int32_t size = 0;  // bytes, when --size names a size
     bool size_auto = false;
-    bool verify = false; // --verify
-    bool stable = true;  // --burn stable (the window's default) or fast
-    QString reader;      // --reader X: or a mount point
-    QStringList dats;    // --dat FILE, repeatable
-    QString report;      // --report FILE
+    bool verify = false;     // --verify
+    bool read_twice = false; // --read-twice
+    bool stable = true;      // --burn stable (the window's default) or fast
+    QString reader;          // --reader X: or a mount point
+    QStringList dats;        // --dat FILE, repeatable
+    QString report;          // --report FILE
     bool json = false;
     bool quiet = false;
 };

@@ -226,6 +226,7 @@ int dump(Session &s, Interrupts &interrupts)
         return code;
     worker.file_name = s.request().files.first();
     worker.check_options.dats = &dats;
+    worker.check_options.read_rom_twice = s.request().read_twice;
     code = run_reading(s, interrupts, worker, worker.file_name, worker.rom_size,
                        "Reading data from ROM to file:");
     if (code != kExitSuccess || dats.dat_count() == 0)

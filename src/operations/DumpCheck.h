@@ -19,6 +19,7 @@ struct CheckOptions {
     const checks::DatSet *dats = nullptr; // DATs loaded this session
     QString dat_folder;                   // where DATs are looked for at start
     bool write_report = true;             // the report files beside the image
+    bool read_rom_twice = false;          // dumps read each block twice (see RomRereads)
 };
 
 class DumpCheck {

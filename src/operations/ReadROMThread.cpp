@@ -4,9 +4,36 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "rom_rereads.h"
 #include "transfer_buffer.h"
 
 using namespace cartridge;
+
+namespace {
+
+// How many unstable offsets the console names; the count says the rest.
+constexpr size_t kNamedOffsets = 8;
+
+} // namespace
+
+QString ReadROMThread::rereads_line(const RomRereads &rereads)
+{
+    const std::vector<uint32_t> &unstable = rereads.unstable();
+    if (rereads.blocks_reread() == 0)
+        return tr("Read twice: every block read the same both times.");
+    QStringList offsets;
+    for (size_t i = 0; i < unstable.size() && i < kNamedOffsets; ++i)
+        offsets
+            << QLatin1String("0x") +
+                   QString::number(unstable[i], 16).rightJustified(6, QLatin1Char('0')).toUpper();
+    if (unstable.size() > kNamedOffsets)
+        offsets << QStringLiteral("...");
+    return tr("Read twice: %1 blocks read differently and were read again; %2 unstable bytes, "
+              "the file holds the value read most often: %3")
+        .arg(rereads.blocks_reread())
+        .arg(unstable.size())
+        .arg(offsets.join(QStringLiteral(", ")));
+}
 
 void ReadROMThread::run()
 {
@@ -25,12 +52,18 @@ void ReadROMThread::run()
         return;
 
     DumpCheck check(DumpCheck::Kind::Rom, check_options);
+    RomRereads rereads;
     const int blocks = rom_size / kBlockSize;
     for (int i = 0; i < blocks; ++i) {
         // A window read shorter than the bank means the reader stopped
         // answering; its bytes must not end up in the image.
-        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 ||
-            read_window(kRomWindow, buffer.data(), kBlockSize) < kBlockSize)
+        const auto read_block = [](uint8_t *block) {
+            return read_window(kRomWindow, block, kBlockSize) == kBlockSize;
+        };
+        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 || !read_block(buffer.data()))
+            return fail(tr("Device no response."));
+        if (check_options.read_rom_twice &&
+            !rereads.confirm(buffer.data(), kBlockSize, uint32_t(i * kBlockSize), read_block))
             return fail(tr("Device no response."));
         if (!write_output(buffer.data(), kBlockSize, tr("Can not write file.")))
             return;
@@ -43,9 +76,14 @@ void ReadROMThread::run()
 
     const qint64 elapsed = watch.elapsed_ms();
     emit log(tr("Dump finished, time : ") + QString::number(elapsed / 1000) + tr("S"));
+    if (check_options.read_rom_twice)
+        emit log(rereads_line(rereads));
     const QString size = QString::number(rom_size / 0x20000) + QLatin1String(" Mb");
-    for (const QString &line : check.finish(file_name, reader_identification, elapsed,
-                                            {{"ROM SIZE", size.toStdString()}}))
+    std::vector<checks::ReportSetting> settings = {{"ROM SIZE", size.toStdString()}};
+    if (check_options.read_rom_twice)
+        settings.push_back(
+            {"Read twice", std::to_string(rereads.unstable().size()) + " unstable bytes"});
+    for (const QString &line : check.finish(file_name, reader_identification, elapsed, settings))
         emit log(line);
     succeed();
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class RomRereads;
+
 class ReadROMThread : public TransferWorker {
     Q_OBJECT
   public:
@@ -19,4 +21,7 @@ class ReadROMThread : public TransferWorker {
 
   protected:
     void run() override;
+
+  private:
+    static QString rereads_line(const RomRereads &rereads);
 };

@@ -13,6 +13,9 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     reportBox = new QCheckBox(tr("Write report"), this);
     reportBox->setChecked(true);
     reportBox->setToolTip(tr("Save a report beside each dump and save file"));
+    readTwiceBox = new QCheckBox(tr("Read the ROM twice and compare"), this);
+    readTwiceBox->setToolTip(tr("Find bytes that read differently: slower, for a cartridge "
+                                "with doubtful contacts"));
     checkFileButton = new QPushButton(tr("Check file..."), this);
     checkFileButton->setToolTip(tr("Check a ROM file without a reader"));
     addDatButton = new QPushButton(tr("Add DAT..."), this);
@@ -22,6 +25,7 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderLabel->setWordWrap(true);
     reportBox->setObjectName(QStringLiteral("reportBox"));
+    readTwiceBox->setObjectName(QStringLiteral("readRomTwiceBox"));
     checkFileButton->setObjectName(QStringLiteral("checkFileButton"));
     addDatButton->setObjectName(QStringLiteral("addDatButton"));
     datLabel->setObjectName(QStringLiteral("datLabel"));
@@ -31,8 +35,9 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     grid->addWidget(reportBox, 0, 0);
     grid->addWidget(checkFileButton, 0, 1);
     grid->addWidget(addDatButton, 0, 2);
-    grid->addWidget(datLabel, 1, 0);
-    grid->addWidget(folderLabel, 1, 1, 1, 2);
+    grid->addWidget(readTwiceBox, 1, 0, 1, 3);
+    grid->addWidget(datLabel, 2, 0);
+    grid->addWidget(folderLabel, 2, 1, 1, 2);
     setLayout(grid);
 
     connect(checkFileButton, &QPushButton::clicked, this, &ChecksPanel::check_file);
@@ -54,6 +59,7 @@ CheckOptions ChecksPanel::options() const
     o.dats = &library.set();
     o.dat_folder = QDir::toNativeSeparators(library.folder());
     o.write_report = reportBox->isChecked();
+    o.read_rom_twice = readTwiceBox->isChecked();
     return o;
 }
 

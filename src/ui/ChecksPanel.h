@@ -33,6 +33,7 @@ class ChecksPanel : public QGroupBox {
   private:
     DatLibrary library;
     QCheckBox *reportBox;
+    QCheckBox *readTwiceBox;
     QPushButton *checkFileButton;
     QPushButton *addDatButton;
     QLabel *datLabel;

@@ -185,6 +185,11 @@ class CliTest : public QObject {
         QTest::newRow("dump auto size") << QStringList{"dump", "@/auto.ws", "--size", "auto"} << 0
                                         << QStringList{">Success!"} << "@/auto.ws"
                                         << "@/sample.ws";
+        QTest::newRow("dump read twice")
+            << QStringList{"dump", "@/twice.ws", "--size", "4M", "--read-twice"} << 0
+            << QStringList{"Read twice: every block read the same both times.", ">Success!"}
+            << "@/twice.ws"
+            << "@/sample.ws";
         QTest::newRow("dump verified by a DAT")
             << QStringList{"dump", "@/dat.ws", "--dat", "@/other.dat", "--dat", "@/sample.dat"} << 0
             << QStringList{"Verified: Sample (Test DAT, version 1)", "Report: "} << "@/dat.ws"

@@ -141,15 +141,18 @@ class TestChecksPanel : public QObject {
         QCOMPARE(QDir(data.dat).entryList(QDir::Files), QStringList());
     }
 
-    void report_setting_reaches_a_dump_data()
+    void check_settings_reach_a_dump_data()
     {
         QTest::addColumn<bool>("report");
-        QTest::newRow("on (default)") << true;
-        QTest::newRow("off") << false;
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("defaults: report, one read") << true << false;
+        QTest::newRow("no report") << false << false;
+        QTest::newRow("read twice") << true << true;
     }
-    void report_setting_reaches_a_dump()
+    void check_settings_reach_a_dump()
     {
         QFETCH(bool, report);
+        QFETCH(bool, twice);
         DataFolder data;
         ReaderOptions options;
         options.cartridge.rom = sample_rom::generate(2);
@@ -158,6 +161,7 @@ class TestChecksPanel : public QObject {
         TabWSC tab;
         if (!report)
             tab.findChild<QCheckBox *>("reportBox")->setChecked(false);
+        tab.findChild<QCheckBox *>("readRomTwiceBox")->setChecked(twice);
 
         set_next_file_name(dir.filePath("dump.ws"));
         tab.push_read_rom();
@@ -167,6 +171,8 @@ class TestChecksPanel : public QObject {
         QCOMPARE(QFileInfo::exists(dir.filePath("dump.ws.report.json")), report);
         const QString folder = QDir::toNativeSeparators(data.dat);
         QVERIFY(paragraphs(tab).contains("No DAT loaded (DAT folder: " + folder + ")."));
+        QCOMPARE(paragraphs(tab).contains("Read twice: every block read the same both times."),
+                 twice);
     }
 };
 

@@ -197,6 +197,52 @@ class TestDumpChecks : public QObject {
             lines.contains("Close to Sample but different: clean the contacts and dump again."));
     }
 
+    void read_twice_keeps_the_value_read_most_often_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("flaky"); // file offset of a byte behind a dirty contact, or -1
+        QTest::addColumn<QString>("line");
+        QTest::newRow("steady cartridge, read twice")
+            << true << -1 << "Read twice: every block read the same both times.";
+        QTest::newRow("dirty contact, read once") << false << 0x3ABCD << QString();
+        QTest::newRow("dirty contact, read twice")
+            << true << 0x3ABCD
+            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+               "the file holds the value read most often: 0x03ABCD";
+        QTest::newRow("dirty contact in the last byte, read twice")
+            << true << 0x7FFFF
+            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+               "the file holds the value read most often: 0x07FFFF";
+    }
+    void read_twice_keeps_the_value_read_most_often()
+    {
+        QFETCH(bool, twice);
+        QFETCH(int, flaky);
+        QFETCH(QString, line);
+        const Bytes rom = sample_rom::generate(2); // 4 Mb: banks 248-255
+        ReaderOptions options = mask_rom(rom);
+        if (flaky >= 0)
+            options.faults.flaky_rom_byte = int64_t(256 - 8) * 0x10000 + flaky;
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        ReadROMThread worker;
+        worker.file_name = dir.filePath("dump.ws");
+        worker.rom_size = 524288;
+        worker.check_options.read_rom_twice = twice;
+
+        const RunReport run = run_worker(worker);
+
+        QCOMPARE(run.result(), 1);
+        Bytes expected = rom;
+        if (!twice && flaky >= 0)
+            expected[size_t(flaky)] ^= 0xFF; // one read, and it was the bad one
+        QVERIFY(read_file(worker.file_name) == expected);
+        const QStringList lines = check_lines(run);
+        QCOMPARE(lines.filter("Read twice").value(0), line);
+        if (twice)
+            QVERIFY(read_text(worker.file_name + ".report.txt").contains("Read twice"));
+    }
+
     void report_can_be_turned_off()
     {
         ReaderRig rig(mask_rom(sample_rom::generate(2)));

@@ -88,10 +88,12 @@ std::optional<uint32_t> Cartridge::rom_offset(uint32_t address) const
     return storage_offset(int(*at / kBankSize), *at % kBankSize);
 }
 
-void Cartridge::set_weak_cells(int64_t rom, int64_t save)
+void Cartridge::set_weak_cells(int64_t rom, int64_t save, int64_t flaky_rom)
 {
     weak_rom_ = rom;
     weak_save_ = save;
+    flaky_rom_ = flaky_rom;
+    flaky_reads_ = 0;
 }
 
 void Cartridge::apply_weak_cells(uint32_t address, uint8_t *data, size_t n)
@@ -108,6 +110,8 @@ void Cartridge::apply_weak_cells(uint32_t address, uint8_t *data, size_t n)
             return;
         first = *at;
         weak = weak_rom_;
+        if (flaky_rom_ >= first && flaky_rom_ < first + int64_t(n) && flaky_reads_++ % 3 == 0)
+            data[flaky_rom_ - first] ^= 0xFF;
     }
     if (weak >= first && weak < first + int64_t(n) && first >= 0)
         data[weak - first] ^= 0xFF;

@@ -68,8 +68,9 @@ class Cartridge {
     std::vector<uint8_t> rom_bank(int bank) const;
     // Weak cells that read back inverted, -1 for none: a ROM byte named by
     // bank number * 64 KB + offset in the bank (bank 255 ends the ROM), and a
-    // save memory byte by its offset.
-    void set_weak_cells(int64_t rom, int64_t save);
+    // save memory byte by its offset. A flaky ROM byte reads inverted on one
+    // read in three (the first included), as through a dirty contact.
+    void set_weak_cells(int64_t rom, int64_t save, int64_t flaky_rom = -1);
 
   private:
     // read() without the weak cells.
@@ -94,4 +95,6 @@ class Cartridge {
     std::array<uint8_t, kIoCount> io_{};
     int64_t weak_rom_ = -1;
     int64_t weak_save_ = -1;
+    int64_t flaky_rom_ = -1;
+    uint64_t flaky_reads_ = 0;
 };

@@ -47,6 +47,9 @@ struct ReaderFaults {
     // number * 64 KB + offset in the bank, a save memory byte at its offset.
     int64_t weak_rom_byte = -1;
     int64_t weak_save_byte = -1;
+    // A ROM byte (numbered as above) behind a dirty contact: it reads back
+    // inverted on one read in three, the first of them included.
+    int64_t flaky_rom_byte = -1;
     int freeze_after_commands = -1; // reads after N commands never answer
 };
 
