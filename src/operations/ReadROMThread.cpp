@@ -53,13 +53,13 @@ void ReadROMThread::run()
 
     DumpCheck check(DumpCheck::Kind::Rom, check_options);
     RomRereads rereads;
+    // A window read shorter than the bank means the reader stopped
+    // answering; its bytes must not end up in the image.
+    const auto read_block = [](uint8_t *block) {
+        return read_window(kRomWindow, block, kBlockSize) == kBlockSize;
+    };
     const int blocks = rom_size / kBlockSize;
     for (int i = 0; i < blocks; ++i) {
-        // A window read shorter than the bank means the reader stopped
-        // answering; its bytes must not end up in the image.
-        const auto read_block = [](uint8_t *block) {
-            return read_window(kRomWindow, block, kBlockSize) == kBlockSize;
-        };
         if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 || !read_block(buffer.data()))
             return fail(tr("Device no response."));
         if (check_options.read_rom_twice &&
