@@ -91,6 +91,9 @@ std::vector<Case> cases()
                         w->file_name = dir + "/in.sav";
                         write_file(w->file_name, random_bytes(kSaveSize, 2));
                         w->file_size = kSaveSize;
+                        // The reader's header declares no save: the size is
+                        // the file's, as the command line gives it.
+                        w->ram_size = kSaveSize;
                         w->verify = false;
                         return std::unique_ptr<TransferWorker>(std::move(w));
                     },
