@@ -73,7 +73,8 @@ void WriteRamThread::run()
     const int memory = save_memory_size();
     if (memory < 0)
         return;
-    if (file_size > memory && !allow_oversize)
+    // Neither the header nor the user names a size: written as it is.
+    if (memory > 0 && file_size > memory && !allow_oversize)
         return fail(tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 
     // First half: the page to write, then the page read back.

@@ -362,11 +362,12 @@ void TabWSC::push_write_ram()
                                         tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())
         return;
-    // More than the save memory holds wraps over its start: written only
-    // when the user says so.
+    // More than the RAM SIZE chosen wraps over its start: written only when
+    // the user says so. With no RAM SIZE chosen the worker goes by the
+    // cartridge's header.
     const int size = file_size_of(name);
     const int ram_size = settings->getRamSize();
-    const bool oversize = size > ram_size;
+    const bool oversize = ram_size > 0 && size > ram_size;
     if (oversize &&
         !confirm(this, tr("Write RAM"),
                  tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "

@@ -212,6 +212,41 @@ class TestPanelOperations : public QObject {
             QVERIFY(read_file(file) == rom);
     }
 
+    void write_ram_asks_only_when_the_chosen_size_is_smaller_data()
+    {
+        QTest::addColumn<int>("ramType"); // 0: RAM SIZE stays NONE
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("RAM SIZE NONE: the header's 32 KB decides") << 0 << false;
+        QTest::newRow("RAM SIZE 8 KB chosen") << 1 << true;
+    }
+    void write_ram_asks_only_when_the_chosen_size_is_smaller()
+    {
+        QFETCH(int, ramType);
+        QFETCH(bool, asked);
+        ReaderRig rig(cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x02))); // 32 KB SRAM
+        QTemporaryDir dir;
+        const QString file = dir.filePath("game.sav");
+        QVERIFY(write_file(file, random_bytes(32768, 4)));
+        TabWSC tab;
+        settings(tab)->setRamType(ramType);
+        tab.findChild<QCheckBox *>("backupBox")->setChecked(false);
+
+        set_next_file_name(file);
+        // A question would be answered No, and nothing would start.
+        set_next_confirmation(false);
+        tab.push_write_ram();
+
+        if (asked) {
+            QVERIFY(!tab.busy());
+            QVERIFY(rig.commands(kOpSaveWrite).empty());
+        } else {
+            QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
+            QVERIFY(!rig.commands(kOpSaveWrite).empty());
+            // The answer queued is still there, unused (and taken out here).
+            QVERIFY(!confirm(nullptr, QString(), QString()));
+        }
+    }
+
     void dismissed_dialog_starts_nothing()
     {
         ReaderRig rig;

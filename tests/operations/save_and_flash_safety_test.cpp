@@ -73,6 +73,8 @@ class TestSaveAndFlashSafety : public QObject {
             << int(kSave32K) << 32768 << 65536 << true << QString();
         QTest::newRow("header 32 KB, file 32 KB")
             << int(kSave32K) << 0 << 32768 << false << QString();
+        QTest::newRow("no save declared, no RAM SIZE, file 32 KB")
+            << int(kNoSave) << 0 << 32768 << false << QString();
     }
     void oversize_save()
     {
