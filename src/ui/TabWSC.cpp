@@ -20,6 +20,7 @@
 #include "channel.h"
 #include "confirm_dialog.h"
 #include "file_dialog.h"
+#include "reader_watch.h"
 #include "setting_tables.h"
 
 #include <QFileInfo>
@@ -108,12 +109,14 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         connect(worker, &TransferWorker::log, this, &TabWSC::info);
         connect(worker, &TransferWorker::phase_started, progressBar, &TransferBar::begin_phase);
         connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
+        connect(worker, &QThread::finished, this, &TabWSC::transfer_thread_finished);
     }
     // The firmware update cannot be cancelled: Cancel does not reach it.
     upFWThread = new UpFWThread(this);
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
+    connect(upFWThread, &QThread::finished, this, &TabWSC::transfer_thread_finished);
     infoThread = new InfoThread(this);
     connect(infoThread, &QThread::finished, this, &TabWSC::info_finished);
     connect(infoThread, &InfoThread::not_answering, this, &TabWSC::info_not_answering);
@@ -179,6 +182,21 @@ void TabWSC::print_error(int err)
         info(tr(">Success!"));
     console->append_separator();
     reset_progress();
+    // The channel serves one run at a time, and a slot waits for its
+    // worker's thread: no start while a held call keeps a thread.
+    if (reader_not_answering() && busy()) {
+        held_run = true;
+        return;
+    }
+    setEnabledButtons(true);
+    readerStatus->recheck();
+}
+
+void TabWSC::transfer_thread_finished()
+{
+    if (!held_run || busy())
+        return;
+    held_run = false;
     setEnabledButtons(true);
     readerStatus->recheck();
 }

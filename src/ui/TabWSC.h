@@ -97,6 +97,10 @@ class TabWSC : public QWidget {
     // found when the thread finished).
     void info_finished();
     void info_not_answering();
+    // A transfer or update ended by the reader's time limit while its thread
+    // is still held in a reader call: the buttons come back when it ends.
+    bool held_run = false;
+    void transfer_thread_finished();
     void show_report(ReportStatus status, const CartridgeReport &report);
     // The Info report's line for a flash speed class.
     static QString flash_type_text(int speed);
