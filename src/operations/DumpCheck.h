@@ -1,12 +1,13 @@
-// Checks a dump or a save read as its blocks arrive (digests, header and
-// checksum, repetition, DAT verdict), then words the findings for the
-// console and writes the report beside the image. Also checks an image file
-// the user picks, without a reader.
+// Checks a dump or a save read as its blocks arrive, on a thread of its own
+// (digests, header and checksum, repetition, DAT verdict), then words the
+// findings for the console and writes the report beside the image. Also
+// checks an image file the user picks, without a reader.
 #pragma once
 
 #include "dat_match.h"
 #include "image_scan.h"
 #include "report.h"
+#include "scan_thread.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -54,7 +55,7 @@ class DumpCheck {
   private:
     Kind kind;
     CheckOptions options;
-    checks::ImageScanner scanner;
+    checks::ScanThread scanner;
 
     QStringList lines(const checks::ScanResult &scan, const checks::DatVerdict &verdict,
                       const QString &trimmed) const;

@@ -1,6 +1,7 @@
 #include "hashes.h"
 #include "image_scan.h"
 #include "sample_rom.h"
+#include "scan_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST_P(PublishedVectors, AllFourDigests)
 INSTANTIATE_TEST_SUITE_P(Vectors, PublishedVectors, testing::ValuesIn(kVectors));
 
 // Reference values from crc32/md5sum/sha1sum/sha256sum over the sample-ROM
-// tool's images, fed to the scanner in uneven pieces as a dump would.
+// tool's images, fed in uneven pieces as a dump would, to the scanner and to
+// the scanner on its own thread.
 struct FileReference {
     uint8_t size_code, save_code;
     int repeat;
@@ -60,22 +62,37 @@ TEST_P(GeneratedFiles, StreamedDigestsMatchReferenceTools)
     const FileReference &ref = GetParam();
     const std::vector<uint8_t> rom = sample_rom::generate(ref.size_code, ref.save_code);
     ImageScanner scanner;
+    ScanThread threaded;
     for (int r = 0; r < ref.repeat; ++r) {
         size_t at = 0, piece = 1;
         while (at < rom.size()) {
             const size_t n = std::min(piece, rom.size() - at);
             scanner.add(rom.data() + at, n);
+            threaded.add(rom.data() + at, n);
             at += n;
             piece = piece * 3 + 7; // crosses every internal boundary unevenly
         }
     }
-    const ScanResult result = scanner.finish();
-    EXPECT_EQ(result.whole.size, rom.size() * size_t(ref.repeat));
-    EXPECT_EQ(result.whole.crc32, ref.crc32);
-    if (ref.md5) {
-        EXPECT_EQ(to_hex(result.whole.md5), ref.md5);
+    const ScanResult direct = scanner.finish(), from_thread = threaded.finish();
+    EXPECT_EQ(from_thread.real_size, direct.real_size);
+    EXPECT_EQ(from_thread.computed_checksum, direct.computed_checksum);
+    for (const ScanResult &result : {direct, from_thread}) {
+        EXPECT_EQ(result.whole.size, rom.size() * size_t(ref.repeat));
+        EXPECT_EQ(result.whole.crc32, ref.crc32);
+        if (ref.md5) {
+            EXPECT_EQ(to_hex(result.whole.md5), ref.md5);
+        }
+        EXPECT_EQ(to_hex(result.whole.sha256), ref.sha256);
     }
-    EXPECT_EQ(to_hex(result.whole.sha256), ref.sha256);
+}
+
+TEST(ScanThread, EndsWithPiecesStillWaiting)
+{
+    // A run that fails mid-dump drops its checks without waiting for them.
+    const std::vector<uint8_t> block(0x10000, 0xA5);
+    ScanThread threaded;
+    for (size_t i = 0; i < 4 * ScanThread::kQueued; ++i)
+        threaded.add(block.data(), block.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
