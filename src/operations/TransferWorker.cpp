@@ -87,17 +87,23 @@ bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint
 
 void TransferWorker::fail(const QString &message)
 {
+    // The output belongs to the run's thread. The watch, ending a run whose
+    // reader call is held, leaves it to the run's own later ending: the call
+    // may come back at any moment and go on writing.
+    bool had_output = output_open_;
+    if (QThread::currentThread() == this && output_) {
+        output_->discard();
+        output_.reset();
+        output_open_ = false;
+    }
     if (!claim_ending())
         return;
     const QString text =
         reached_ && reader_not_answering() ? tr("The reader does not answer") : message;
     if (!text.isEmpty())
         emit log(text);
-    if (output_) {
-        output_->discard();
-        output_.reset();
+    if (had_output)
         emit log(tr("The file was left unchanged; the partial data was discarded."));
-    }
     emit set_progress(1, 1);
     emit error(0);
 }
@@ -140,6 +146,7 @@ bool TransferWorker::open_output(const QString &path, const QString &error)
         return false;
     }
     output_ = std::move(output);
+    output_open_ = true;
     return true;
 }
 
@@ -154,8 +161,10 @@ bool TransferWorker::write_output(const void *data, int count, const QString &er
 bool TransferWorker::finish_output(const QString &error)
 {
     std::unique_ptr<StagedOutput> output = std::move(output_);
-    if (output && output->commit())
+    if (output && output->commit()) {
+        output_open_ = false;
         return true;
+    }
     // The chosen name is untouched: nothing was put in its place.
     output_ = std::move(output);
     fail(error);

@@ -85,7 +85,9 @@ class TransferWorker : public QThread {
     bool read_save_page(int page, uint8_t *dest, int count, bool twice);
 
   private:
+    // Touched by the run's thread only; output_open_ tells the others.
     std::unique_ptr<StagedOutput> output_;
+    std::atomic<bool> output_open_{false};
     // The run has emitted its result: from its own thread, or from the
     // reader watch while a reader call is still held (the later ending of
     // the run itself is then dropped).

@@ -66,6 +66,8 @@ class TestReaderFreeze : public QObject {
         QTemporaryDir files;
         MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=3"});
         QVERIFY2(mount.ok(), mount.error());
+        const Bytes earlier = random_bytes(kImageSize, 7);
+        QVERIFY(write_file(files.filePath("dump.ws"), earlier));
         ReadROMThread worker;
         worker.file_name = files.filePath("dump.ws");
         worker.rom_size = kImageSize;
@@ -88,6 +90,8 @@ class TestReaderFreeze : public QObject {
         for (const QList<QVariant> &line : log)
             lines << line.first().toString();
         QVERIFY2(lines.contains(kNoAnswer), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("The file was left unchanged; the partial data was discarded."),
+                 qPrintable(lines.join('\n')));
         QVERIFY(timer.elapsed() < 10000);
         QVERIFY2(worker.isRunning(), "the read is still held by the frozen reader");
 
@@ -95,6 +99,9 @@ class TestReaderFreeze : public QObject {
         QVERIFY(worker.wait(10000));
         QCoreApplication::processEvents();
         QCOMPARE(result.size(), 1);
+        // The run's own ending, once the read let go, dropped its partial data.
+        QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{"dump.ws"});
+        QVERIFY(read_file(files.filePath("dump.ws")) == earlier);
     }
 };
 
