@@ -2,7 +2,8 @@
 // FUSE-mounted virtual reader: the program's worker, then the bare file
 // operations the reader protocol needs for the same transfer (bench/floor.h),
 // alternating, N times. Prints the minimum and median of both, the ratio of
-// each pair, and the program's CPU per MB.
+// each pair, and the program's CPU per MB. The rows marked "USB link" run on
+// a reader modelling a real reader's USB full-speed link (about 1 MB/s).
 //
 //   transfer_bench [--repeats N] [--json] [--only TEXT]
 //
@@ -38,6 +39,11 @@ constexpr int kSaveSize = 512 * 1024;
 constexpr uint8_t kProgramStable = 0x0A;
 constexpr uint8_t kProgramFast = 0x0C; // the bench's chip (01:7E) is of the fast class
 
+// The reader's link: as fast as the machine allows, or as slow as a real
+// reader's USB full-speed link, where what the program adds to the protocol
+// weighs as it does for a user.
+enum class Link { Unlimited, UsbFullSpeed };
+
 // One transfer: the program's run and its floor on the same reader.
 struct Case {
     std::string name;
@@ -45,6 +51,7 @@ struct Case {
     double target; // ratio to the floor; 0: none
     std::function<std::unique_ptr<TransferWorker>(const QString &dir)> product;
     std::function<bool(Floor &)> floor;
+    Link link = Link::Unlimited;
 };
 
 std::unique_ptr<TransferWorker> dump(const QString &dir, int bytes)
@@ -66,6 +73,15 @@ std::unique_ptr<TransferWorker> flash(const QString &dir, int bytes, bool stable
     return w;
 }
 
+std::unique_ptr<TransferWorker> read_save(const QString &dir)
+{
+    auto w = std::make_unique<ReadRamThread>();
+    w->file_name = dir + "/out.sav";
+    w->save_size = kSaveSize;
+    w->save_type = 1;
+    return w;
+}
+
 std::vector<Case> cases()
 {
     std::vector<Case> list;
@@ -76,14 +92,7 @@ std::vector<Case> cases()
                                   : 0,
                         [mb](const QString &dir) { return dump(dir, mb * kMB); },
                         [mb](Floor &f) { return f.dump(mb * kMB); }});
-    list.push_back({"save read 512 KB", kSaveSize, 1.05,
-                    [](const QString &dir) {
-                        auto w = std::make_unique<ReadRamThread>();
-                        w->file_name = dir + "/out.sav";
-                        w->save_size = kSaveSize;
-                        w->save_type = 1;
-                        return std::unique_ptr<TransferWorker>(std::move(w));
-                    },
+    list.push_back({"save read 512 KB", kSaveSize, 1.05, read_save,
                     [](Floor &f) { return f.save_read(kSaveSize); }});
     list.push_back({"save write 512 KB", kSaveSize, 1.05,
                     [](const QString &dir) {
@@ -110,6 +119,11 @@ std::vector<Case> cases()
                      return stable ? f.flash_and_verify(mb * kMB, kProgramStable, 500)
                                    : f.flash_and_verify(mb * kMB, kProgramFast, 480);
                  }});
+    list.push_back({"dump 1 MB, USB link", kMB, 0,
+                    [](const QString &dir) { return dump(dir, kMB); },
+                    [](Floor &f) { return f.dump(kMB); }, Link::UsbFullSpeed});
+    list.push_back({"save read 512 KB, USB link", kSaveSize, 0, read_save,
+                    [](Floor &f) { return f.save_read(kSaveSize); }, Link::UsbFullSpeed});
     return list;
 }
 
@@ -234,14 +248,6 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    MountedReader mount(WSC_VIRTUAL_READER,
-                        {"--flash", "01:7E", "--sram", QString::number(kSaveSize), "--erase-time",
-                         "0", "--link", "none"});
-    if (!mount.ok()) {
-        std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
-        return 1;
-    }
-    Floor floor(mount.mount_point().toStdString());
     // The program prints a line per drive it looks at: keep the report apart.
     std::fflush(stdout);
     FILE *report = fdopen(dup(STDOUT_FILENO), "w");
@@ -251,11 +257,27 @@ int main(int argc, char *argv[])
     const std::vector<Case> all = cases();
     std::vector<Result> results;
     bool ok = true;
-    for (const Case &c : all) {
-        if (!only.empty() && c.name.find(only) == std::string::npos)
+    // One reader mounted at a time: the program takes the first it finds.
+    for (Link link : {Link::Unlimited, Link::UsbFullSpeed}) {
+        std::vector<const Case *> chosen;
+        for (const Case &c : all)
+            if (c.link == link && (only.empty() || c.name.find(only) != std::string::npos))
+                chosen.push_back(&c);
+        if (chosen.empty())
             continue;
-        results.push_back(measure(c, repeats, mount.file_path(""), floor));
-        ok &= results.back().ok;
+        MountedReader mount(WSC_VIRTUAL_READER,
+                            {"--flash", "01:7E", "--sram", QString::number(kSaveSize),
+                             "--erase-time", "0", "--link",
+                             link == Link::UsbFullSpeed ? "usb-fs" : "none"});
+        if (!mount.ok()) {
+            std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
+            return 1;
+        }
+        Floor floor(mount.mount_point().toStdString());
+        for (const Case *c : chosen) {
+            results.push_back(measure(*c, repeats, mount.file_path(""), floor));
+            ok &= results.back().ok;
+        }
     }
     if (json)
         print_json(report, results, repeats);
