@@ -3,8 +3,8 @@
 #include "TabAbout.h"
 #include "TabWSC.h"
 #include "build_info.h"
+#include "confirm_dialog.h"
 
-#include <QCloseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,20 +27,17 @@ bool TabDialog::refuse_close()
 {
     if (!wscTab->busy())
         return false;
-    wscTab->info(tr("An operation is running; wait for it to end before closing."));
-    return true;
+    if (!confirm(this, tr("Close"),
+                 tr("An operation is still running. Closing the window cancels it: the "
+                    "unfinished file of a dump or save read is discarded, and a cartridge being "
+                    "written may be left half-written. Close anyway?")))
+        return true;
+    wscTab->cancel_run();
+    return false;
 }
 
 void TabDialog::reject()
 {
     if (!refuse_close())
         QDialog::reject();
-}
-
-void TabDialog::closeEvent(QCloseEvent *event)
-{
-    if (refuse_close())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

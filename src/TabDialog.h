@@ -1,7 +1,8 @@
 // The main window: a tab widget with the operations panel ("WSC") and the
-// About page. Closing it, or pressing Escape, ends the program, except while
-// an operation runs: ending the process under a half-erased cartridge is
-// worse than a refused close.
+// About page. Closing it, or pressing Escape, ends the program; while an
+// operation runs only once the user confirms, since a cartridge being
+// written may be left half-written (and a reader that stopped answering
+// must not keep the window open for ever).
 #pragma once
 
 #include <QDialog>
@@ -15,16 +16,15 @@ class TabDialog : public QDialog {
     explicit TabDialog(QWidget *parent = nullptr);
 
   public slots:
-    // Escape and the close button both come here.
+    // Escape and the close button both come here (QDialog's close event
+    // calls it), so the user is asked once.
     void reject() override;
-
-  protected:
-    void closeEvent(QCloseEvent *event) override;
 
   private:
     QTabWidget *tabWidget;
     TabWSC *wscTab;
 
-    // True (and says so on the console) while an operation runs.
+    // True while an operation runs and the user does not confirm the close;
+    // on a confirmation the running transfer is cancelled.
     bool refuse_close();
 };

@@ -135,14 +135,41 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     checks->load_dat_folder(DatLibrary::default_folder());
 }
 
+namespace {
+
+// How often closing looks whether the worker it waits for is held by a
+// reader that stopped answering.
+constexpr unsigned long kCloseWaitStepMs = 250;
+
+// A worker's thread held in a call to a reader that stopped answering may
+// never return, and deleting a thread that runs aborts the program: the
+// panel lets it go and it deletes itself if it ever ends (else the process
+// ends with it). Once it returns, every reader call fails at once (nothing
+// starts the next discovery without the panel), so it ends without reaching
+// anything the panel owned.
+void let_go(QThread *worker)
+{
+    worker->setParent(nullptr);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    if (worker->isFinished())
+        worker->deleteLater();
+}
+
+} // namespace
+
 TabWSC::~TabWSC()
 {
-    // Deleting a thread that still runs aborts the program.
+    // A run going on ends the usual way, at its next block (its output
+    // discarded); it is waited for, since it uses the panel's DATs. Only a
+    // thread the reader's time limit gave up on is not.
+    cancel_run();
     for (QThread *worker : workers()) {
-        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
-            transfer->canceled();
-        worker->quit();
-        worker->wait();
+        while (!worker->wait(kCloseWaitStepMs)) {
+            if (reader_not_answering()) {
+                let_go(worker);
+                break;
+            }
+        }
     }
 }
 
@@ -217,6 +244,13 @@ bool TabWSC::busy() const
         if (worker->isRunning())
             return true;
     return false;
+}
+
+void TabWSC::cancel_run()
+{
+    for (QThread *worker : workers())
+        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
+            transfer->canceled();
 }
 
 void TabWSC::start_worker(QThread *worker)

@@ -29,11 +29,14 @@ class TabWSC : public QWidget {
   public:
     explicit TabWSC(QWidget *parent = nullptr);
     // Stops a running worker (a transfer is cancelled, the firmware update
-    // is waited for) before the workers are deleted with the panel.
+    // is waited for) before the workers are deleted with the panel; a
+    // worker held in a call to a reader that stopped answering is let go.
     ~TabWSC() override;
 
-    // True while a worker's thread runs; the window refuses to close then.
+    // True while a worker's thread runs; the window asks before closing then.
     bool busy() const;
+    // Cancels a running transfer, as Cancel does.
+    void cancel_run();
 
   public slots:
     // Operation slots, one per button (Info, Dump, Read RAM, FLASH,

@@ -1,14 +1,18 @@
 // Info and a dump against a reader that freezes in the middle of them (FUSE,
 // real time): the window goes on answering while the read is held, names
-// the reader after the time limit, and takes the next operation only once
-// the held read has failed.
+// the reader after the time limit, takes the next operation only once the
+// held read has failed, and closes when the user confirms.
+#include "ReadROMThread.h"
+#include "TabDialog.h"
 #include "TabWSC.h"
+#include "confirm_dialog.h"
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "mounted_reader.h"
 #include "reader_watch.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <memory>
 #include <thread>
 
 class TestInfoFreeze : public QObject {
@@ -91,6 +96,59 @@ class TestInfoFreeze : public QObject {
         QVERIFY(dump_button->isEnabled());
         QCOMPARE(paragraphs(tab).count("The reader does not answer"), 1);
         QVERIFY(!paragraphs(tab).join(QLatin1Char('\n')).contains("--Game information--"));
+    }
+    void closing_while_a_read_is_held_data()
+    {
+        QTest::addColumn<bool>("yes");            // the answer to closing
+        QTest::addColumn<bool>("time_limit_hit"); // before the close
+        QTest::newRow("Yes, after the time limit") << true << true;
+        QTest::newRow("Yes, before the time limit") << true << false;
+        QTest::newRow("No") << false << true;
+    }
+    void closing_while_a_read_is_held()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, time_limit_hit);
+        set_reader_time_limit_ms(3000);
+        // Held: the dump's second bank.
+        MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=3"});
+        QVERIFY2(mount.ok(), mount.error());
+        QTemporaryDir dir;
+        set_next_file_name(dir.filePath("dump.ws"));
+        auto window = std::make_unique<TabDialog>();
+        window->show();
+        TabWSC &tab = *window->findChild<TabWSC *>();
+        const QPointer<ReadROMThread> dump = window->findChild<ReadROMThread *>();
+        // The held read fails once the reader is gone.
+        auto unplug = qScopeGuard([&] {
+            mount.kill();
+            QTRY_VERIFY_WITH_TIMEOUT(dump.isNull() || !dump->isRunning(), 10000);
+        });
+
+        tab.push_read_rom();
+        if (time_limit_hit)
+            QTRY_VERIFY_WITH_TIMEOUT(paragraphs(tab).contains(">Operation failure."), 10000);
+        else
+            QTest::qWait(1000); // the first bank read, the second held
+        QCOMPARE(reader_not_answering(), time_limit_hit);
+        QVERIFY(tab.busy());
+        set_next_confirmation(yes);
+        QCOMPARE(window->close(), yes);
+        QCOMPARE(window->isVisible(), !yes);
+        if (!yes)
+            return;
+
+        QElapsedTimer timer;
+        timer.start();
+        window.reset();
+        QVERIFY2(timer.elapsed() < 5000, "closing waited for the held read");
+        QVERIFY(!dump.isNull()); // let go, still held
+        // Once the held read fails, its thread drops the partial output,
+        // ends and deletes itself.
+        unplug.dismiss();
+        mount.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(dump.isNull(), 10000);
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 };
 

@@ -1,7 +1,7 @@
 // The operations as the user starts them from the panel: the Info report and
 // the settings it applies, the transfer slots with their file dialogs
 // answered by the test, a start that arrives while the worker's thread is
-// still finishing, and the window refusing to close while a worker runs.
+// still finishing, and closing the window while a worker runs.
 #include "Console.h"
 #include "SettingWSC.h"
 #include "TabDialog.h"
@@ -278,31 +278,44 @@ class TestPanelOperations : public QObject {
         QCOMPARE(QFileInfo(dir.filePath("second.ws")).size(), 16777216);
     }
 
-    void closing_is_refused_while_an_operation_runs()
+    void closing_while_an_operation_runs_data()
     {
+        QTest::addColumn<bool>("yes"); // the answer to closing
+        QTest::newRow("No: the dump goes on") << false;
+        QTest::newRow("Yes: the dump is cancelled") << true;
+    }
+    void closing_while_an_operation_runs()
+    {
+        QFETCH(bool, yes);
         ReaderRig rig;
         auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
         QTemporaryDir dir;
+        const QString file = dir.filePath("dump.ws");
+        const Bytes earlier = random_bytes(4096, 3);
+        QVERIFY(write_file(file, earlier));
         TabDialog window;
         window.show();
         TabWSC &tab = *window.findChild<TabWSC *>();
 
         gated->close_gate();
-        set_next_file_name(dir.filePath("dump.ws"));
+        set_next_file_name(file);
         tab.push_read_rom();
         QVERIFY(tab.busy());
 
-        QVERIFY(!window.close());
+        // Escape and the close button ask the same question, once each.
+        set_next_confirmation(false);
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
-        QCOMPARE(
-            paragraphs(tab).count("An operation is running; wait for it to end before closing."),
-            2);
+        set_next_confirmation(yes);
+        QCOMPARE(window.close(), yes);
+        QCOMPARE(window.isVisible(), !yes);
 
         gated->open_gate();
-        QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
-        QTRY_VERIFY(!tab.busy());
-        QVERIFY(window.close());
+        QTRY_VERIFY(paragraphs(tab).contains(yes ? ">Operation failure." : ">Success!"));
+        QCOMPARE(paragraphs(tab).contains("Cancelled by the user."), yes);
+        QCOMPARE(read_file(file) == earlier, yes);
+        if (yes) // and no partial data left beside it
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
     }
 };
 
