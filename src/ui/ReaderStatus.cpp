@@ -1,10 +1,17 @@
 #include "ReaderStatus.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 // Often enough to feel live, rare enough to cost nothing.
 constexpr int kLookIntervalMs = 500;
+// How long closing waits for an identification still being read.
+constexpr std::chrono::milliseconds kIdentifyingWait{1000};
 } // namespace
 
 ReaderStatus::ReaderStatus(std::function<bool()> busy, QWidget *parent)
@@ -14,6 +21,14 @@ ReaderStatus::ReaderStatus(std::function<bool()> busy, QWidget *parent)
     connect(&timer_, &QTimer::timeout, this, &ReaderStatus::look);
     timer_.start(kLookIntervalMs);
     look();
+}
+
+ReaderStatus::~ReaderStatus()
+{
+    // A read held by a reader that does not answer may never return; its
+    // thread then ends with the process, and its result goes nowhere.
+    if (identifying_.valid())
+        identifying_.wait_for(kIdentifyingWait);
 }
 
 QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
@@ -35,28 +50,56 @@ void ReaderStatus::look()
     std::vector<RemovableDrive> drives = removable_drives();
     const bool changed = drives != drives_;
     drives_ = std::move(drives);
+    stale_ = stale_ || changed;
     // While an operation runs, a reader that went away is shown gone at
     // once; anything else waits for the end of the run.
     if (busy_()) {
         if (changed) {
-            stale_ = true;
-            readers_.erase(
-                std::remove_if(readers_.begin(), readers_.end(),
-                               [&](const AttachedReader &r) { return !present(r.letter); }),
-                readers_.end());
+            drop_gone(&readers_);
             setText(describe(readers_));
         }
         return;
     }
-    if (!changed && !stale_)
+    const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
+                                                     std::future_status::ready;
+    if (!stale_ || reading)
         return;
     stale_ = false;
-    readers_ = attached_readers(drives_);
+    identify();
+}
+
+void ReaderStatus::identify()
+{
+    std::promise<void> done;
+    identifying_ = done.get_future().share();
+    const QPointer<ReaderStatus> self(this);
+    std::thread([self, drives = drives_, done = std::move(done)]() mutable {
+        std::vector<AttachedReader> readers = attached_readers(drives);
+        // Shown on the window's thread, if the status line is still there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, readers = std::move(readers)]() mutable {
+                if (self)
+                    self->identified(std::move(readers));
+            },
+            Qt::QueuedConnection);
+        done.set_value();
+    }).detach();
+}
+
+void ReaderStatus::identified(std::vector<AttachedReader> readers)
+{
+    // Drives gone meanwhile are not shown; a change is read again.
+    drop_gone(&readers);
+    readers_ = std::move(readers);
     setText(describe(readers_));
 }
 
-bool ReaderStatus::present(char letter) const
+void ReaderStatus::drop_gone(std::vector<AttachedReader> *readers) const
 {
-    return std::any_of(drives_.begin(), drives_.end(),
-                       [&](const RemovableDrive &d) { return d.letter == letter; });
+    const auto gone = [this](const AttachedReader &r) {
+        return std::none_of(drives_.begin(), drives_.end(),
+                            [&](const RemovableDrive &d) { return d.letter == r.letter; });
+    };
+    readers->erase(std::remove_if(readers->begin(), readers->end(), gone), readers->end());
 }

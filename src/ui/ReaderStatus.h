@@ -3,7 +3,7 @@
 // unplugging: twice a second it asks the host for its drive list (no device
 // is read for that), and only when the list changed, or an operation has
 // just ended, does it read the readers' identification blocks. It never
-// sends a command, and reads nothing from a reader while an operation runs.
+// sends a command, and starts no read of a reader while an operation runs.
 #pragma once
 
 #include "attached_readers.h"
@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <vector>
 
 class ReaderStatus : public QLabel {
@@ -19,6 +20,8 @@ class ReaderStatus : public QLabel {
   public:
     // `busy` says whether an operation runs now.
     explicit ReaderStatus(std::function<bool()> busy, QWidget *parent = nullptr);
+    // Waits a moment for an identification still being read, then lets it go.
+    ~ReaderStatus() override;
 
     // An operation has ended: the next look reads the identification
     // again, since the run may have changed what the reader runs.
@@ -29,11 +32,17 @@ class ReaderStatus : public QLabel {
 
   private:
     void look();
-    bool present(char letter) const;
+    // Reads the identification blocks on a thread of its own: a reader that
+    // does not answer holds that thread, never the window's.
+    void identify();
+    void identified(std::vector<AttachedReader> readers);
+    // Removes the readers whose drive is no longer in the list.
+    void drop_gone(std::vector<AttachedReader> *readers) const;
 
     std::function<bool()> busy_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;
-    std::vector<AttachedReader> readers_; // as last shown
-    bool stale_ = true;                   // identification to be read at the next idle look
+    std::vector<AttachedReader> readers_;  // as last shown
+    bool stale_ = true;                    // identification to be read at the next idle look
+    std::shared_future<void> identifying_; // ready once the last identification returned
 };

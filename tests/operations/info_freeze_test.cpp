@@ -1,7 +1,8 @@
 // Info and a dump against a reader that freezes in the middle of them (FUSE,
 // real time): the window goes on answering while the read is held, names
 // the reader after the time limit, takes the next operation only once the
-// held read has failed, and closes when the user confirms.
+// held read has failed, and closes when the user confirms; a reader frozen
+// while idle holds neither the window nor its status line.
 #include "ReadROMThread.h"
 #include "TabDialog.h"
 #include "TabWSC.h"
@@ -12,6 +13,7 @@
 #include "reader_watch.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -23,6 +25,36 @@
 #include <future>
 #include <memory>
 #include <thread>
+
+namespace {
+
+// Were an operation or the status line to hold the window's thread, only
+// the reader's end (a pulled plug) would let it go: its process is killed
+// after 15 s, or at once on finish() (or at the end of the test).
+class UnplugLater {
+  public:
+    explicit UnplugLater(qint64 pid)
+        : thread_([pid, finished = done_.get_future()] {
+              finished.wait_for(std::chrono::seconds(15));
+              ::kill(pid_t(pid), SIGKILL);
+          })
+    {
+    }
+    ~UnplugLater() { finish(); }
+    void finish()
+    {
+        if (!thread_.joinable())
+            return;
+        done_.set_value();
+        thread_.join();
+    }
+
+  private:
+    std::promise<void> done_; // before thread_, which takes its future
+    std::thread thread_;
+};
+
+} // namespace
 
 class TestInfoFreeze : public QObject {
     Q_OBJECT
@@ -57,17 +89,9 @@ class TestInfoFreeze : public QObject {
         TabWSC tab;
         QPushButton *info_button = tab.findChild<QPushButton *>("infoButton");
         QPushButton *dump_button = tab.findChild<QPushButton *>("dumpButton");
-        // Were the operation to hold the window's thread, only the reader's
-        // end (a pulled plug) would let it go: after 15 s, or once the test
-        // is done.
-        std::promise<void> done;
-        std::thread unplug([pid = mount.pid(), finished = done.get_future()] {
-            finished.wait_for(std::chrono::seconds(15));
-            ::kill(pid_t(pid), SIGKILL);
-        });
+        UnplugLater unplug(mount.pid());
         auto let_go = qScopeGuard([&] {
-            done.set_value();
-            unplug.join();
+            unplug.finish();
             mount.kill();
             QTRY_VERIFY_WITH_TIMEOUT(!tab.busy(), 10000);
         });
@@ -89,14 +113,29 @@ class TestInfoFreeze : public QObject {
         QVERIFY(!dump_button->isEnabled());
 
         let_go.dismiss();
-        done.set_value();
-        unplug.join();
+        unplug.finish();
         mount.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!tab.busy() && info_button->isEnabled(), 10000);
         QVERIFY(dump_button->isEnabled());
         QCOMPARE(paragraphs(tab).count("The reader does not answer"), 1);
         QVERIFY(!paragraphs(tab).join(QLatin1Char('\n')).contains("--Game information--"));
     }
+    void a_reader_frozen_while_idle_does_not_hold_the_window()
+    {
+        // Every read is held, the identification block's first.
+        MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=0"});
+        QVERIFY2(mount.ok(), mount.error());
+        UnplugLater unplug(mount.pid());
+        QElapsedTimer timer;
+        timer.start();
+        {
+            TabWSC tab;
+            QTest::qWait(1200); // a few of the status line's looks
+            QVERIFY(tab.findChild<QLabel *>("readerStatus")->text().isEmpty());
+        }
+        QVERIFY2(timer.elapsed() < 5000, "the status line held the window's thread");
+    }
+
     void closing_while_a_read_is_held_data()
     {
         QTest::addColumn<bool>("yes");            // the answer to closing

@@ -2,6 +2,7 @@
 // it follows readers plugged and unplugged, tells firmware from bootloader,
 // sends no command, and leaves the reader alone while an operation runs.
 #include "TabWSC.h"
+#include "TransferWorker.h"
 #include "file_dialog.h"
 #include "gated_volume.h"
 #include "reader_rig.h"
@@ -14,11 +15,12 @@
 
 namespace {
 
-// Counts the reply-file opens made on the GUI thread.
+// Counts the reply-file opens made by the status line (on any thread but
+// an operation's).
 class WatchedVolume : public VirtualVolume {
   public:
     explicit WatchedVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
-    std::atomic<int> gui_reads{0};
+    std::atomic<int> status_reads{0};
 
     std::unique_ptr<HostFile> create_file(const std::string &name) override
     {
@@ -26,8 +28,8 @@ class WatchedVolume : public VirtualVolume {
     }
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override
     {
-        if (name == "H-DRIVER.DMP" && QThread::currentThread() == qApp->thread())
-            ++gui_reads;
+        if (name == "H-DRIVER.DMP" && !qobject_cast<TransferWorker *>(QThread::currentThread()))
+            ++status_reads;
         return inner_->open_uncached(name);
     }
 
@@ -60,7 +62,7 @@ class TestReaderStatus : public QObject {
     {
         ReaderRig rig;
         TabWSC tab;
-        QCOMPARE(status(tab), kFirmware);
+        QTRY_COMPARE(status(tab), kFirmware);
 
         rig.host.remove_drive('E');
         QTRY_COMPARE(status(tab), kNone);
@@ -94,19 +96,19 @@ class TestReaderStatus : public QObject {
 
         start_held_dump(tab, *gated, dir);
         QVERIFY(tab.busy());
-        const int reads_before = watched->gui_reads;
+        const int reads_before = watched->status_reads;
         QTest::qWait(1200); // a few of the status line's looks
 
         // Unplugged during the run: shown at once, without reading anything.
         rig.host.remove_drive('E');
         QTRY_COMPARE(status(tab), kNone);
-        QCOMPARE(watched->gui_reads.load(), reads_before);
+        QCOMPARE(watched->status_reads.load(), reads_before);
 
         gated->open_gate();
         QTRY_VERIFY(!tab.busy());
         rig.host.add_drive('E', true, "WSC", gated);
         QTRY_COMPARE(status(tab), kFirmware);
-        QVERIFY(watched->gui_reads > reads_before);
+        QVERIFY(watched->status_reads > reads_before);
     }
 
     void an_ended_operation_has_the_identification_read_again()
@@ -117,7 +119,7 @@ class TestReaderStatus : public QObject {
         auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
         QTemporaryDir dir;
         TabWSC tab;
-        QCOMPARE(status(tab), kFirmware);
+        QTRY_COMPARE(status(tab), kFirmware);
 
         start_held_dump(tab, *gated, dir);
         QTest::qWait(600); // the run waits at the gate, past its reader check
