@@ -87,15 +87,7 @@ bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint
 
 void TransferWorker::fail(const QString &message)
 {
-    // The output belongs to the run's thread. The watch, ending a run whose
-    // reader call is held, leaves it to the run's own later ending: the call
-    // may come back at any moment and go on writing.
-    bool had_output = output_open_;
-    if (QThread::currentThread() == this && output_) {
-        output_->discard();
-        output_.reset();
-        output_open_ = false;
-    }
+    const bool had_output = discard_output();
     if (!claim_ending())
         return;
     const QString text =
@@ -106,6 +98,16 @@ void TransferWorker::fail(const QString &message)
         emit log(tr("The file was left unchanged; the partial data was discarded."));
     emit set_progress(1, 1);
     emit error(0);
+}
+
+bool TransferWorker::discard_output()
+{
+    std::lock_guard<std::mutex> lock(output_mutex_);
+    if (!output_)
+        return false;
+    output_->discard();
+    output_.reset();
+    return true;
 }
 
 void TransferWorker::cancelled()
@@ -145,28 +147,32 @@ bool TransferWorker::open_output(const QString &path, const QString &error)
         fail(error);
         return false;
     }
+    std::lock_guard<std::mutex> lock(output_mutex_);
     output_ = std::move(output);
-    output_open_ = true;
     return true;
 }
 
 bool TransferWorker::write_output(const void *data, int count, const QString &error)
 {
-    if (output_ && output_->write(data, count))
-        return true;
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        if (output_ && output_->write(data, count))
+            return true;
+    }
     fail(error);
     return false;
 }
 
 bool TransferWorker::finish_output(const QString &error)
 {
-    std::unique_ptr<StagedOutput> output = std::move(output_);
-    if (output && output->commit()) {
-        output_open_ = false;
-        return true;
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        if (output_ && output_->commit()) {
+            output_.reset();
+            return true;
+        }
     }
     // The chosen name is untouched: nothing was put in its place.
-    output_ = std::move(output);
     fail(error);
     return false;
 }

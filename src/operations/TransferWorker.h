@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class TransferWorker : public QThread {
     Q_OBJECT
@@ -85,9 +86,12 @@ class TransferWorker : public QThread {
     bool read_save_page(int page, uint8_t *dest, int count, bool twice);
 
   private:
-    // Touched by the run's thread only; output_open_ tells the others.
+    // Written by the run's thread. A failure ending drops it at once, also
+    // from the reader watch while a reader call of the run is held (the
+    // program may end before that call comes back), hence the lock.
+    std::mutex output_mutex_;
     std::unique_ptr<StagedOutput> output_;
-    std::atomic<bool> output_open_{false};
+    bool discard_output(); // true when there was one
     // The run has emitted its result: from its own thread, or from the
     // reader watch while a reader call is still held (the later ending of
     // the run itself is then dropped).
