@@ -27,6 +27,12 @@ bool TabDialog::refuse_close()
 {
     if (!wscTab->busy())
         return false;
+    // A closed window would hide an update still going on, and a reader
+    // unplugged then is left without its firmware.
+    if (wscTab->updating()) {
+        wscTab->info(tr("An operation is running; wait for it to end before closing."));
+        return true;
+    }
     if (!confirm(this, tr("Close"),
                  tr("An operation is still running. Closing the window cancels it: the "
                     "unfinished file of a dump or save read is discarded, and a cartridge being "

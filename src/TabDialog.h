@@ -2,7 +2,8 @@
 // About page. Closing it, or pressing Escape, ends the program; while an
 // operation runs only once the user confirms, since a cartridge being
 // written may be left half-written (and a reader that stopped answering
-// must not keep the window open for ever).
+// must not keep the window open for ever). A firmware update, which cannot
+// be cancelled, keeps the window until it ends or its reader stops answering.
 #pragma once
 
 #include <QDialog>

@@ -447,6 +447,10 @@
         <source>An operation is still running. Closing the window cancels it: the unfinished file of a dump or save read is discarded, and a cartridge being written may be left half-written. Close anyway?</source>
         <translation>仍有操作正在进行。关闭窗口将取消该操作：导出 ROM 或读取存档时未完成的文件会被丢弃，正在写入的卡带可能只写入了一半。仍然关闭吗？</translation>
     </message>
+    <message>
+        <source>An operation is running; wait for it to end before closing.</source>
+        <translation>操作正在进行中，请等待其结束后再关闭。</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>

@@ -447,6 +447,10 @@
         <source>An operation is still running. Closing the window cancels it: the unfinished file of a dump or save read is discarded, and a cartridge being written may be left half-written. Close anyway?</source>
         <translation>処理がまだ実行中です。ウィンドウを閉じると処理は中止されます。ROM 吸い出しやセーブ読み出しの途中のファイルは破棄され、書き込み中のカートリッジは書きかけのまま残ることがあります。それでも閉じますか？</translation>
     </message>
+    <message>
+        <source>An operation is running; wait for it to end before closing.</source>
+        <translation>処理を実行中です。終了してから閉じてください。</translation>
+    </message>
 </context>
 <context>
     <name>TabWSC</name>

@@ -246,6 +246,11 @@ bool TabWSC::busy() const
     return false;
 }
 
+bool TabWSC::updating() const
+{
+    return upFWThread->isRunning() && !reader_not_answering();
+}
+
 void TabWSC::cancel_run()
 {
     for (QThread *worker : workers())

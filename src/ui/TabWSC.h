@@ -37,6 +37,9 @@ class TabWSC : public QWidget {
     bool busy() const;
     // Cancels a running transfer, as Cancel does.
     void cancel_run();
+    // True while the firmware update runs and its reader answers: it cannot
+    // be cancelled, so the window stays until it ends.
+    bool updating() const;
 
   public slots:
     // Operation slots, one per button (Info, Dump, Read RAM, FLASH,

@@ -1,7 +1,10 @@
 // The Update button on the operations panel, with the virtual reader as its
-// drive: busy state, Cancel without effect, the console report, and a second
-// press right after the first result.
+// drive: busy state, Cancel without effect, the console report, a second
+// press right after the first result, and the window kept while it runs.
+#include "TabDialog.h"
 #include "TabWSC.h"
+#include "confirm_dialog.h"
+#include "gated_volume.h"
 #include "update_run.h"
 
 #include <QProgressBar>
@@ -26,6 +29,7 @@ class TestUpdatePanel : public QObject {
   private slots:
     void update_runs_to_its_end_despite_cancel();
     void second_press_right_after_the_result_starts_again();
+    void window_stays_until_the_update_ends();
 };
 
 void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
@@ -75,6 +79,32 @@ void TestUpdatePanel::second_press_right_after_the_result_starts_again()
     QTRY_COMPARE(console->toPlainText().count(">Success!"), 2);
     QVERIFY(console->toPlainText().contains("Device not need update firmware."));
     QTRY_VERIFY(!panel.busy());
+}
+
+void TestUpdatePanel::window_stays_until_the_update_ends()
+{
+    ReaderRig rig(reader_with("WSC_PCB02_FW300"));
+    auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
+    TabDialog window;
+    window.show();
+    auto *update = window.findChild<QPushButton *>("updateButton");
+    auto *console = window.findChild<QTextEdit *>("console");
+
+    gated->close_gate();
+    update->click();
+    // A Yes waits in the queue: closing must not even ask.
+    set_next_confirmation(true);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(console->toPlainText().contains(
+        "An operation is running; wait for it to end before closing."));
+
+    gated->open_gate();
+    QTRY_VERIFY(update->isEnabled());
+    QVERIFY(console->toPlainText().contains("Update firmware successful.\n>Success!"));
+    QTRY_VERIFY(!window.findChild<TabWSC *>()->busy());
+    QVERIFY(window.close());
+    QVERIFY(confirm(nullptr, QString(), QString())); // the Yes was never taken
 }
 
 QTEST_MAIN(TestUpdatePanel)
