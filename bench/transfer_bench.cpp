@@ -49,37 +49,56 @@ struct Case {
     std::string name;
     int bytes;
     double target; // ratio to the floor; 0: none
-    std::function<std::unique_ptr<TransferWorker>(const QString &dir)> product;
+    std::function<SampleRun(const QString &dir)> product;
     std::function<bool(Floor &)> floor;
     Link link = Link::Unlimited;
 };
 
-std::unique_ptr<TransferWorker> dump(const QString &dir, int bytes)
+// The native host and clock: the bench talks to its own mount only.
+const ReaderSetup &setup()
 {
-    auto w = std::make_unique<ReadROMThread>();
-    w->file_name = dir + "/dump.ws";
-    w->rom_size = bytes;
-    return w;
+    static const ReaderSetup native = native_reader_setup();
+    return native;
 }
 
-std::unique_ptr<TransferWorker> flash(const QString &dir, int bytes, bool stable)
+SampleRun dump(const QString &dir, int bytes)
 {
-    auto w = std::make_unique<WriteFlashThread>();
-    w->file_name = dir + "/image.ws";
-    write_file(w->file_name, random_bytes(bytes, 1));
-    w->file_size = bytes;
-    w->stable = stable;
-    w->verify = true;
-    return w;
+    SampleRun run{std::make_unique<ReadROMThread>(setup()), {}};
+    run.request.file = dir + "/dump.ws";
+    run.request.rom_size = bytes;
+    return run;
 }
 
-std::unique_ptr<TransferWorker> read_save(const QString &dir)
+SampleRun flash(const QString &dir, int bytes, bool stable)
 {
-    auto w = std::make_unique<ReadRamThread>();
-    w->file_name = dir + "/out.sav";
-    w->save_size = kSaveSize;
-    w->save_type = 1;
-    return w;
+    SampleRun run{std::make_unique<WriteFlashThread>(setup()), {}};
+    run.request.file = dir + "/image.ws";
+    write_file(run.request.file, random_bytes(bytes, 1));
+    run.request.file_size = bytes;
+    run.request.stable = stable;
+    run.request.verify = true;
+    return run;
+}
+
+SampleRun read_save(const QString &dir)
+{
+    SampleRun run{std::make_unique<ReadRamThread>(setup()), {}};
+    run.request.file = dir + "/out.sav";
+    run.request.ram_size = kSaveSize;
+    run.request.ram_type = 1;
+    return run;
+}
+
+SampleRun write_save(const QString &dir)
+{
+    SampleRun run{std::make_unique<WriteRamThread>(setup()), {}};
+    run.request.file = dir + "/in.sav";
+    write_file(run.request.file, random_bytes(kSaveSize, 2));
+    run.request.file_size = kSaveSize;
+    // The reader's header declares no save: the size is the file's, as the
+    // command line gives it.
+    run.request.ram_size = kSaveSize;
+    return run;
 }
 
 std::vector<Case> cases()
@@ -94,18 +113,7 @@ std::vector<Case> cases()
                         [mb](Floor &f) { return f.dump(mb * kMB); }});
     list.push_back({"save read 512 KB", kSaveSize, 1.05, read_save,
                     [](Floor &f) { return f.save_read(kSaveSize); }});
-    list.push_back({"save write 512 KB", kSaveSize, 1.05,
-                    [](const QString &dir) {
-                        auto w = std::make_unique<WriteRamThread>();
-                        w->file_name = dir + "/in.sav";
-                        write_file(w->file_name, random_bytes(kSaveSize, 2));
-                        w->file_size = kSaveSize;
-                        // The reader's header declares no save: the size is
-                        // the file's, as the command line gives it.
-                        w->ram_size = kSaveSize;
-                        w->verify = false;
-                        return std::unique_ptr<TransferWorker>(std::move(w));
-                    },
+    list.push_back({"save write 512 KB", kSaveSize, 1.05, write_save,
                     [](Floor &f) { return f.save_write(kSaveSize); }});
     // The largest chip the program knows holds 8 MB: the "16 MB" flash
     // figure is taken at 8 MB.
@@ -124,6 +132,12 @@ std::vector<Case> cases()
                     [](Floor &f) { return f.dump(kMB); }, Link::UsbFullSpeed});
     list.push_back({"save read 512 KB, USB link", kSaveSize, 0, read_save,
                     [](Floor &f) { return f.save_read(kSaveSize); }, Link::UsbFullSpeed});
+    list.push_back({"save write 512 KB, USB link", kSaveSize, 0, write_save,
+                    [](Floor &f) { return f.save_write(kSaveSize); }, Link::UsbFullSpeed});
+    list.push_back({"flash+verify 1 MB stable, USB link", kMB, 0,
+                    [](const QString &dir) { return flash(dir, kMB, true); },
+                    [](Floor &f) { return f.flash_and_verify(kMB, kProgramStable, 500); },
+                    Link::UsbFullSpeed});
     return list;
 }
 
@@ -163,11 +177,12 @@ Result measure(const Case &c, int repeats, const QString &dir, Floor &floor)
 {
     Result r{&c, {}, {}, {}, {}};
     // One unmeasured run of each warms caches and builds the floor's sectors.
-    r.ok &= run_worker(*c.product(dir)).result() == 1 && c.floor(floor);
+    SampleRun warm_up = c.product(dir);
+    r.ok &= run_worker(*warm_up.worker, warm_up.request).result() == 1 && c.floor(floor);
     for (int i = 0; i < repeats; ++i) {
-        auto worker = c.product(dir);
+        SampleRun run = c.product(dir);
         const double cpu0 = cpu_seconds(), t0 = seconds_now();
-        r.ok &= run_worker(*worker).result() == 1;
+        r.ok &= run_worker(*run.worker, run.request).result() == 1;
         const double product = seconds_now() - t0, cpu = cpu_seconds() - cpu0;
         const double t1 = seconds_now();
         r.ok &= c.floor(floor);

@@ -68,34 +68,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     volume->put("DUMP.ROM", window_file);
     VirtualHost host;
     host.add_drive('E', removable, label, volume);
-    set_host(&host);
+    ReaderSetup setup;
+    setup.host = &host;
+    setup.clock = &monotonic_clock();
+    ReaderSession session(setup);
 
-    if (find_reader("WSC")) {
+    if (find_reader(session, "WSC")) {
         std::vector<uint8_t> dest(size_t(std::max(read_count, 0)) + 1);
-        const int n = read_reply(read_offset, dest.data(), read_count);
+        const int n = read_reply(session, read_offset, dest.data(), read_count);
         check(n >= 0 && n <= std::max(read_count, 1024));
         bool ok = false;
-        read_status(0x10000, &ok);
+        read_status(session, 0x10000, &ok);
         uint8_t key[16];
-        read_device_key(key);
+        read_device_key(session, key);
         FlashInfo flash;
-        detect_flash_chip(&flash);
+        detect_flash_chip(session, &flash);
         uint8_t header[10];
-        read_cartridge(kHeaderAt, header, sizeof header); // the reply's first bytes
+        read_cartridge(session, kHeaderAt, header, sizeof header); // the reply's first bytes
         GameInfo game;
         decode_game_header(header, &game);
         check(game.rom_size >= 0 && game.save_size >= 0);
     }
-    if (maintenance::find_maintenance_reader()) {
-        check(maintenance::drive_letter() == 'E');
+    if (find_maintenance_reader(session)) {
+        check(session.letter() == 'E');
         std::vector<uint8_t> dest(size_t(std::max(read_count, 0)) + 1);
-        const int n =
-            read_maintenance_reply("E:\\H-DRIVER.DMP", dest.data(), read_count, read_offset);
+        const int n = read_maintenance_reply(session, "E:\\H-DRIVER.DMP", dest.data(), read_count,
+                                             read_offset);
         check(n >= 0 && n <= std::max(read_count, 0) + 2048);
-        bl_read_checksum(0x8004000);
+        bl_read_checksum(session, 0x8004000);
         uint8_t key[16];
-        bl_read_device_key(key, sizeof key);
+        bl_read_device_key(session, key, sizeof key);
     }
-    set_host(nullptr);
     return 0;
 }

@@ -8,10 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TabDialog::TabDialog(QWidget *parent) : QDialog(parent)
+TabDialog::TabDialog(const ReaderSetup &setup, QWidget *parent) : QDialog(parent)
 {
     tabWidget = new QTabWidget;
-    wscTab = new TabWSC;
+    wscTab = new TabWSC(setup);
     tabWidget->addTab(wscTab, tr("WSC"));
     tabWidget->addTab(new TabAbout, tr("About"));
     tabWidget->setCurrentIndex(0);

@@ -6,6 +6,8 @@
 // be cancelled, keeps the window until it ends or its reader stops answering.
 #pragma once
 
+#include "reader_session.h"
+
 #include <QDialog>
 
 class QTabWidget;
@@ -14,7 +16,8 @@ class TabWSC;
 class TabDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TabDialog(QWidget *parent = nullptr);
+    // The operations reach readers as `setup` says.
+    explicit TabDialog(const ReaderSetup &setup = native_reader_setup(), QWidget *parent = nullptr);
 
   public slots:
     // Escape and the close button both come here (QDialog's close event

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -13,7 +15,11 @@ int main(int argc, char *argv[])
     QTranslator toolkit;    // Qt's own dialogs in the same language
     prepare_application(translator, toolkit);
 
-    TabDialog window;
+    // The reader search names every candidate drive on standard output.
+    TabDialog window(native_reader_setup([](const std::string &line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }));
     window.show();
     return app.exec();
 }

@@ -298,6 +298,10 @@
         <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
         <translation>读取两次：%1 个块读取结果不同，已重新读取；%2 个不稳定字节，文件中保存读取次数最多的值：%3</translation>
     </message>
+    <message>
+        <source>The cartridge header gives no known ROM size (code %1).</source>
+        <translation>卡带文件头未给出已知的 ROM 容量（代码 %1）。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -337,6 +341,10 @@
         <source>ms</source>
         <translation>毫秒</translation>
     </message>
+    <message>
+        <source>The cartridge header names no save memory.</source>
+        <translation>卡带文件头未指明存档存储器。</translation>
+    </message>
 </context>
 <context>
     <name>ReaderStatus</name>
@@ -351,6 +359,10 @@
     <message>
         <source>Reader %1 %2 (firmware)</source>
         <translation>读卡器 %1 %2（固件）</translation>
+    </message>
+    <message>
+        <source>Reader %1 in use by another program</source>
+        <translation>读卡器 %1 正被其他程序使用</translation>
     </message>
 </context>
 <context>
@@ -646,6 +658,10 @@
         <source>The reader does not answer</source>
         <translation>读卡器没有响应</translation>
     </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>读卡器正被其他程序使用。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -707,6 +723,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>读卡器没有响应</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>读卡器正被其他程序使用。</translation>
     </message>
 </context>
 <context>
@@ -786,6 +806,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>读卡器没有响应</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>读卡器正被其他程序使用。</translation>
     </message>
 </context>
 <context>

@@ -298,6 +298,10 @@
         <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
         <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。不安定なバイトは %2 個で、ファイルには最も多く読まれた値を保存しました：%3</translation>
     </message>
+    <message>
+        <source>The cartridge header gives no known ROM size (code %1).</source>
+        <translation>カートリッジのヘッダーに既知の ROM 容量がありません（コード %1）。</translation>
+    </message>
 </context>
 <context>
     <name>ReadRamThread</name>
@@ -337,6 +341,10 @@
         <source>ms</source>
         <translation>ミリ秒</translation>
     </message>
+    <message>
+        <source>The cartridge header names no save memory.</source>
+        <translation>カートリッジのヘッダーにセーブメモリの指定がありません。</translation>
+    </message>
 </context>
 <context>
     <name>ReaderStatus</name>
@@ -351,6 +359,10 @@
     <message>
         <source>Reader %1 %2 (firmware)</source>
         <translation>リーダー %1 %2（ファームウェア）</translation>
+    </message>
+    <message>
+        <source>Reader %1 in use by another program</source>
+        <translation>リーダー %1 は他のプログラムが使用中</translation>
     </message>
 </context>
 <context>
@@ -646,6 +658,10 @@
         <source>The reader does not answer</source>
         <translation>リーダーが応答しません</translation>
     </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>リーダーは他のプログラムが使用中です。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -707,6 +723,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>リーダーが応答しません</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>リーダーは他のプログラムが使用中です。</translation>
     </message>
 </context>
 <context>
@@ -786,6 +806,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>リーダーが応答しません</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>リーダーは他のプログラムが使用中です。</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #include "command_line.h"
 
-#include "../ui/setting_tables.h"
 #include "exit_codes.h"
+#include "setting_tables.h"
 
 #include <QCommandLineParser>
 
@@ -19,6 +19,7 @@ enum Takes : unsigned {
 };
 
 struct CommandSpec {
+    Command id;
     const char *name;
     const char *file;    // the file argument's name, or nullptr
     const char *summary; // one line for the overview
@@ -26,16 +27,21 @@ struct CommandSpec {
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"readers", nullptr, "List reader drives: letter, mount point, label, identification.", 0},
-    {"info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
-    {"dump", "OUT", "Dump the cartridge ROM to OUT.", kRomSize | kReader | kDat | kTwice},
-    {"read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.", kSaveSize | kReader},
-    {"write-save", "IN", "Write the save file IN into the cartridge.", kVerify | kReader},
-    {"flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
+    {Command::Readers, "readers", nullptr,
+     "List reader drives: letter, mount point, label, identification.", 0},
+    {Command::Info, "info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
+    {Command::Dump, "dump", "OUT", "Dump the cartridge ROM to OUT.",
+     kRomSize | kReader | kDat | kTwice},
+    {Command::ReadSave, "read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.",
+     kSaveSize | kReader},
+    {Command::WriteSave, "write-save", "IN", "Write the save file IN into the cartridge.",
+     kVerify | kReader},
+    {Command::Flash, "flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
      kBurn | kVerify | kReader},
-    {"verify", "IN", "Compare the ROM image IN with the cartridge (read-only).", kReader},
-    {"update", nullptr, "Update the reader's firmware.", kReader},
-    {"check", "FILE", "Check a ROM image file (no reader needed).", kDat},
+    {Command::Verify, "verify", "IN", "Compare the ROM image IN with the cartridge (read-only).",
+     kReader},
+    {Command::Update, "update", nullptr, "Update the reader's firmware.", kReader},
+    {Command::Check, "check", "FILE", "Check a ROM image file (no reader needed).", kDat},
 };
 
 const CommandSpec *find_command(const QString &name)
@@ -82,7 +88,8 @@ QString overview()
         text += QStringLiteral("  %1%2\n").arg(call, -18).arg(QLatin1String(c.summary));
     }
     text += QStringLiteral(
-        "\nCommon options: --reader X:|MOUNTPOINT, --dat FILE, --report FILE, --json, --quiet.\n"
+        "\nCommon options: --reader X:|MOUNTPOINT, --dat FILE, --report FILE, --json, --quiet,\n"
+        "--verbose.\n"
         "Run 'deroruv-cli COMMAND --help' for a command's options.\n\n");
     return text + QLatin1String(kExitCodeHelp);
 }
@@ -127,6 +134,9 @@ void add_options(QCommandLineParser &parser, unsigned takes)
     parser.addOption(
         {QStringLiteral("json"), QStringLiteral("Print one JSON object describing the run.")});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")});
+    parser.addOption({QStringLiteral("verbose"),
+                      QStringLiteral("Also name every drive the reader search looks at, on "
+                                     "stderr.")});
     parser.addHelpOption();
 }
 
@@ -179,6 +189,7 @@ ParseResult parse_command_line(const QStringList &arguments)
     }
 
     Request &r = result.request;
+    r.id = entry->id;
     r.command = QLatin1String(entry->name);
     r.files = parser.positionalArguments().mid(1);
     const int wanted = entry->file ? 1 : 0;
@@ -189,6 +200,7 @@ ParseResult parse_command_line(const QStringList &arguments)
 
     r.json = parser.isSet(QStringLiteral("json"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
+    r.verbose = parser.isSet(QStringLiteral("verbose"));
     r.report = parser.value(QStringLiteral("report"));
     if (entry->takes & kReader)
         r.reader = parser.value(QStringLiteral("reader"));

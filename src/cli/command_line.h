@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+// The sub-commands, in the order the overview lists them.
+enum class Command { Readers, Info, Dump, ReadSave, WriteSave, Flash, Verify, Update, Check };
+
 struct Request {
+    Command id = Command::Readers;
     QString command;   // "dump", "flash", ...
     QStringList files; // the command's file arguments (OUT, IN or FILE)
     QString size_text; // --size as given; empty when not given
@@ -20,6 +24,7 @@ struct Request {
     QString report;          // --report FILE
     bool json = false;
     bool quiet = false;
+    bool verbose = false; // the reader search's lines on stderr
 };
 
 struct ParseResult {

@@ -33,7 +33,7 @@ QString ProgressMeter::describe(int ile, int max) const
 {
     const int percent = int(qint64(ile) * 100 / max);
     QString text = QStringLiteral("%1%").arg(percent, 3);
-    if (max != byte_total_)
+    if (!counting_bytes_)
         return text;
     text += QStringLiteral("  %1 of %2 MiB").arg(mebibytes(ile), mebibytes(max));
     const qint64 ms = phase_clock_.elapsed();

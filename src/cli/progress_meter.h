@@ -15,10 +15,10 @@ class ProgressMeter {
 
     explicit ProgressMeter(Style style, FILE *stream = stderr);
 
-    // Phases whose maximum is this many bytes are shown in bytes, with speed
-    // and time left; other phases (an erase in milliseconds, firmware banks)
-    // only as a share done.
-    void set_byte_total(qint64 bytes) { byte_total_ = bytes; }
+    // Whether the phase now reported counts bytes (shown with speed and
+    // time left) or something else (an erase in milliseconds, firmware
+    // banks: shown only as a share done).
+    void set_counting_bytes(bool bytes) { counting_bytes_ = bytes; }
     // One progress report of the worker: `ile` out of `max`.
     void update(int ile, int max);
     // Takes the bar off the terminal before other text is written.
@@ -29,7 +29,7 @@ class ProgressMeter {
 
     Style style_;
     FILE *stream_;
-    qint64 byte_total_ = -1;
+    bool counting_bytes_ = false;
     int phase_max_ = 0;
     int last_ile_ = 0;
     int last_tenth_ = -1;

@@ -1,48 +1,11 @@
 #include "reader_choice.h"
 
-#include "channel.h"
 #include "exit_codes.h"
-#include "native_host.h"
 
-#ifdef __linux__
-#include "host_linux.h"
-#endif
-
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 namespace {
-
-// Where the reader keeps its identification block.
-constexpr const char *kReplyFile = "H-DRIVER.DMP";
-constexpr int kIdentificationOffset = 0x8000;
-constexpr int kIdentificationSize = 16;
-constexpr int kShortRead = 1024;
-constexpr int kLabelSize = 100;
-constexpr char kReaderPrefix[] = "WSC";
-
-QString mount_point_of(char letter)
-{
-#ifdef __linux__
-    if (auto *linux_host = dynamic_cast<LinuxHost *>(&native_host()))
-        for (const RemovableVolume &v : linux_host->volumes())
-            if (v.letter == letter)
-                return QString::fromStdString(v.mount_point);
-#endif
-    return QString();
-}
-
-bool read_identification(char letter, QString *text)
-{
-    const std::string path = std::string(1, letter) + ":\\" + kReplyFile;
-    char block[kShortRead] = {};
-    if (read_file_unbuffered(path.c_str(), block, kShortRead, kIdentificationOffset) <
-        kIdentificationSize)
-        return false;
-    *text = QString::fromLatin1(block, int(qstrnlen(block, kIdentificationSize)));
-    return true;
-}
 
 // "E", "e:", "E:\" and "E:/" all name drive E.
 char letter_named(const QString &wanted)
@@ -56,55 +19,36 @@ char letter_named(const QString &wanted)
                                                                                  : 0;
 }
 
-bool names_drive(const QString &wanted, const ReaderDrive &drive)
+bool names_drive(const QString &wanted, const AttachedReader &drive)
 {
     if (letter_named(wanted) == drive.letter)
         return true;
-    if (drive.mount_point.isEmpty())
+    if (drive.mount_point.empty())
         return false;
     const QString a = QFileInfo(wanted).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(drive.mount_point).canonicalFilePath();
+    return !a.isEmpty() &&
+           a == QFileInfo(QString::fromStdString(drive.mount_point)).canonicalFilePath();
 }
 
-QString describe(const ReaderDrive &d)
+QString describe(const AttachedReader &d)
 {
     return QStringLiteral("%1:%2")
         .arg(QLatin1Char(d.letter))
-        .arg(d.mount_point.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(d.mount_point));
+        .arg(d.mount_point.empty()
+                 ? QString()
+                 : QStringLiteral(" (%1)").arg(QString::fromStdString(d.mount_point)));
 }
 
 } // namespace
 
-std::vector<ReaderDrive> list_readers()
+int choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
+                  AttachedReader *chosen, QString *message)
 {
-    std::vector<ReaderDrive> readers;
-    Host &h = host();
-    const uint32_t present = h.logical_drives();
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (!(present & (1u << (letter - 'A'))) || !h.is_removable(letter))
-            continue;
-        ReaderDrive d;
-        d.letter = letter;
-        if (!read_identification(letter, &d.identification))
-            continue;
-        char label[kLabelSize] = {};
-        h.volume_label(letter, label, kLabelSize);
-        d.label = QString::fromLocal8Bit(label);
-        d.mount_point = mount_point_of(letter);
-        d.cartridge_ready = d.label.startsWith(QLatin1String(kReaderPrefix)) &&
-                            d.identification.startsWith(QLatin1String(kReaderPrefix));
-        readers.push_back(d);
-    }
-    return readers;
-}
-
-int choose_reader(const QString &wanted, bool maintenance, ReaderDrive *chosen, QString *message)
-{
-    std::vector<ReaderDrive> suitable;
-    for (const ReaderDrive &d : list_readers()) {
+    std::vector<AttachedReader> suitable;
+    for (const AttachedReader &d : attached_readers(setup, removable_drives(*setup.host))) {
         if (!wanted.isEmpty() && !names_drive(wanted, d))
             continue;
-        if (maintenance || d.cartridge_ready)
+        if (maintenance || d.cartridge_ready() || d.in_use)
             suitable.push_back(d);
     }
     if (suitable.empty()) {
@@ -116,7 +60,7 @@ int choose_reader(const QString &wanted, bool maintenance, ReaderDrive *chosen, 
     }
     if (suitable.size() > 1) {
         QStringList names;
-        for (const ReaderDrive &d : suitable)
+        for (const AttachedReader &d : suitable)
             names << describe(d);
         *message = QStringLiteral("Several readers are attached (%1): choose one with --reader.")
                        .arg(names.join(QStringLiteral(", ")));
@@ -124,40 +68,4 @@ int choose_reader(const QString &wanted, bool maintenance, ReaderDrive *chosen, 
     }
     *chosen = suitable.front();
     return kExitSuccess;
-}
-
-uint32_t OneDriveHost::logical_drives()
-{
-    return inner_.logical_drives() & (1u << (letter_ - 'A'));
-}
-
-bool OneDriveHost::is_removable(char letter)
-{
-    return letter == letter_ && inner_.is_removable(letter);
-}
-
-bool OneDriveHost::volume_label(char letter, char *label, int size)
-{
-    return letter == letter_ && inner_.volume_label(letter, label, size);
-}
-
-std::unique_ptr<HostFile> OneDriveHost::create_file(const std::string &path)
-{
-    return inner_.create_file(path);
-}
-
-std::unique_ptr<HostFile> OneDriveHost::open_uncached(const std::string &path)
-{
-    return inner_.open_uncached(path);
-}
-
-std::shared_ptr<HostVolume> OneDriveHost::open_volume(char letter)
-{
-    return letter == letter_ ? inner_.open_volume(letter) : nullptr;
-}
-
-std::shared_ptr<HostVolume> OneDriveHost::find_again(const std::shared_ptr<HostVolume> &volume,
-                                                     char letter)
-{
-    return inner_.find_again(volume, letter);
 }

@@ -1,7 +1,6 @@
 #include "session.h"
 
 #include "exit_codes.h"
-#include "native_host.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,18 +8,16 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-QJsonObject reader_json(const ReaderDrive &d)
+QJsonObject reader_json(const AttachedReader &d)
 {
     return QJsonObject{
         {QStringLiteral("letter"), QStringLiteral("%1:").arg(QLatin1Char(d.letter))},
-        {QStringLiteral("mount_point"), d.mount_point},
-        {QStringLiteral("label"), d.label},
-        {QStringLiteral("identification"), d.identification},
+        {QStringLiteral("mount_point"), QString::fromStdString(d.mount_point)},
+        {QStringLiteral("label"), QString::fromStdString(d.label)},
+        {QStringLiteral("identification"), QString::fromStdString(d.identification)},
     };
 }
 
@@ -44,24 +41,10 @@ QString result_word(int exit_code)
 Session::Session(const Request &request)
     : request_(request), meter_(ProgressMeter::style_for(stderr, request.quiet))
 {
-    if (!request_.json)
-        return;
-    // The JSON object must be all that reaches stdout; anything else the
-    // run prints there (the reader search's "FW:" lines) goes to stderr.
-    std::fflush(stdout);
-    json_fd_ = dup(STDOUT_FILENO);
-    const int replacement = request_.quiet ? open("/dev/null", O_WRONLY) : dup(STDERR_FILENO);
-    if (replacement >= 0) {
-        dup2(replacement, STDOUT_FILENO);
-        close(replacement);
-    }
-}
-
-Session::~Session()
-{
-    set_host(nullptr);
-    if (json_fd_ >= 0)
-        close(json_fd_);
+    LogSink verbose;
+    if (request_.verbose)
+        verbose = [this](const std::string &line) { note(QString::fromStdString(line)); };
+    setup_ = native_reader_setup(verbose);
 }
 
 void Session::say(const QString &text)
@@ -87,16 +70,15 @@ void Session::note(const QString &text)
 
 int Session::attach_reader(bool maintenance)
 {
-    ReaderDrive chosen;
+    AttachedReader chosen{};
     QString message;
-    const int code = choose_reader(request_.reader, maintenance, &chosen, &message);
+    const int code = choose_reader(setup_, request_.reader, maintenance, &chosen, &message);
     if (code != kExitSuccess) {
         note(message);
         return code;
     }
-    reader_ = std::make_unique<ReaderDrive>(chosen);
-    narrowed_host_ = std::make_unique<OneDriveHost>(native_host(), chosen.letter);
-    set_host(narrowed_host_.get());
+    reader_ = std::make_unique<AttachedReader>(chosen);
+    setup_.only_drive = chosen.letter;
     return kExitSuccess;
 }
 
@@ -119,7 +101,9 @@ QString Session::to_text(int exit_code) const
     if (reader_)
         text += QStringLiteral("Reader: %1: %2 (label %3) %4\n")
                     .arg(QLatin1Char(reader_->letter))
-                    .arg(reader_->mount_point, reader_->label, reader_->identification);
+                    .arg(QString::fromStdString(reader_->mount_point),
+                         QString::fromStdString(reader_->label),
+                         QString::fromStdString(reader_->identification));
     for (auto it = facts_.begin(); it != facts_.end(); ++it) {
         const QJsonValue v = it.value();
         if (v.isObject()) {
@@ -152,10 +136,11 @@ int Session::finish(int exit_code)
                 exit_code = kExitFailed;
         }
     }
-    if (json_fd_ >= 0) {
+    if (request_.json) {
         const QByteArray json =
             QJsonDocument(to_json(exit_code)).toJson(QJsonDocument::Compact) + '\n';
-        (void)!write(json_fd_, json.constData(), size_t(json.size()));
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        std::fflush(stdout);
     }
     return exit_code;
 }

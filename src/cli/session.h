@@ -14,7 +14,6 @@
 class Session {
   public:
     explicit Session(const Request &request);
-    ~Session();
 
     const Request &request() const { return request_; }
     ProgressMeter &meter() { return meter_; }
@@ -24,10 +23,13 @@ class Session {
     // The command line's own remark (English), on stderr.
     void note(const QString &text);
 
-    // Chooses the reader (see choose_reader) and narrows the host to it for
-    // the rest of the run. Success, or the exit code with a note said.
+    // Chooses the reader (see choose_reader); the runs after look at its
+    // drive alone. Success, or the exit code with a note said.
     int attach_reader(bool maintenance);
-    const ReaderDrive *reader() const { return reader_ ? &*reader_ : nullptr; }
+    const AttachedReader *reader() const { return reader_ ? &*reader_ : nullptr; }
+    // How the runs reach readers: the chosen one once attached; the reader
+    // search's "FW:" lines on stderr with --verbose.
+    const ReaderSetup &reader_setup() const { return setup_; }
 
     // Facts for the JSON object and the report ("file", "size", "hashes"...).
     QJsonObject &facts() { return facts_; }
@@ -43,9 +45,8 @@ class Session {
     ProgressMeter meter_;
     QStringList messages_;
     QJsonObject facts_;
-    std::unique_ptr<ReaderDrive> reader_;
-    std::unique_ptr<Host> narrowed_host_;
-    int json_fd_ = -1; // the real stdout while stdout shows on stderr
+    ReaderSetup setup_;
+    std::unique_ptr<AttachedReader> reader_;
 };
 
 // Result words of the JSON object, by exit code.

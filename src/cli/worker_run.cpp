@@ -11,9 +11,9 @@
 
 namespace {
 
-QString translated(const QString &context, const char *text)
+QString panel_text(const char *text)
 {
-    return QCoreApplication::translate(context.toLatin1().constData(), text);
+    return QCoreApplication::translate("TabWSC", text);
 }
 
 } // namespace
@@ -23,17 +23,18 @@ WorkerRun::WorkerRun(Session &session, Interrupts &interrupts) : session_(sessio
     connect(&interrupts, &Interrupts::interrupted, this, &WorkerRun::interrupt);
 }
 
-WorkerOutcome WorkerRun::run(TransferWorker &worker)
+const Outcome &WorkerRun::run(TransferWorker &worker, const OperationRequest &request)
 {
     transfer_ = &worker;
     connect(&worker, &TransferWorker::log, this, &WorkerRun::text);
     connect(&worker, &TransferWorker::set_progress, this, &WorkerRun::progress);
+    connect(&worker, &TransferWorker::phase_started, this, &WorkerRun::phase);
     connect(&worker, &TransferWorker::error, this, &WorkerRun::result);
     // As the panel does it: the cancel flag is cleared before the start.
-    return exec(worker, [&worker] { worker.start_run(); });
+    return exec(worker, [&] { worker.start_run(request); });
 }
 
-WorkerOutcome WorkerRun::run(UpFWThread &worker)
+const Outcome &WorkerRun::run(UpFWThread &worker)
 {
     transfer_ = nullptr;
     connect(&worker, &UpFWThread::show, this, &WorkerRun::text);
@@ -42,29 +43,19 @@ WorkerOutcome WorkerRun::run(UpFWThread &worker)
     return exec(worker, [&worker] { worker.start(QThread::NormalPriority); });
 }
 
-template <typename Start> WorkerOutcome WorkerRun::exec(QThread &worker, Start start)
+template <typename Start> const Outcome &WorkerRun::exec(ReaderThread &worker, Start start)
 {
-    context_ = QLatin1String(worker.metaObject()->className());
-    outcome_ = WorkerOutcome();
     QEventLoop loop;
     // `finished` is queued behind the worker's last signals.
     connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
     start();
     loop.exec();
     worker.disconnect(this);
-    return outcome_;
+    return worker.outcome();
 }
 
 void WorkerRun::text(const QString &line)
 {
-    // The flash run's only line during the chip erase is the one ending it.
-    erasing_ =
-        transfer_ && line == translated(context_, "Eraseing rewriteable cartridge, please wait.");
-    if (line.startsWith(translated(context_, "Check error, bolock  :")))
-        ++outcome_.check_errors;
-    if (line == translated(context_, "Can not found WSC Driver.") ||
-        line == translated(context_, "Can not found device Driver."))
-        outcome_.reader_lost = true;
     session_.say(line);
 }
 
@@ -73,12 +64,17 @@ void WorkerRun::progress(int ile, int max)
     session_.meter().update(ile, max);
 }
 
+void WorkerRun::phase(TransferWorker::Phase phase)
+{
+    // The chip erase counts milliseconds and cannot be interrupted.
+    erasing_ = phase == TransferWorker::Phase::Erase;
+    session_.meter().set_counting_bytes(!erasing_);
+}
+
 void WorkerRun::result(int err)
 {
-    outcome_.result = err;
-    outcome_.cancelled = err == 0 && interrupts_ > 0 && transfer_;
-    session_.say(err == 1 ? translated(QStringLiteral("TabWSC"), ">Success!")
-                          : translated(QStringLiteral("TabWSC"), ">Operation failure."));
+    erasing_ = false;
+    session_.say(err == 1 ? panel_text(">Success!") : panel_text(">Operation failure."));
 }
 
 void WorkerRun::interrupt()
@@ -105,9 +101,27 @@ void WorkerRun::interrupt()
                                                         "please wait."));
 }
 
-int exit_code_of(const WorkerOutcome &outcome)
+int exit_code_of(const Outcome &outcome)
 {
-    if (outcome.reader_lost)
+    switch (outcome.reason) {
+    case Reason::None:
+        return outcome.succeeded() ? kExitSuccess : kExitFailed;
+    case Reason::NoReader:
+    case Reason::InBootloader:
         return kExitNoReader;
-    return outcome.result == 1 && outcome.check_errors == 0 ? kExitSuccess : kExitFailed;
+    case Reason::Cancelled:
+    case Reason::ReaderInUse:
+    case Reason::NotAnswering:
+    case Reason::NoResponse:
+    case Reason::InitFailed:
+    case Reason::InputFile:
+    case Reason::OutputFile:
+    case Reason::Cartridge:
+    case Reason::Timeout:
+    case Reason::VerifyFailed:
+    case Reason::Unsupported:
+    case Reason::UpdateFailed:
+        return kExitFailed;
+    }
+    return kExitFailed;
 }

@@ -1,5 +1,5 @@
-// nettle supplies the published tables and the cipher; this file adds the
-// reader's byte order and the one process-wide context.
+// nettle supplies the published tables and the key schedule; the rounds run
+// here, on the context itself, in the reader's byte order.
 //
 // nettle's header maps blowfish_set_key & co. onto its own symbols with
 // macros, so those names are released before ours are declared.
@@ -10,19 +10,16 @@
 #include "blowfish.h"
 
 #include <cstring>
-
-BlowfishContext blowfish_context;
+#include <utility>
 
 namespace {
 
-// blowfish_context in nettle's layout, made once per key: the cipher runs
-// on it directly instead of on a fresh copy of the 4 KB schedule per block.
-blowfish_ctx keyed_schedule;
-
 constexpr int kKeyLength = 8;
 constexpr int kBlockSize = 8;
+constexpr int kRounds = 16;
 static_assert(kBlockSize == BLOWFISH_BLOCK_SIZE, "Blowfish works on 8-byte blocks");
-static_assert(sizeof(BlowfishContext::P) == sizeof(blowfish_ctx::p) &&
+static_assert(kRounds == _BLOWFISH_ROUNDS &&
+                  sizeof(BlowfishContext::P) == sizeof(blowfish_ctx::p) &&
                   sizeof(BlowfishContext::S) == sizeof(blowfish_ctx::s),
               "same schedule as nettle's");
 
@@ -37,51 +34,42 @@ void store_le32(uint8_t *at, uint32_t value)
         at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void store_be32(uint8_t *at, uint32_t value)
+uint32_t round_function(const BlowfishContext &ctx, uint32_t x)
 {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
-uint32_t load_be32(const uint8_t *at)
-{
-    return static_cast<uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
-}
-
-// nettle reads a block's halves most significant byte first.
-void encrypt_halves(const blowfish_ctx &schedule, uint32_t *left, uint32_t *right)
-{
-    uint8_t block[kBlockSize];
-    store_be32(block, *left);
-    store_be32(block + 4, *right);
-    nettle_blowfish_encrypt(&schedule, kBlockSize, block, block);
-    *left = load_be32(block);
-    *right = load_be32(block + 4);
+    return ((ctx.S[0][x >> 24] + ctx.S[1][(x >> 16) & 0xFF]) ^ ctx.S[2][(x >> 8) & 0xFF]) +
+           ctx.S[3][x & 0xFF];
 }
 
 } // namespace
 
-void blowfish_set_key(const uint8_t *key)
+void blowfish_set_key(BlowfishContext *ctx, const uint8_t *key)
 {
     // nettle reports a weak key (an S-box entry repeated) by returning 0, yet
     // has built the full standard schedule all the same. The reader's key is
     // what it is: use the schedule either way.
-    nettle_blowfish_set_key(&keyed_schedule, kKeyLength, key);
-    std::memcpy(blowfish_context.P, keyed_schedule.p, sizeof blowfish_context.P);
-    std::memcpy(blowfish_context.S, keyed_schedule.s, sizeof blowfish_context.S);
+    blowfish_ctx schedule;
+    nettle_blowfish_set_key(&schedule, kKeyLength, key);
+    std::memcpy(ctx->P, schedule.p, sizeof ctx->P);
+    std::memcpy(ctx->S, schedule.s, sizeof ctx->S);
 }
 
 void blowfish_encrypt_block(const BlowfishContext *ctx, uint32_t *left, uint32_t *right)
 {
-    if (ctx == &blowfish_context)
-        return encrypt_halves(keyed_schedule, left, right);
-    blowfish_ctx schedule;
-    std::memcpy(schedule.p, ctx->P, sizeof schedule.p);
-    std::memcpy(schedule.s, ctx->S, sizeof schedule.s);
-    encrypt_halves(schedule, left, right);
+    uint32_t l = *left;
+    uint32_t r = *right;
+    for (int i = 0; i < kRounds; ++i) {
+        l ^= ctx->P[i];
+        r ^= round_function(*ctx, l);
+        std::swap(l, r);
+    }
+    std::swap(l, r);
+    r ^= ctx->P[kRounds];
+    l ^= ctx->P[kRounds + 1];
+    *left = l;
+    *right = r;
 }
 
-void blowfish_encrypt_buffer(uint8_t *data, int length)
+void blowfish_encrypt_buffer(const BlowfishContext *ctx, uint8_t *data, int length)
 {
     if (!data || length <= 0)
         return;
@@ -92,7 +80,7 @@ void blowfish_encrypt_buffer(uint8_t *data, int length)
         uint8_t *block = data + b * kBlockSize;
         uint32_t left = load_le32(block);
         uint32_t right = load_le32(block + 4);
-        blowfish_encrypt_block(&blowfish_context, &left, &right);
+        blowfish_encrypt_block(ctx, &left, &right);
         store_le32(block, left);
         store_le32(block + 4, right);
     }

@@ -1,6 +1,5 @@
 #include "cartridge_commands.h"
 
-#include "blowfish.h"
 #include "channel.h"
 
 #include <algorithm>
@@ -37,9 +36,9 @@ static_assert(sector::kPayload + kSaveChunk <= sector::kCheck, "a chunk fits its
 // The first bytes of every programming chunk travel scrambled, as one block.
 constexpr int kScrambledBytes = 8;
 
-int send_one(CommandSector s)
+int send_one(ReaderSession &session, CommandSector s)
 {
-    return send_command_sectors(s.data(), kSectorSize);
+    return send_command_sectors(session, s.data(), kSectorSize);
 }
 
 bool all_ff(const uint8_t *data, int length)
@@ -51,12 +50,12 @@ bool all_ff(const uint8_t *data, int length)
 // leaves the whole encrypted block in `payload`. A chunk shorter than a block
 // is encrypted padded with the zeros its sector carries, so nothing past the
 // caller's data is touched.
-void scramble_chunk(uint8_t *chunk, int length, uint8_t *payload)
+void scramble_chunk(const BlowfishContext &key, uint8_t *chunk, int length, uint8_t *payload)
 {
     uint8_t block[kScrambledBytes] = {};
     const int n = std::min(length, kScrambledBytes);
     std::memcpy(block, chunk, static_cast<size_t>(n));
-    blowfish_encrypt_buffer(block, kScrambledBytes);
+    blowfish_encrypt_buffer(&key, block, kScrambledBytes);
     std::memcpy(chunk, block, static_cast<size_t>(n));
     std::memcpy(payload, block, kScrambledBytes);
 }
@@ -64,8 +63,8 @@ void scramble_chunk(uint8_t *chunk, int length, uint8_t *payload)
 // Cuts `source` into chunks of `chunk_size` bytes, one sector each, and sends
 // them all in one write. Programming chunks are tested for blankness and
 // scrambled (in `source` as well).
-int send_chunks(uint8_t opcode, int address, uint8_t *source, int length, int chunk_size,
-                bool programming)
+int send_chunks(ReaderSession &session, uint8_t opcode, int address, uint8_t *source, int length,
+                int chunk_size, bool programming)
 {
     if (length < 0 || (length > 0 && !source))
         return 0;
@@ -85,57 +84,57 @@ int send_chunks(uint8_t opcode, int address, uint8_t *source, int length, int ch
         std::memcpy(out, s.data(), kSectorSize);
         std::memcpy(out + sector::kPayload, chunk, static_cast<size_t>(chunk_length));
         if (programming)
-            scramble_chunk(chunk, chunk_length, out + sector::kPayload);
+            scramble_chunk(session.scrambling(), chunk, chunk_length, out + sector::kPayload);
     }
-    return send_command_sectors(sectors.get(), count * kSectorSize);
+    return send_command_sectors(session, sectors.get(), count * kSectorSize);
 }
 
 // Without the request sent the reply file would still hold the previous
 // answer, so a failed send hands over zeros.
-int send_read_request(int address, void *dest, int count)
+int send_read_request(ReaderSession &session, int address, void *dest, int count)
 {
-    const int sent =
-        send_one(make_sector(sector::kApplication, kReadBlock, static_cast<uint32_t>(address),
-                             static_cast<uint32_t>(count)));
+    const int sent = send_one(session, make_sector(sector::kApplication, kReadBlock,
+                                                   static_cast<uint32_t>(address),
+                                                   static_cast<uint32_t>(count)));
     if (sent == 0)
         std::memset(dest, 0, static_cast<size_t>(count));
     return sent;
 }
 
-int send_value(uint8_t opcode, int address, int value)
+int send_value(ReaderSession &session, uint8_t opcode, int address, int value)
 {
     CommandSector s =
         make_sector(sector::kApplication, opcode, static_cast<uint32_t>(address), kValueLength);
     put_le16(&s[sector::kPayload], static_cast<uint32_t>(value));
-    return send_one(s);
+    return send_one(session, s);
 }
 
 } // namespace
 
-int init_device()
+int init_device(ReaderSession &session)
 {
-    return send_one(make_sector(sector::kApplication, kInit));
+    return send_one(session, make_sector(sector::kApplication, kInit));
 }
 
-int read_cartridge_block(int address, void *dest, int count)
+int read_cartridge_block(ReaderSession &session, int address, void *dest, int count)
 {
     if (!dest || count <= 0 || count > kMaxReadRequest)
         return 0;
-    if (send_read_request(address, dest, count) == 0)
+    if (send_read_request(session, address, dest, count) == 0)
         return 0;
-    return read_reply(0, dest, count);
+    return read_reply(session, 0, dest, count);
 }
 
-int read_cartridge(int address, void *dest, int count)
+int read_cartridge(ReaderSession &session, int address, void *dest, int count)
 {
     if (!dest || count <= 0)
         return 0;
     if (count < kMaxReadRequest)
-        return read_cartridge_block(address, dest, count);
+        return read_cartridge_block(session, address, dest, count);
     uint8_t *out = static_cast<uint8_t *>(dest);
     for (int offset = 0; offset < count; offset += kMaxReadRequest) {
         const int piece = std::min(kMaxReadRequest, count - offset);
-        if (read_cartridge_block(address + offset, out + offset, piece) < piece) {
+        if (read_cartridge_block(session, address + offset, out + offset, piece) < piece) {
             std::memset(out, 0, static_cast<size_t>(count));
             return 0;
         }
@@ -143,57 +142,58 @@ int read_cartridge(int address, void *dest, int count)
     return count;
 }
 
-int read_status(int address, bool *ok)
+int read_status(ReaderSession &session, int address, bool *ok)
 {
     uint8_t value[kValueLength] = {};
-    const bool read = send_one(make_sector(sector::kApplication, kReadStatus,
-                                           static_cast<uint32_t>(address), kValueLength)) != 0 &&
-                      read_reply(0, value, kValueLength) != 0;
+    const bool read =
+        send_one(session, make_sector(sector::kApplication, kReadStatus,
+                                      static_cast<uint32_t>(address), kValueLength)) != 0 &&
+        read_reply(session, 0, value, kValueLength) != 0;
     if (ok)
         *ok = read;
     return read ? value[0] | value[1] << 8 : 0;
 }
 
-int write_save_blocks(int address, const uint8_t *source, int length)
+int write_save_blocks(ReaderSession &session, int address, const uint8_t *source, int length)
 {
     // Save chunks are only copied, never changed.
-    return send_chunks(kWriteSave, address, const_cast<uint8_t *>(source), length, kSaveChunk,
-                       false);
+    return send_chunks(session, kWriteSave, address, const_cast<uint8_t *>(source), length,
+                       kSaveChunk, false);
 }
 
-int write_cartridge_byte(int address, int value)
+int write_cartridge_byte(ReaderSession &session, int address, int value)
 {
-    return send_value(kWriteByte, address, value);
+    return send_value(session, kWriteByte, address, value);
 }
 
-int write_io(int address, int value)
+int write_io(ReaderSession &session, int address, int value)
 {
-    return send_value(kWriteIo, address, value);
+    return send_value(session, kWriteIo, address, value);
 }
 
-int program_blocks_stable(int address, uint8_t *source, int length)
+int program_blocks_stable(ReaderSession &session, int address, uint8_t *source, int length)
 {
-    return send_chunks(kProgramStable, address, source, length, kProgramChunk, true);
+    return send_chunks(session, kProgramStable, address, source, length, kProgramChunk, true);
 }
 
-int program_blocks_high(int address, uint8_t *source, int length)
+int program_blocks_high(ReaderSession &session, int address, uint8_t *source, int length)
 {
-    return send_chunks(kProgramHigh, address, source, length, kProgramChunk, true);
+    return send_chunks(session, kProgramHigh, address, source, length, kProgramChunk, true);
 }
 
-int program_blocks_fast(int address, uint8_t *source, int length)
+int program_blocks_fast(ReaderSession &session, int address, uint8_t *source, int length)
 {
-    return send_chunks(kProgramFast, address, source, length, kFastProgramChunk, true);
+    return send_chunks(session, kProgramFast, address, source, length, kFastProgramChunk, true);
 }
 
-int read_device_key(uint8_t *dest)
+int read_device_key(ReaderSession &session, uint8_t *dest)
 {
     constexpr int kKeyReplyBytes = 16;
     if (!dest)
         return 0;
     int n = 0;
-    if (send_one(make_sector(sector::kBootloader, sector::kReadDeviceKey)) != 0)
-        n = read_reply(0, dest, kKeyReplyBytes);
+    if (send_one(session, make_sector(sector::kBootloader, sector::kReadDeviceKey)) != 0)
+        n = read_reply(session, 0, dest, kKeyReplyBytes);
     if (n < kKeyReplyBytes) {
         std::memset(dest, 0, kKeyReplyBytes);
         return 0;

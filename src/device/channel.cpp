@@ -1,8 +1,5 @@
 #include "channel.h"
 
-#include "reader_watch.h"
-
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,76 +12,123 @@ constexpr const char *kWindowFile = "DUMP.ROM";
 
 // The identification block: 16 bytes of text in the reply file.
 constexpr int kIdentificationOffset = 0x8000;
-constexpr int kIdentificationSize = 16;
+constexpr int kIdentificationSize = ReaderSession::kIdentificationSize;
 constexpr int kPrefixLength = 3;
 
-// Reads under this size go through the shared reply buffer; the maintenance
-// side reads twice as much around them.
-constexpr int kShortRead = 1024;
+// Reads under this size go through the reply buffer; the maintenance side
+// reads twice as much around them.
+constexpr int kShortRead = ReaderSession::kReplyBufferSize;
 constexpr int kMaintenanceShortRead = 2 * kShortRead;
 
 constexpr int kLabelSize = 100;
 
 // Opens (`open`), seeks, reads once and closes; a reader's file under the
-// reader time limit (`watched`). Bytes read; 0 when nothing could be read
-// (in time).
-template <class Open> int read_once(Open open, void *buffer, int count, int offset, bool watched)
+// session's time limit (`watch`, when given). Bytes read; 0 when nothing
+// could be read (in time).
+template <class Open>
+int read_once(Open open, void *buffer, int count, int offset, ReaderWatch *watch)
 {
-    if (watched && !reader_watch::begin())
+    if (watch && !watch->begin())
         return 0;
     int64_t n = -1;
     if (std::unique_ptr<HostFile> file = open()) {
         n = file->seek(static_cast<uint32_t>(offset)) ? file->read(buffer, count) : -1;
         file->close();
     }
-    const bool in_time = !watched || reader_watch::end();
+    const bool in_time = !watch || watch->end();
     return in_time && n > 0 ? static_cast<int>(n) : 0;
 }
 
-// A side's reader: its drive letter and the volume that letter named when
-// the side's discovery found it. Every file of the side goes to that volume
-// until the next discovery, even if drive letters move meanwhile; a volume
-// of a host no longer installed is none.
-struct Reader {
-    char letter;
-    std::shared_ptr<HostVolume> volume;
-    uint64_t host = host_generation();
-
-    Reader(char l, std::shared_ptr<HostVolume> v) : letter(l), volume(std::move(v)) {}
-    HostVolume *resolved() const { return host == host_generation() ? volume.get() : nullptr; }
-};
-
-// Application side: the reader (root "E:") and the shared reply buffer.
-Reader application{'A', nullptr};
-uint8_t shared_reply[kShortRead];
-
-// Maintenance side: the reader and identification found last.
-Reader maintenance_reader{'D', nullptr};
-uint8_t maintenance_identification[kIdentificationSize];
-
-// Whether `path` is "X:\NAME" on the side's reader.
-bool on_reader(const Reader &reader, const std::string &path)
+std::string drive_path(char letter, const char *name)
 {
-    return reader.resolved() && path.size() > 3 && path[0] == reader.letter && path[1] == ':' &&
+    return std::string(1, letter) + ":\\" + name;
+}
+
+// Whether `path` is "X:\NAME" on the session's reader.
+bool on_reader(const ReaderSession &s, const std::string &path)
+{
+    return s.volume() && path.size() > 3 && path[0] == s.letter() && path[1] == ':' &&
            path[2] == '\\';
 }
 
-// A file on the side's reader is opened on its volume; any other path on the
-// host as it stands.
-std::unique_ptr<HostFile> open_uncached_on(const Reader &reader, const std::string &path)
+// One uncached read of `file` on the session's reader.
+int read_reader_file(ReaderSession &s, const char *file, void *buffer, int count, int offset)
 {
-    return on_reader(reader, path) ? reader.resolved()->open_uncached(path.substr(3))
-                                   : host().open_uncached(path);
+    HostVolume *const volume = s.volume();
+    if (!volume || !buffer || count < 0 || offset < 0)
+        return 0;
+    return read_once([&] { return volume->open_uncached(file); }, buffer, count, offset,
+                     &s.watch());
 }
 
-// Frames the sectors and writes them to CMD.CMD on `reader` in one write.
-int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
+// The application side's read rule: 1024 bytes or more straight into the
+// destination; less through a 1024-byte read into the reply buffer. A
+// failed read hands over zeros, never an earlier reply.
+int read_application_file(ReaderSession &s, const char *file, int offset, void *dest, int count)
+{
+    if (!dest || count < 0)
+        return 0;
+    if (count >= kShortRead) {
+        const int n = read_reader_file(s, file, dest, count, offset);
+        if (n < count)
+            std::memset(static_cast<uint8_t *>(dest) + n, 0, static_cast<size_t>(count - n));
+        return n;
+    }
+    uint8_t *const reply = s.reply_buffer();
+    std::memset(reply, 0, kShortRead);
+    const int n = read_reader_file(s, file, reply, kShortRead, offset);
+    std::memcpy(dest, reply, static_cast<size_t>(count));
+    return n;
+}
+
+bool present(uint32_t drives, char letter)
+{
+    return drives & (1u << (letter - 'A'));
+}
+
+} // namespace
+
+// ---- application side -------------------------------------------------
+
+bool find_reader(ReaderSession &s, const char *prefix)
+{
+    s.let_go();
+    s.forget_readers_in_use();
+    if (!prefix)
+        return false;
+    s.watch().reset();
+    Host &host = s.host();
+    const uint32_t drives = host.logical_drives();
+    uint8_t *const reply = s.reply_buffer();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!present(drives, letter) || !s.looks_at(letter) || !host.is_removable(letter))
+            continue;
+        char label[kLabelSize] = {};
+        host.volume_label(letter, label, kLabelSize);
+        if (std::strncmp(label, prefix, kPrefixLength) != 0)
+            continue;
+        // A drive whose identification cannot be read is no reader: the
+        // cleared buffer then fails the compare below.
+        std::memset(reply, 0, kShortRead);
+        if (!s.take(letter, host.open_volume(letter)))
+            continue;
+        read_reader_file(s, kReplyFile, reply, kShortRead, kIdentificationOffset);
+        reply[kIdentificationSize] = '\0';
+        s.log(std::string("FW:") + reinterpret_cast<const char *>(reply));
+        if (std::strncmp(reinterpret_cast<const char *>(reply), prefix, kPrefixLength) == 0)
+            return true;
+        s.let_go();
+    }
+    return false;
+}
+
+int send_command_sectors(ReaderSession &s, uint8_t *sectors, int length)
 {
     if (length < 0 || length % kSectorSize != 0 || (length > 0 && !sectors))
         return 0;
     stamp_sectors(sectors, length / kSectorSize);
-    HostVolume *const volume = reader.resolved();
-    if (!volume || !reader_watch::begin())
+    HostVolume *const volume = s.volume();
+    if (!volume || !s.watch().begin())
         return 0;
     int64_t written = -1;
     bool closed = false;
@@ -92,151 +136,57 @@ int send_sectors_to(const Reader &reader, uint8_t *sectors, int length)
         written = file->write(sectors, length);
         closed = file->close();
     }
-    return reader_watch::end() && written > 0 && closed ? static_cast<int>(written) : 0;
+    return s.watch().end() && written > 0 && closed ? static_cast<int>(written) : 0;
 }
 
-// One uncached read of `file` on `reader`, as read_file_unbuffered.
-int read_reader_file(const Reader &reader, const char *file, void *buffer, int count, int offset)
+int read_reply(ReaderSession &s, int offset, void *dest, int count)
 {
-    HostVolume *const volume = reader.resolved();
-    if (!volume || !buffer || count < 0 || offset < 0)
-        return 0;
-    return read_once([&] { return volume->open_uncached(file); }, buffer, count, offset, true);
+    return read_application_file(s, kReplyFile, offset, dest, count);
 }
 
-// The application side's read rule: 1024 bytes or more straight into the
-// destination; less through a 1024-byte read into the shared reply buffer.
-// A failed read hands over zeros, never an earlier reply.
-int read_application_file(const char *file, int offset, void *dest, int count)
+int read_window(ReaderSession &s, int address, void *dest, int count)
 {
-    if (!dest || count < 0)
-        return 0;
-    if (count >= kShortRead) {
-        const int n = read_reader_file(application, file, dest, count, offset);
-        if (n < count)
-            std::memset(static_cast<uint8_t *>(dest) + n, 0, static_cast<size_t>(count - n));
-        return n;
-    }
-    std::memset(shared_reply, 0, sizeof shared_reply);
-    const int n = read_reader_file(application, file, shared_reply, kShortRead, offset);
-    std::memcpy(dest, shared_reply, static_cast<size_t>(count));
-    return n;
-}
-
-} // namespace
-
-// ---- application side -------------------------------------------------
-
-bool find_reader(const char *prefix)
-{
-    if (!prefix)
-        return false;
-    reader_watch::reset();
-    const uint32_t present = host().logical_drives();
-    application = Reader{'A', nullptr};
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (!(present & (1u << (letter - 'A'))))
-            continue;
-        application = Reader{letter, nullptr};
-        if (!host().is_removable(letter))
-            continue;
-        char label[kLabelSize] = {};
-        host().volume_label(letter, label, kLabelSize);
-        if (std::strncmp(label, prefix, kPrefixLength) != 0)
-            continue;
-        // A drive whose identification cannot be read is no reader: the
-        // cleared buffer then fails the compare below.
-        std::memset(shared_reply, 0, sizeof shared_reply);
-        application.volume = host().open_volume(letter);
-        read_reader_file(application, kReplyFile, shared_reply, kShortRead, kIdentificationOffset);
-        shared_reply[kIdentificationSize] = '\0';
-        std::printf("FW:%s\n", reinterpret_cast<const char *>(shared_reply));
-        std::fflush(stdout);
-        if (std::strncmp(reinterpret_cast<const char *>(shared_reply), prefix, kPrefixLength) == 0)
-            return true;
-    }
-    return false;
-}
-
-int send_command_sectors(uint8_t *sectors, int length)
-{
-    return send_sectors_to(application, sectors, length);
-}
-
-int read_reply(int offset, void *dest, int count)
-{
-    return read_application_file(kReplyFile, offset, dest, count);
-}
-
-int read_window(int address, void *dest, int count)
-{
-    return read_application_file(kWindowFile, address, dest, count);
-}
-
-uint8_t *reply_buffer()
-{
-    return shared_reply;
+    return read_application_file(s, kWindowFile, address, dest, count);
 }
 
 // ---- maintenance side -------------------------------------------------
 
-namespace maintenance {
-
-bool find_maintenance_reader()
+bool find_maintenance_reader(ReaderSession &s)
 {
-    reader_watch::reset();
-    const uint32_t present = host().logical_drives();
+    s.let_go();
+    s.forget_readers_in_use();
+    s.watch().reset();
+    Host &host = s.host();
+    const uint32_t drives = host.logical_drives();
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        if (!(present & (1u << (letter - 'A'))))
+        if (!present(drives, letter) || !s.looks_at(letter) || !host.is_removable(letter))
             continue;
-        maintenance_reader = Reader{letter, nullptr};
-        if (!host().is_removable(letter))
+        if (!s.take(letter, host.open_volume(letter)))
             continue;
-        maintenance_reader.volume = host().open_volume(letter);
-        const std::string reply_path = std::string(1, letter) + ":\\" + kReplyFile;
-        if (read_maintenance_reply(reply_path.c_str(), maintenance_identification,
-                                   kIdentificationSize, kIdentificationOffset) == 0)
-            continue;
-        return true;
+        if (read_maintenance_reply(s, drive_path(letter, kReplyFile).c_str(), s.identification(),
+                                   kIdentificationSize, kIdentificationOffset) != 0)
+            return true;
+        s.let_go();
     }
     return false;
 }
 
-bool find_same_reader()
+bool find_same_reader(ReaderSession &s)
 {
-    if (!maintenance_reader.resolved())
+    if (!s.volume())
         return false;
-    auto volume = host().find_again(maintenance_reader.volume, maintenance_reader.letter);
-    if (!volume)
-        return false;
-    maintenance_reader.volume = std::move(volume);
-    return true;
+    const char letter = s.letter();
+    return s.take(letter, s.host().find_again(s.shared_volume(), letter));
 }
 
-int send_command_sectors(uint8_t *sectors, int length)
+int read_maintenance_reply(ReaderSession &s, const char *path, void *dest, int count, int offset)
 {
-    return send_sectors_to(maintenance_reader, sectors, length);
-}
-
-const uint8_t *identification()
-{
-    return maintenance_identification;
-}
-
-char drive_letter()
-{
-    return maintenance_reader.letter;
-}
-
-} // namespace maintenance
-
-int read_maintenance_reply(const char *path, void *dest, int count, int offset)
-{
-    if (!path || !dest || count < 0 || offset < 0 || !reader_watch::begin())
+    if (!path || !dest || count < 0 || offset < 0 || !s.watch().begin())
         return 0;
-    auto file = open_uncached_on(maintenance_reader, path);
+    auto file = on_reader(s, path) ? s.volume()->open_uncached(std::string(path).substr(3))
+                                   : s.host().open_uncached(path);
     if (!file) {
-        reader_watch::end();
+        s.watch().end();
         return 0;
     }
     int result = 0;
@@ -256,16 +206,17 @@ int read_maintenance_reply(const char *path, void *dest, int count, int offset)
         }
     }
     file->close();
-    return reader_watch::end() ? result : 0;
+    return s.watch().end() ? result : 0;
 }
 
 // ---- status -----------------------------------------------------------
 
-bool read_identification(char letter, std::string *identification)
+bool read_identification(ReaderSession &s, std::string *identification)
 {
-    const std::string path = std::string(1, letter) + ":\\" + kReplyFile;
+    if (!s.volume() || !s.volume()->has_file(kReplyFile))
+        return false;
     char block[kShortRead] = {};
-    if (read_file_unbuffered(path.c_str(), block, kShortRead, kIdentificationOffset) <
+    if (read_reader_file(s, kReplyFile, block, kShortRead, kIdentificationOffset) <
         kIdentificationSize)
         return false;
     identification->assign(block, strnlen(block, kIdentificationSize));
@@ -274,16 +225,14 @@ bool read_identification(char letter, std::string *identification)
 
 // ---- host file helpers ------------------------------------------------
 
-int read_file_unbuffered(const char *path, void *buffer, int count, int offset)
+int read_file_unbuffered(Host &host, const char *path, void *buffer, int count, int offset)
 {
     if (!path || !buffer || count < 0 || offset < 0)
         return 0;
-    // Always the host as it stands: a status line or an output check asks
-    // about the drive a letter names now, not about the last run's reader.
-    return read_once([&] { return host().open_uncached(path); }, buffer, count, offset, false);
+    return read_once([&] { return host.open_uncached(path); }, buffer, count, offset, nullptr);
 }
 
-bool on_reader_drive(const char *path)
+bool on_reader_drive(Host &host, const char *path)
 {
     if (!path)
         return false;
@@ -291,6 +240,6 @@ bool on_reader_drive(const char *path)
     const size_t separator = name.find_last_of("/\\");
     const std::string folder = separator == std::string::npos ? "" : name.substr(0, separator + 1);
     uint8_t identification[kShortRead];
-    return read_file_unbuffered((folder + kReplyFile).c_str(), identification, kShortRead,
+    return read_file_unbuffered(host, (folder + kReplyFile).c_str(), identification, kShortRead,
                                 kIdentificationOffset) > 0;
 }

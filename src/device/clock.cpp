@@ -1,6 +1,5 @@
 #include "clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -19,33 +18,17 @@ class SteadyClock : public Clock {
     }
 };
 
-SteadyClock steady;
-std::atomic<Clock *> current{&steady};
-
 } // namespace
 
-Clock &clock_source()
+Clock &monotonic_clock()
 {
-    return *current.load();
+    static SteadyClock steady;
+    return steady;
 }
 
-void set_clock(Clock *c)
+void wait_ms(Clock &clock, int64_t ms)
 {
-    current.store(c ? c : &steady);
-}
-
-int64_t Stopwatch::restart()
-{
-    const int64_t now = clock_source().now_us();
-    const int64_t elapsed = (now - start_us_) / 1000;
-    start_us_ = now;
-    return elapsed;
-}
-
-void wait_ms(int64_t ms)
-{
-    Clock &c = clock_source();
-    const int64_t until = c.now_us() + ms * 1000;
-    for (int64_t now = c.now_us(); now < until; now = c.now_us())
-        c.sleep_us(until - now);
+    const int64_t until = clock.now_us() + ms * 1000;
+    for (int64_t now = clock.now_us(); now < until; now = clock.now_us())
+        clock.sleep_us(until - now);
 }

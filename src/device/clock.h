@@ -1,5 +1,6 @@
-// The clock seam: every stopwatch and wait of the operations reads this
-// monotonic clock, so tests can run minutes of reader time in milliseconds.
+// The clock seam: every stopwatch and wait of the operations reads a
+// monotonic clock that the run is given, so tests can run minutes of reader
+// time in milliseconds.
 #pragma once
 
 #include <cstdint>
@@ -13,22 +14,20 @@ class Clock {
     virtual void sleep_us(int64_t us) = 0;
 };
 
-// The clock in force; until set_clock() is called, std::chrono::steady_clock.
-Clock &clock_source();
-// Installs `c` (not owned); nullptr goes back to the steady clock.
-void set_clock(Clock *c);
+// std::chrono::steady_clock behind the seam (it keeps no state).
+Clock &monotonic_clock();
 
-// Millisecond stopwatch over clock_source().
+// Millisecond stopwatch over a clock.
 class Stopwatch {
   public:
-    void start() { start_us_ = clock_source().now_us(); }
-    // Elapsed milliseconds since start(), then starts again.
-    int64_t restart();
-    int64_t elapsed_ms() const { return (clock_source().now_us() - start_us_) / 1000; }
+    explicit Stopwatch(Clock &clock) : clock_(clock) {}
+    void start() { start_us_ = clock_.now_us(); }
+    int64_t elapsed_ms() const { return (clock_.now_us() - start_us_) / 1000; }
 
   private:
+    Clock &clock_;
     int64_t start_us_ = 0;
 };
 
-// Waits at least `ms` milliseconds on clock_source().
-void wait_ms(int64_t ms);
+// Waits at least `ms` milliseconds on `clock`.
+void wait_ms(Clock &clock, int64_t ms);

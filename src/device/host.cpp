@@ -1,27 +1,21 @@
 #include "host.h"
 
-#include "native_host.h"
-
-#include <atomic>
-
 namespace {
-std::atomic<Host *> installed{nullptr};
-std::atomic<uint64_t> generation{0};
+
+class HeldFlag : public VolumeLock {
+  public:
+    explicit HeldFlag(std::shared_ptr<std::atomic<bool>> held) : held_(std::move(held)) {}
+    ~HeldFlag() override { held_->store(false); }
+
+  private:
+    std::shared_ptr<std::atomic<bool>> held_;
+};
+
 } // namespace
 
-Host &host()
+std::unique_ptr<VolumeLock> HostVolume::try_lock()
 {
-    Host *h = installed.load();
-    return h ? *h : native_host();
-}
-
-void set_host(Host *h)
-{
-    installed.store(h);
-    ++generation;
-}
-
-uint64_t host_generation()
-{
-    return generation.load();
+    if (held_->exchange(true))
+        return nullptr;
+    return std::make_unique<HeldFlag>(held_);
 }

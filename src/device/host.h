@@ -2,10 +2,11 @@
 // operating system to reach the reader's drive and the user's files.
 //
 // The channel is written once against this interface. Native layers (Linux,
-// Windows) and the in-process virtual host used by tests implement it; the one
-// in force is chosen at run time with set_host(), never at compile time.
+// Windows) and the in-process virtual host used by tests implement it; a
+// reader session is given the host it works with, never a process-wide one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ class HostFile {
     virtual bool close() = 0;
 };
 
+// A volume held for one user; destroying it lets the volume go.
+class VolumeLock {
+  public:
+    virtual ~VolumeLock() = default;
+};
+
 // One drive's volume, resolved once: its files are opened on that volume
 // whatever happens to the drive letters afterwards, so every command of a
 // run reaches the reader it started with.
@@ -34,6 +41,18 @@ class HostVolume {
     // ("CMD.CMD") in the root of the volume.
     virtual std::unique_ptr<HostFile> create_file(const std::string &name) = 0;
     virtual std::unique_ptr<HostFile> open_uncached(const std::string &name) = 0;
+    // Whether the file `name` is in the root of the volume, asked without
+    // opening it (a reader restarting shows no files, and should not be
+    // sent an open). This default opens it.
+    virtual bool has_file(const std::string &name) { return open_uncached(name) != nullptr; }
+    // The volume for one holder at a time, until the lock is destroyed; null
+    // while another holder has it. The native layers lock the volume itself,
+    // so that other programs see the lock too and the system drops it when
+    // a program ends; this default serves the holders of this one object.
+    virtual std::unique_ptr<VolumeLock> try_lock();
+
+  private:
+    std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 class Host {
@@ -61,12 +80,7 @@ class Host {
     // there. Null when there is none.
     virtual std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
                                                    char letter) = 0;
+    // Where the host shows drive `letter` besides its letter (a Linux mount
+    // point); empty where drives have nothing else.
+    virtual std::string mount_point(char /*letter*/) { return std::string(); }
 };
-
-// The host in force. Until set_host() is called, the native layer.
-Host &host();
-// Installs `h` (not owned) as the host; nullptr goes back to the native layer.
-void set_host(Host *h);
-// Counts set_host() calls: a volume opened under one host is no volume of
-// the next one (a test's virtual drives go when the test ends).
-uint64_t host_generation();

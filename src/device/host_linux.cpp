@@ -14,6 +14,7 @@
 #include <linux/magic.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -202,14 +203,46 @@ std::unique_ptr<HostFile> open_uncached_on(const std::string &path, int mount_id
     return std::make_unique<LinuxFile>(fd, direct, false);
 }
 
+// A volume held through an flock on a file named after the volume's device
+// numbers: every program on the machine takes the same lock for the same
+// volume, whatever its mount point, and the kernel drops it when the
+// holder ends, however it ends.
+class FlockedVolume : public VolumeLock {
+  public:
+    explicit FlockedVolume(int fd) : fd_(fd) {}
+    ~FlockedVolume() override { ::close(fd_); }
+
+  private:
+    int fd_;
+};
+
+// Opens the lock file of a volume for reading (all flock needs), creating
+// it when it is not there; never through a link planted in its place.
+int open_lock_file(const std::string &folder, const RemovableVolume &v)
+{
+    const std::string path = folder + "/deroruv-reader-" +
+                             std::to_string(v.major) + "-" + std::to_string(v.minor) + ".lock";
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(path.c_str(), kFlags);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0444);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 // A removable volume as it was resolved: its files are opened by the mount
 // point and taken only from that very mount, so a drive mounted elsewhere
 // meanwhile, or over the same directory, never gets them. Nothing is held
 // open, so the drive can still be ejected.
 class LinuxVolume : public HostVolume {
   public:
-    LinuxVolume(RemovableVolume volume, bool check_mount)
-        : volume_(std::move(volume)), check_mount_(check_mount)
+    LinuxVolume(RemovableVolume volume, bool check_mount, std::string lock_folder)
+        : volume_(std::move(volume)), check_mount_(check_mount),
+          lock_folder_(std::move(lock_folder))
     {
     }
 
@@ -220,6 +253,24 @@ class LinuxVolume : public HostVolume {
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override
     {
         return open_uncached_on(path_of(name), mount());
+    }
+    bool has_file(const std::string &name) override
+    {
+        struct stat st;
+        return ::stat(path_of(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    std::unique_ptr<VolumeLock> try_lock() override
+    {
+        const int fd = open_lock_file(lock_folder_, volume_);
+        // Without a lock file (no writable folder for it) the volume is
+        // used unguarded rather than not at all.
+        if (fd < 0)
+            return std::make_unique<VolumeLock>();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<FlockedVolume>(fd);
     }
     const RemovableVolume &volume() const { return volume_; }
 
@@ -232,6 +283,7 @@ class LinuxVolume : public HostVolume {
 
     RemovableVolume volume_;
     bool check_mount_;
+    std::string lock_folder_;
 };
 
 } // namespace
@@ -424,7 +476,7 @@ std::vector<RemovableVolume> LinuxHost::volumes()
         std::string device_name;
         if (!removable(m, &device_name))
             continue;
-        RemovableVolume v{'\0', m.mount_point, label_of(m, device_name), m.id};
+        RemovableVolume v{'\0', m.mount_point, label_of(m, device_name), m.id, m.major, m.minor};
         for (const RemovableVolume &old : volumes_)
             if (old.mount_id == m.id && old.mount_point == m.mount_point)
                 v.letter = old.letter;
@@ -520,7 +572,7 @@ std::shared_ptr<HostVolume> LinuxHost::open_volume(char letter)
 {
     for (const RemovableVolume &v : volumes())
         if (v.letter == letter)
-            return std::make_shared<LinuxVolume>(v, live_mount_table());
+            return std::make_shared<LinuxVolume>(v, live_mount_table(), paths_.lock_folder);
     return nullptr;
 }
 
@@ -538,6 +590,14 @@ std::shared_ptr<HostVolume> LinuxHost::find_again(const std::shared_ptr<HostVolu
         if (v.mount_point == was->volume().mount_point)
             return open_volume(v.letter);
     return nullptr;
+}
+
+std::string LinuxHost::mount_point(char letter)
+{
+    for (const RemovableVolume &v : volumes())
+        if (v.letter == letter)
+            return v.mount_point;
+    return std::string();
 }
 
 Host &native_host()

@@ -39,6 +39,8 @@ struct LinuxHostPaths {
     std::string mountinfo = "/proc/self/mountinfo";
     std::string sysfs_dev_block = "/sys/dev/block";
     std::string by_label = "/dev/disk/by-label";
+    // Where the volume locks of every program on the machine meet.
+    std::string lock_folder = "/tmp";
 };
 
 // A removable volume as the layer presents it.
@@ -47,6 +49,7 @@ struct RemovableVolume {
     std::string mount_point;
     std::string label;
     int mount_id;
+    unsigned major, minor; // the device the volume is mounted from
 };
 
 class LinuxHost : public Host {
@@ -66,6 +69,7 @@ class LinuxHost : public Host {
     // it was (a reader that restarted comes back on the same mount point).
     std::shared_ptr<HostVolume> find_again(const std::shared_ptr<HostVolume> &volume,
                                            char letter) override;
+    std::string mount_point(char letter) override;
 
     // The removable volumes with their letters, as of now.
     std::vector<RemovableVolume> volumes();

@@ -1,12 +1,14 @@
-// The Windows layer of the host-call seam: exactly GetLogicalDrives,
-// GetDriveTypeA, GetVolumeInformationA, CreateFileA, SetFilePointer,
-// ReadFile, WriteFile and CloseHandle from kernel32.
+// The Windows layer of the host-call seam: GetLogicalDrives, GetDriveTypeA,
+// GetVolumeInformationA, CreateFileA, SetFilePointer, ReadFile, WriteFile and
+// CloseHandle from kernel32, with GetFileAttributesA to look for a file
+// without opening it and GetTempPathA for the volume locks.
 #include "bounce_read.h"
 #include "native_host.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -122,6 +124,39 @@ std::unique_ptr<HostFile> open_windows_uncached(const std::string &path)
     return std::make_unique<WindowsFile>(h, true);
 }
 
+// A volume held through a lock file named after the volume's serial number,
+// open without sharing: every other open of it fails, in this program and
+// in others, until the handle is closed, which Windows does when the holder
+// ends, however it ends.
+class LockFile : public VolumeLock {
+  public:
+    explicit LockFile(HANDLE h) : handle_(h) {}
+    ~LockFile() override { CloseHandle(handle_); }
+
+  private:
+    HANDLE handle_;
+};
+
+std::unique_ptr<VolumeLock> lock_volume(const std::string &root)
+{
+    DWORD serial = 0;
+    char folder[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathA(sizeof folder, folder);
+    // A volume that cannot be named, or no folder for the lock, is used
+    // unguarded rather than not at all.
+    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) ||
+        n == 0 || n > MAX_PATH)
+        return std::make_unique<VolumeLock>();
+    char name[32];
+    std::snprintf(name, sizeof name, "deroruv-reader-%08lX.lock",
+                  static_cast<unsigned long>(serial));
+    const HANDLE h = CreateFileA((std::string(folder) + name).c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? nullptr : std::make_unique<VolumeLock>();
+    return std::make_unique<LockFile>(h);
+}
+
 // Windows keeps a volume's letter while it is present and gives it back
 // when the same volume returns, so the letter names the volume.
 class WindowsVolume : public HostVolume {
@@ -135,6 +170,12 @@ class WindowsVolume : public HostVolume {
     {
         return open_windows_uncached(root_ + name);
     }
+    bool has_file(const std::string &name) override
+    {
+        const DWORD attributes = GetFileAttributesA((root_ + name).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    std::unique_ptr<VolumeLock> try_lock() override { return lock_volume(root_); }
 
   private:
     std::string root_;

@@ -1,103 +1,79 @@
 #include "reader_watch.h"
 
-#include "clock.h"
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-std::atomic<int64_t> limit_ms{kReaderTimeLimitMs};
-std::atomic<bool> not_answering{false};
-// When the call going on started: on the clock seam, and in real time for
-// the watch thread (0 while no call is going on).
-std::atomic<int64_t> started_us{0};
-std::atomic<int64_t> started_real_us{0};
-
-std::mutex handler_mutex;
-std::function<void()> handler;
-
 int64_t real_now_us()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
                .count() +
            1; // never 0, which means idle
 }
 
-// Looks at the call going on a few times per limit. The calls themselves
-// only store two numbers: the watch costs them nothing else.
-void watch_forever()
-{
-    for (;;) {
-        const int64_t limit_us = limit_ms.load() * 1000;
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::max<int64_t>(limit_us / 8, 1000)));
-        const int64_t since = started_real_us.load();
-        if (since == 0 || real_now_us() - since <= limit_us || not_answering.exchange(true))
-            continue;
-        std::function<void()> call;
-        {
-            std::lock_guard<std::mutex> lock(handler_mutex);
-            call = handler;
-        }
-        if (call)
-            call();
-    }
-}
-
-void start_watch_once()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { std::thread(watch_forever).detach(); });
-}
-
 } // namespace
 
-void set_reader_time_limit_ms(int64_t ms)
+ReaderWatch::ReaderWatch(Clock &clock, int64_t limit_ms)
+    : clock_(clock), limit_ms_(limit_ms > 0 ? limit_ms : kReaderTimeLimitMs)
 {
-    limit_ms = ms > 0 ? ms : kReaderTimeLimitMs;
 }
 
-bool reader_not_answering()
+ReaderWatch::~ReaderWatch()
 {
-    return not_answering.load();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
 }
 
-void set_no_answer_handler(std::function<void()> h)
+void ReaderWatch::set_handler(std::function<void()> handler)
 {
-    std::lock_guard<std::mutex> lock(handler_mutex);
-    handler = std::move(h);
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler_ = std::move(handler);
 }
 
-namespace reader_watch {
-
-void reset()
+bool ReaderWatch::begin()
 {
-    not_answering = false;
-}
-
-bool begin()
-{
-    if (not_answering.load())
+    if (not_answering_.load())
         return false;
-    start_watch_once();
-    started_us = clock_source().now_us();
-    started_real_us = real_now_us();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { watch(); });
+    }
+    started_us_ = clock_.now_us();
+    started_real_us_ = real_now_us();
     return true;
 }
 
-bool end()
+bool ReaderWatch::end()
 {
-    started_real_us = 0;
-    if (clock_source().now_us() - started_us.load() > limit_ms.load() * 1000)
-        not_answering = true;
-    return !not_answering.load();
+    started_real_us_ = 0;
+    if (clock_.now_us() - started_us_.load() > limit_ms_ * 1000)
+        not_answering_ = true;
+    return !not_answering_.load();
 }
 
-} // namespace reader_watch
+// Looks at the call going on a few times per limit. The calls themselves
+// only store two numbers: the watch costs them nothing else.
+void ReaderWatch::watch()
+{
+    const int64_t limit_us = limit_ms_ * 1000;
+    const auto step = std::chrono::microseconds(std::max<int64_t>(limit_us / 8, 1000));
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, step, [this] { return stopping_; })) {
+        const int64_t since = started_real_us_.load();
+        if (since == 0 || real_now_us() - since <= limit_us || not_answering_.exchange(true))
+            continue;
+        if (const std::function<void()> call = handler_) {
+            lock.unlock();
+            call();
+            lock.lock();
+        }
+    }
+}

@@ -2,12 +2,11 @@
 
 #include "bootloader_commands.h"
 #include "channel.h"
-#include "clock.h"
 #include "firmware_data.h"
-#include "reader_watch.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,12 +46,13 @@ bool starts_with(const uint8_t *block, const char *prefix)
     return std::memcmp(block, prefix, std::strlen(prefix)) == 0;
 }
 
-// XOR with the key, byte k with key byte k mod 8; applying it twice gives
-// the stored image back.
-void key_image(const uint8_t (&key)[kKeySize])
+// The image as this reader takes it: byte k XOR key byte k mod 8.
+std::vector<uint8_t> keyed_image(const uint8_t (&key)[kKeySize])
 {
+    std::vector<uint8_t> image(firmware_image, firmware_image + firmware::kImageSize);
     for (int k = 0; k < firmware::kImageSize; ++k)
-        firmware_image[k] ^= key[k % kKeySize];
+        image[static_cast<size_t>(k)] ^= key[k % kKeySize];
+    return image;
 }
 
 uint32_t bank_address(int bank)
@@ -62,94 +62,93 @@ uint32_t bank_address(int bank)
 
 } // namespace
 
-void UpFWThread::canceled()
-{
-    cancel_requested = true;
-}
-
 void UpFWThread::run()
 {
+    ReaderSession &s = session();
     emit show(tr("Start Update firmware."));
-    if (!maintenance::find_maintenance_reader())
-        return fail(tr("Can not found device Driver."));
-    const uint8_t *id = maintenance::identification();
+    if (!find_maintenance_reader(s))
+        return s.met_reader_in_use()
+                   ? fail(Reason::ReaderInUse, tr("The reader is in use by another program."))
+                   : fail(Reason::NoReader, tr("Can not found device Driver."));
+    const uint8_t *id = s.identification();
+    outcome_.reader = identification_text(id);
     emit show(tr("Device: ") + identification_text(id));
     if (version_number(id) >= kNewestVersion)
         return no_update();
     if (!starts_with(id, kFirmwarePrefix) && !starts_with(id, kBootloaderPrefix))
-        return fail(tr("Device not support."));
+        return fail(Reason::Unsupported, tr("Device not support."));
 
     uint8_t key[kKeySize] = {};
-    if (!bl_read_device_key(key, kKeySize))
-        return fail(tr("Can not read device key."));
+    if (!bl_read_device_key(s, key, kKeySize))
+        return fail(Reason::UpdateFailed, tr("Can not read device key."));
     // Every block is read, so the reader is asked the same whatever it holds.
     bool bootloader_supported = true;
     for (int i = 0; i < firmware::kBootloaderBlocks; ++i) {
         const uint32_t address = firmware::kBootloaderAddress + uint32_t(i) * firmware::kBlockSize;
-        if (bl_read_checksum(address) != bootloader_checksums[i])
+        if (bl_read_checksum(s, address) != bootloader_checksums[i])
             bootloader_supported = false;
     }
     if (!bootloader_supported)
-        return fail(tr("Bootloader not support"));
+        return fail(Reason::Unsupported, tr("Bootloader not support"));
 
     emit show(tr("Try reboot to bootloader please wait...."));
-    bl_reboot(kRebootIntoBootloader);
-    bl_finish();
+    bl_reboot(s, kRebootIntoBootloader);
+    bl_finish(s);
     emit show(tr("System reboot, please wait 5 s...."));
     for (int n = kRestartSeconds - 1; n >= 0; --n) {
-        wait_ms(kRestartStepMs);
+        wait_ms(s.clock(), kRestartStepMs);
         emit show(tr("System reboot....") + QString::number(n) + tr("s"));
     }
     // The reader comes back where it was; other drives that came and went
     // meanwhile are not taken for it. When it is not back, the init below
     // fails.
-    maintenance::find_same_reader();
+    find_same_reader(s);
 
     emit show(tr("Start update firmware."));
-    if (bl_init() == 0)
-        return fail(tr("Update init error."));
-    key_image(key);
+    if (bl_init(s) == 0)
+        return fail(Reason::UpdateFailed, tr("Update init error."));
+    const std::vector<uint8_t> image = keyed_image(key);
 
     emit show(tr("Updating..."));
     // Bank 0 goes first and is written last: until the end, the reader
     // cannot take a half-written firmware for a whole one.
-    bl_erase_page(bank_address(0));
-    wait_ms(kErasePauseMs);
+    bl_erase_page(s, bank_address(0));
+    wait_ms(s.clock(), kErasePauseMs);
     int progress = 1;
     for (int bank = firmware::kBanks - 1; bank >= 0; --bank, ++progress) {
         const uint32_t address = bank_address(bank);
-        if (bl_read_checksum(address) != bank_checksums[bank]) {
-            bl_erase_page(address);
-            wait_ms(kErasePauseMs);
-            bl_write_block(address, firmware_image + bank * firmware::kBlockSize,
+        if (bl_read_checksum(s, address) != bank_checksums[bank]) {
+            bl_erase_page(s, address);
+            wait_ms(s.clock(), kErasePauseMs);
+            bl_write_block(s, address, image.data() + bank * firmware::kBlockSize,
                            firmware::kBlockSize);
-            if (bl_read_checksum(address) != bank_checksums[bank]) {
-                key_image(key);
+            if (bl_read_checksum(s, address) != bank_checksums[bank])
                 return write_failure(bank);
-            }
             emit show(tr("Update success for bank: ") + QString::number(bank));
         }
         emit set_progress(progress, firmware::kBanks);
     }
 
-    bl_reboot(kRebootIntoFirmware);
-    bl_finish();
-    key_image(key);
+    bl_reboot(s, kRebootIntoFirmware);
+    bl_finish(s);
     succeed();
 }
 
-void UpFWThread::fail(const QString &message)
+void UpFWThread::fail(Reason reason, const QString &message)
 {
     // Whatever went wrong after that, a reader past its time limit is the cause.
-    const QString text = reader_not_answering() ? tr("The reader does not answer") : message;
-    if (!text.isEmpty())
-        emit show(text);
+    const bool held = session().watch().not_answering();
+    outcome_.reason = held ? Reason::NotAnswering : reason;
+    outcome_.reason_text = held ? tr("The reader does not answer") : message;
+    if (!outcome_.reason_text.isEmpty())
+        emit show(outcome_.reason_text);
     emit set_progress(1, 1);
     emit error(0);
 }
 
 void UpFWThread::no_update()
 {
+    outcome_.result = Outcome::Result::Success;
     emit show(tr("Device not need update firmware."));
     emit set_progress(1, 1);
     emit error(1);
@@ -157,7 +156,9 @@ void UpFWThread::no_update()
 
 void UpFWThread::write_failure(int bank)
 {
-    emit show(tr("Error Write Firmware: ") + QString::number(bank));
+    outcome_.reason = Reason::UpdateFailed;
+    outcome_.reason_text = tr("Error Write Firmware: ") + QString::number(bank);
+    emit show(outcome_.reason_text);
     emit show(tr("Upgrade firmware failed!"));
     emit set_progress(1, 1);
     emit error(0);
@@ -165,6 +166,7 @@ void UpFWThread::write_failure(int bank)
 
 void UpFWThread::succeed()
 {
+    outcome_.result = Outcome::Result::Success;
     emit show(tr("Update firmware successful."));
     emit set_progress(kSuccessProgress, kSuccessProgress);
     emit error(1);

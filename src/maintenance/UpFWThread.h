@@ -3,15 +3,14 @@
 // is reported as a console line (show); the run cannot be cancelled.
 #pragma once
 
+#include "ReaderThread.h"
+
 #include <QString>
-#include <QThread>
 
-#include <atomic>
-
-class UpFWThread : public QThread {
+class UpFWThread : public ReaderThread {
     Q_OBJECT
   public:
-    using QThread::QThread;
+    using ReaderThread::ReaderThread;
 
   signals:
     // One console line.
@@ -21,19 +20,12 @@ class UpFWThread : public QThread {
     // The run's result, its last signal: 1 success, 0 failure.
     void error(int err);
 
-  public slots:
-    // Nothing is connected to it and the run never reads the flag: a
-    // half-written firmware is worse than waiting for the end.
-    void canceled();
-
   protected:
     void run() override;
 
   private:
-    std::atomic<bool> cancel_requested{false};
-
     // The endings of a run; each is its last act.
-    void fail(const QString &message = QString());
+    void fail(Reason reason, const QString &message = QString());
     void no_update();
     void write_failure(int bank);
     void succeed();

@@ -28,67 +28,57 @@ static_assert(kWritePayload + kWritePiece <= sector::kCheck, "a piece fits its s
 
 // bl_reboot's flags byte.
 constexpr uint8_t kRebootToBootloader = 0x01;
-constexpr uint8_t kRebootRawWord = 0x80;
-constexpr uint8_t kBootWord[4] = {'B', 'O', 'O', 'T'};
 
 constexpr int kChecksumSize = 2;
 
-int send_one(CommandSector s)
+int send_one(ReaderSession &session, CommandSector s)
 {
-    return maintenance::send_command_sectors(s.data(), kSectorSize);
+    return send_command_sectors(session, s.data(), kSectorSize);
 }
 
-std::string reply_path()
+std::string reply_path(const ReaderSession &session)
 {
-    return std::string(1, maintenance::drive_letter()) + ":\\H-DRIVER.DMP";
+    return std::string(1, session.letter()) + ":\\H-DRIVER.DMP";
 }
 
 } // namespace
 
-int bl_reboot(uint8_t flags)
+int bl_reboot(ReaderSession &session, uint8_t flags)
 {
     CommandSector s = make_sector(sector::kBootloader, kReboot);
-    uint8_t *word = &s[sector::kAddress];
-    const bool to_bootloader = flags & kRebootToBootloader;
-    if (flags & kRebootRawWord) {
-        if (to_bootloader)
-            std::memcpy(word, kBootWord, sizeof kBootWord);
-        else
-            std::memset(word, 0xFF, 4);
-    } else if (to_bootloader) {
-        word[1] = 1;
-    }
-    return send_one(s);
+    if (flags & kRebootToBootloader)
+        s[sector::kAddress + 1] = 1;
+    return send_one(session, s);
 }
 
-int bl_finish()
+int bl_finish(ReaderSession &session)
 {
-    return send_one(make_sector(sector::kBootloader, kFinish));
+    return send_one(session, make_sector(sector::kBootloader, kFinish));
 }
 
-int bl_init()
+int bl_init(ReaderSession &session)
 {
-    return send_one(make_sector(sector::kBootloader, kInit));
+    return send_one(session, make_sector(sector::kBootloader, kInit));
 }
 
-int bl_erase_page(uint32_t address)
+int bl_erase_page(ReaderSession &session, uint32_t address)
 {
-    return send_one(make_sector(sector::kBootloader, kErasePage, address));
+    return send_one(session, make_sector(sector::kBootloader, kErasePage, address));
 }
 
-uint16_t bl_read_checksum(uint32_t address)
+uint16_t bl_read_checksum(ReaderSession &session, uint32_t address)
 {
     // Without the request the reply file would still hold an earlier
     // checksum, which could pass for the expected one.
-    if (send_one(make_sector(sector::kBootloader, kReadChecksum, address)) == 0)
+    if (send_one(session, make_sector(sector::kBootloader, kReadChecksum, address)) == 0)
         return 0;
     uint8_t value[kChecksumSize] = {};
-    if (read_maintenance_reply(reply_path().c_str(), value, kChecksumSize, 0) == 0)
+    if (read_maintenance_reply(session, reply_path(session).c_str(), value, kChecksumSize, 0) == 0)
         return 0;
     return static_cast<uint16_t>(value[0] | value[1] << 8);
 }
 
-int bl_write_block(uint32_t address, const uint8_t *data, int length)
+int bl_write_block(ReaderSession &session, uint32_t address, const uint8_t *data, int length)
 {
     if (length < 0 || length % kWritePiece != 0 || (length > 0 && !data))
         return 0;
@@ -104,14 +94,14 @@ int bl_write_block(uint32_t address, const uint8_t *data, int length)
         std::memcpy(out, s.data(), kSectorSize);
         std::memcpy(out + kWritePayload, data + k * kWritePiece, kWritePiece);
     }
-    return maintenance::send_command_sectors(sectors.get(), count * kSectorSize);
+    return send_command_sectors(session, sectors.get(), count * kSectorSize);
 }
 
-bool bl_read_device_key(uint8_t *dest, int count)
+bool bl_read_device_key(ReaderSession &session, uint8_t *dest, int count)
 {
     if (!dest || count < 0)
         return false;
-    if (send_one(make_sector(sector::kBootloader, kReadDeviceKey)) == 0)
+    if (send_one(session, make_sector(sector::kBootloader, kReadDeviceKey)) == 0)
         return false;
-    return read_maintenance_reply(reply_path().c_str(), dest, count, 0) != 0;
+    return read_maintenance_reply(session, reply_path(session).c_str(), dest, count, 0) != 0;
 }

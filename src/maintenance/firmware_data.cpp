@@ -3,14 +3,14 @@
 // (zero-filled here) or a stale one fails there.
 #include "firmware_data.h"
 
-uint8_t firmware_image[firmware::kImageSize] = {
+const uint8_t firmware_image[firmware::kImageSize] = {
 #include "firmware_image.inc"
 };
 
-uint16_t bootloader_checksums[firmware::kBootloaderBlocks] = {
+const uint16_t bootloader_checksums[firmware::kBootloaderBlocks] = {
 #include "bootloader_checksums.inc"
 };
 
-uint16_t bank_checksums[firmware::kBanks] = {
+const uint16_t bank_checksums[firmware::kBanks] = {
 #include "bank_checksums.inc"
 };

@@ -18,10 +18,10 @@ constexpr uint32_t kBankAddress = 0x8004000;
 
 } // namespace firmware
 
-// Bank n is bytes 1024 n .. 1024 n + 1023, written at kBankAddress + 1024 n.
-// Writable: an update keys it with the device key in place and puts it back.
-extern uint8_t firmware_image[firmware::kImageSize];
+// Bank n is bytes 1024 n .. 1024 n + 1023, written at kBankAddress + 1024 n
+// (an update sends a copy keyed with the reader's device key).
+extern const uint8_t firmware_image[firmware::kImageSize];
 // What the checksum command reports for each block of a supported bootloader.
-extern uint16_t bootloader_checksums[firmware::kBootloaderBlocks];
+extern const uint16_t bootloader_checksums[firmware::kBootloaderBlocks];
 // What the checksum command reports for bank n once it holds the image's bank n.
-extern uint16_t bank_checksums[firmware::kBanks];
+extern const uint16_t bank_checksums[firmware::kBanks];

@@ -71,48 +71,54 @@ QString DumpCheck::copy_head(const QString &image, uint64_t size)
     return out.commit() ? path : QString();
 }
 
-QStringList DumpCheck::finish(const QString &file, const QString &reader, qint64 duration_ms,
+QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                               const std::vector<ReportSetting> &settings)
 {
     const bool rom = kind == Kind::Rom;
-    const ScanResult scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
+    auto found = std::make_shared<CheckFindings>();
+    Report &report = found->report;
+    report.scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
+    const ScanResult &scan = report.scan;
     // DATs list ROM images; a save is looked up in none.
-    const DatVerdict verdict = rom && options.dats ? options.dats->match(scan) : DatVerdict{};
-    const SizeFindings findings = size_findings(scan, rom);
+    report.verdict = rom && options.dats ? options.dats->match(scan) : DatVerdict{};
+    found->size = size_findings(scan, rom);
 
-    QString trimmed;
     QStringList extra;
-    if (rom && findings.trim_agrees) {
-        trimmed = copy_head(file, findings.real_size);
-        if (trimmed.isEmpty())
-            extra << tr("Can not write file: %1").arg(trimmed_path(file, findings.real_size));
+    if (rom && found->size.trim_agrees) {
+        found->trimmed = copy_head(file, found->size.real_size);
+        if (found->trimmed.isEmpty())
+            extra << tr("Can not write file: %1").arg(trimmed_path(file, found->size.real_size));
+        else
+            outcome.files << found->trimmed;
     }
-    QStringList out = lines(scan, verdict, trimmed) + extra;
-    if (!options.write_report)
-        return out;
+    QStringList out = lines(scan, report.verdict, found->trimmed) + extra;
 
-    Report report;
     report.rom = rom;
     report.program = "deroruv " DERORUV_VERSION;
-    report.reader = reader.toStdString();
+    report.reader = outcome.reader.toStdString();
     report.date = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
     report.file = file.toStdString();
-    report.trimmed_file = trimmed.toStdString();
+    report.trimmed_file = found->trimmed.toStdString();
     report.duration_ms = uint64_t(std::max<qint64>(duration_ms, 0));
     report.settings = settings;
-    report.scan = scan;
-    report.verdict = verdict;
     report.dat_folder = options.dat_folder.toStdString();
     if (options.dats) {
         report.dat_files = options.dats->dat_count();
         report.dat_entries = options.dats->entry_count();
     }
-    const QString text_path = report_path(file, ".report.txt");
-    if (save_text(text_path, report_text(report)) &&
-        save_text(report_path(file, ".report.json"), report_json(report)))
-        out << tr("Report: %1").arg(text_path);
-    else
-        out << tr("Can not write report: %1").arg(text_path);
+    if (options.write_report) {
+        const QString text_path = report_path(file, ".report.txt");
+        const QString json_path = report_path(file, ".report.json");
+        if (save_text(text_path, report_text(report)) &&
+            save_text(json_path, report_json(report))) {
+            found->report_files << text_path << json_path;
+            out << tr("Report: %1").arg(text_path);
+        } else {
+            out << tr("Can not write report: %1").arg(text_path);
+        }
+        outcome.files << found->report_files;
+    }
+    outcome.checks = std::move(found);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "dat_match.h"
 #include "image_scan.h"
+#include "outcome.h"
 #include "report.h"
 #include "scan_thread.h"
 
@@ -33,10 +34,12 @@ class DumpCheck {
     // The next piece of the image, in order.
     void add(const uint8_t *data, size_t size) { scanner.add(data, size); }
 
-    // After the image is complete and closed at `file`: the console lines.
-    // A ROM that repeats a smaller image its header agrees with gets a
-    // cartridge-sized copy beside it; the report files follow when enabled.
-    QStringList finish(const QString &file, const QString &reader, qint64 duration_ms,
+    // After the image is complete and closed at `file`: the console lines,
+    // with the findings and the files written put in `outcome` (whose
+    // reader names the reader in the report). A ROM that repeats a smaller
+    // image its header agrees with gets a cartridge-sized copy beside it;
+    // the report files follow when enabled.
+    QStringList finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                        const std::vector<checks::ReportSetting> &settings);
 
     // Checks an image file: the console lines (nothing is written).

@@ -1,39 +1,39 @@
 // Info's reader work (find, initialise, detect the chip, read the header) on
 // a thread of its own, so that a reader that stops answering holds this
-// thread and never the window. The panel words the outcome when the thread
+// thread and never the window. The panel words the result when the thread
 // has finished, or as soon as the reader watch gives up on a held call.
 #pragma once
 
+#include "ReaderThread.h"
 #include "cartridge_report.h"
-
-#include <QThread>
 
 #include <atomic>
 
-class InfoThread : public QThread {
+class InfoThread : public ReaderThread {
     Q_OBJECT
   public:
-    using QThread::QThread;
+    using ReaderThread::ReaderThread;
 
-    enum class Outcome {
+    enum class Ending {
         Reported,     // `status` and `report` hold the run's result
         NotAnswering, // the reader stopped answering during the run
         Dropped,      // the run was already ended by not_answering()
     };
 
     // The last run's result, for the GUI thread once the thread finished.
-    Outcome outcome = Outcome::Dropped;
+    Ending ending = Ending::Dropped;
     ReportStatus status = ReportStatus::NoReader;
     CartridgeReport report;
 
   signals:
     // From the reader watch: a call has been held past the time limit; the
-    // thread goes on waiting for it, and its outcome is then Dropped.
+    // thread goes on waiting for it, and its ending is then Dropped.
     void not_answering();
 
   protected:
     void run() override;
 
   private:
+    void reader_held() override;
     std::atomic<bool> ended_{false};
 };

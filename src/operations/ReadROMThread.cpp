@@ -37,34 +37,48 @@ QString ReadROMThread::rereads_line(const RomRereads &rereads)
 
 void ReadROMThread::run()
 {
-    if (!check_output(file_name))
+    const CheckOptions &checks = request.checks;
+    int32_t rom_size = request.rom_size;
+    if (!check_output(request.file))
         return;
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
+    if (request.size_from_header) {
+        GameInfo game;
+        int code = 0;
+        if (!read_game_header(&game, &code))
+            return;
+        if (game.rom_size == 0)
+            return fail(Reason::Cartridge,
+                        tr("The cartridge header gives no known ROM size (code %1).").arg(code));
+        rom_size = game.rom_size;
+    }
+    outcome_.size = rom_size;
 
     TransferBuffer buffer(kBlockSize);
     emit log(tr("Start dumping,please wait"));
     emit phase_started(Phase::Read);
-    Stopwatch watch;
+    Stopwatch watch(session().clock());
     watch.start();
 
-    if (!open_output(file_name, tr("Can not create file.")))
+    if (!open_output(request.file, tr("Can not create file.")))
         return;
 
-    DumpCheck check(DumpCheck::Kind::Rom, check_options);
+    DumpCheck check(DumpCheck::Kind::Rom, checks);
     RomRereads rereads;
     // A window read shorter than the bank means the reader stopped
     // answering; its bytes must not end up in the image.
-    const auto read_block = [](uint8_t *block) {
-        return read_window(kRomWindow, block, kBlockSize) == kBlockSize;
+    const auto read_block = [this](uint8_t *block) {
+        return read_window(session(), kRomWindow, block, kBlockSize) == kBlockSize;
     };
     const int blocks = rom_size / kBlockSize;
     for (int i = 0; i < blocks; ++i) {
-        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0 || !read_block(buffer.data()))
-            return fail(tr("Device no response."));
-        if (check_options.read_rom_twice &&
+        if (write_io(session(), kRomBankRegister, rom_bank(blocks, i)) == 0 ||
+            !read_block(buffer.data()))
+            return fail(Reason::NoResponse, tr("Device no response."));
+        if (checks.read_rom_twice &&
             !rereads.confirm(buffer.data(), kBlockSize, uint32_t(i * kBlockSize), read_block))
-            return fail(tr("Device no response."));
+            return fail(Reason::NoResponse, tr("Device no response."));
         if (!write_output(buffer.data(), kBlockSize, tr("Can not write file.")))
             return;
         check.add(buffer.data(), kBlockSize);
@@ -76,14 +90,14 @@ void ReadROMThread::run()
 
     const qint64 elapsed = watch.elapsed_ms();
     emit log(tr("Dump finished, time : ") + QString::number(elapsed / 1000) + tr("S"));
-    if (check_options.read_rom_twice)
+    if (checks.read_rom_twice)
         emit log(rereads_line(rereads));
     const QString size = QString::number(rom_size / 0x20000) + QLatin1String(" Mb");
     std::vector<checks::ReportSetting> settings = {{"ROM SIZE", size.toStdString()}};
-    if (check_options.read_rom_twice)
+    if (checks.read_rom_twice)
         settings.push_back(
             {"Read twice", std::to_string(rereads.unstable().size()) + " unstable bytes"});
-    for (const QString &line : check.finish(file_name, reader_identification, elapsed, settings))
+    for (const QString &line : check.finish(request.file, outcome_, elapsed, settings))
         emit log(line);
     succeed();
 }

@@ -1,11 +1,8 @@
-// ROM dump: reads `rom_size` bytes of cartridge ROM, bank by bank through the
-// 64 KB ROM window, into `file_name`.
+// ROM dump: reads the request's `rom_size` bytes of cartridge ROM, bank by
+// bank through the 64 KB ROM window, into its `file`.
 #pragma once
 
-#include "DumpCheck.h"
 #include "TransferWorker.h"
-
-#include <cstdint>
 
 class RomRereads;
 
@@ -13,11 +10,6 @@ class ReadROMThread : public TransferWorker {
     Q_OBJECT
   public:
     using TransferWorker::TransferWorker;
-
-    // Set by the panel before start(); run() only reads them.
-    QString file_name;
-    int32_t rom_size = 0;
-    CheckOptions check_options;
 
   protected:
     void run() override;

@@ -13,22 +13,45 @@ using namespace cartridge;
 
 void ReadRamThread::run()
 {
-    if (save_size == 0)
-        return fail(tr("Error save size."));
-    if (save_type != kSaveSram)
-        return fail(tr("Not support."));
-    if (!check_output(file_name))
+    int32_t save_size = request.ram_size;
+    int32_t save_type = request.ram_type;
+    // Looked at before the reader is reached, or once the header is read
+    // when the size comes from there.
+    const auto size_refused = [&] {
+        if (save_size == 0)
+            fail(Reason::Cartridge, tr("Error save size."));
+        else if (save_type != kSaveSram)
+            fail(Reason::Cartridge, tr("Not support."));
+        else
+            return false;
+        return true;
+    };
+    if (!request.size_from_header && size_refused())
+        return;
+    if (!check_output(request.file))
         return;
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
+    if (request.size_from_header) {
+        GameInfo game;
+        if (!read_game_header(&game))
+            return;
+        if (game.save_type == kSaveNone)
+            return fail(Reason::Cartridge, tr("The cartridge header names no save memory."));
+        save_size = game.save_size;
+        save_type = game.save_type;
+        if (size_refused())
+            return;
+    }
+    outcome_.size = save_size;
 
     TransferBuffer buffer(kBlockSize);
     emit log(tr("Start reading,please wait"));
     emit phase_started(Phase::Read);
-    Stopwatch watch;
+    Stopwatch watch(session().clock());
     watch.start();
 
-    if (!open_output(file_name, tr("Can not create file.")))
+    if (!open_output(request.file, tr("Can not create file.")))
         return;
 
     // Memory smaller than a page is read in one piece from page 0, without
@@ -36,9 +59,9 @@ void ReadRamThread::run()
     const bool paged = save_size >= kBlockSize;
     const int pages = paged ? save_size / kBlockSize : 1;
     const int page_bytes = std::min(save_size, kBlockSize);
-    DumpCheck check(DumpCheck::Kind::Save, check_options);
+    DumpCheck check(DumpCheck::Kind::Save, request.checks);
     for (int i = 0; i < pages; ++i) {
-        if (!read_save_page(i, buffer.data(), page_bytes, read_twice))
+        if (!read_save_page(i, buffer.data(), page_bytes, request.read_twice))
             return;
         if (!write_output(buffer.data(), page_bytes, tr("Can not write file.")))
             return;
@@ -53,7 +76,7 @@ void ReadRamThread::run()
     emit log(tr("Read finished, time : ") + QString::number(elapsed) + tr("ms"));
     const std::vector<checks::ReportSetting> settings = {
         {"RAM TYPE", "SRAM"}, {"RAM SIZE", std::to_string(save_size * 8 / 1024) + " Kbit"}};
-    for (const QString &line : check.finish(file_name, reader_identification, elapsed, settings))
+    for (const QString &line : check.finish(request.file, outcome_, elapsed, settings))
         emit log(line);
     succeed();
 }

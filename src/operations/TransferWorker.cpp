@@ -4,19 +4,6 @@
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
-#include "reader_watch.h"
-
-TransferWorker::TransferWorker(QObject *parent) : QThread(parent)
-{
-    // Emitted on the run's own thread just before run(), however started.
-    connect(
-        this, &QThread::started, this,
-        [this] {
-            ended_ = false;
-            reached_ = false;
-        },
-        Qt::DirectConnection);
-}
 
 #include <algorithm>
 #include <vector>
@@ -29,8 +16,17 @@ const int kPhaseType = qRegisterMetaType<TransferWorker::Phase>("TransferWorker:
 constexpr int kRereads = 3;
 } // namespace
 
-void TransferWorker::start_run()
+TransferWorker::TransferWorker(const ReaderSetup &setup, QObject *parent)
+    : ReaderThread(setup, parent)
 {
+    // Emitted on the run's own thread just before run(), however started.
+    connect(
+        this, &QThread::started, this, [this] { ended_ = false; }, Qt::DirectConnection);
+}
+
+void TransferWorker::start_run(const OperationRequest &r)
+{
+    request = r;
     cancel_requested = false;
     start(QThread::NormalPriority);
 }
@@ -40,60 +36,117 @@ void TransferWorker::canceled()
     cancel_requested = true;
 }
 
+bool TransferWorker::not_answering()
+{
+    return session().watch().not_answering();
+}
+
 bool TransferWorker::reach_reader(const QString &not_found, const QString &init_error)
 {
-    // A call held by a reader that no longer answers ends the run from the
-    // watch, so the window is not left waiting.
-    set_no_answer_handler([this] { fail(); });
-    reached_ = true;
-    if (!find_reader("WSC")) {
-        fail(not_found);
+    if (!find_reader(session(), "WSC")) {
+        if (session().met_reader_in_use())
+            fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
+        else
+            fail(Reason::NoReader, not_found);
         return false;
     }
     // Discovery left the reader's identification in the reply buffer.
-    reader_identification = QString::fromLatin1(reinterpret_cast<const char *>(reply_buffer()));
-    if (init_device() == 0) {
-        fail(init_error);
+    outcome_.reader = QString::fromLatin1(reinterpret_cast<const char *>(session().reply_buffer()));
+    if (init_device(session()) == 0) {
+        fail(Reason::InitFailed, init_error);
         return false;
     }
+    return true;
+}
+
+bool TransferWorker::read_game_header(GameInfo *game, int *rom_code)
+{
+    using namespace cartridge;
+    uint8_t block[1024];
+    if (write_io(session(), kRomBankRegister, kBankCount - 1) == 0 ||
+        read_window(session(), kLastKilobyte, block, sizeof block) == 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    decode_game_header(block + kHeaderOffset, game);
+    if (rom_code)
+        *rom_code = block[kHeaderOffset + kHeaderRomSizeCode];
     return true;
 }
 
 bool TransferWorker::block_done(int done, int total)
 {
     emit set_progress(done, total);
-    return !cancel_requested && !(reached_ && reader_not_answering());
+    return !cancel_requested && !not_answering();
 }
 
 bool TransferWorker::claim_ending()
 {
     if (ended_.exchange(true))
         return false;
-    set_no_answer_handler(nullptr);
+    session().watch().set_handler(nullptr);
     return true;
 }
 
-bool TransferWorker::check_block(int offset, const uint8_t *expected, const uint8_t *actual,
-                                 int count, const QString &check_error)
+bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
+                                   const QString &check_error)
 {
-    const int at = first_difference(expected, actual, count);
-    if (at < 0)
-        return true;
-    emit log(check_error + QString::number(offset));
-    const int64_t byte = int64_t(offset) + at;
-    emit log(tr("First difference at byte: %1 (0x%2)").arg(byte).arg(byte, 0, 16));
-    return false;
+    using namespace cartridge;
+    // Compared with the data as read from the file, never with what was sent.
+    std::vector<uint8_t> read_back(static_cast<size_t>(std::min(size, kBlockSize)));
+    const bool paged = size >= kBlockSize;
+    const int blocks = paged ? size / kBlockSize : 1;
+    const int block_bytes = std::min(size, kBlockSize);
+    for (int i = 0; i < blocks; ++i) {
+        const bool read =
+            area == Area::Rom
+                ? write_io(session(), kRomBankRegister, rom_bank(blocks, i)) != 0 &&
+                      read_window(session(), kRomWindow, read_back.data(), block_bytes) ==
+                          block_bytes
+                : write_io(session(), kSaveBankRegister, i) != 0 &&
+                      read_cartridge(session(), kSaveWindow, read_back.data(), block_bytes) != 0;
+        if (!read) {
+            fail(Reason::NoResponse, tr("Device no response."));
+            return false;
+        }
+        const int offset = i * kBlockSize;
+        const int at = first_difference(expected + offset, read_back.data(), block_bytes);
+        if (at >= 0) {
+            emit log(check_error + QString::number(offset));
+            const int64_t byte = int64_t(offset) + at;
+            emit log(tr("First difference at byte: %1 (0x%2)").arg(byte).arg(byte, 0, 16));
+            if (outcome_.differing_blocks++ == 0)
+                outcome_.first_difference = byte;
+        }
+        if (paged && !block_done((i + 1) * kBlockSize, size)) {
+            cancelled();
+            return false;
+        }
+    }
+    if (outcome_.differing_blocks > 0) {
+        fail(Reason::VerifyFailed);
+        return false;
+    }
+    return true;
 }
 
-void TransferWorker::fail(const QString &message)
+void TransferWorker::fail(Reason reason, const QString &message)
 {
     const bool had_output = discard_output();
     if (!claim_ending())
         return;
-    const QString text =
-        reached_ && reader_not_answering() ? tr("The reader does not answer") : message;
-    if (!text.isEmpty())
-        emit log(text);
+    // Whatever went wrong after that, a reader past its time limit is the cause.
+    if (not_answering()) {
+        reason = Reason::NotAnswering;
+        outcome_.reason_text = tr("The reader does not answer");
+    } else {
+        outcome_.reason_text = message;
+    }
+    outcome_.reason = reason;
+    outcome_.result =
+        reason == Reason::Cancelled ? Outcome::Result::Cancelled : Outcome::Result::Failure;
+    if (!outcome_.reason_text.isEmpty())
+        emit log(outcome_.reason_text);
     if (had_output)
         emit log(tr("The file was left unchanged; the partial data was discarded."));
     emit set_progress(1, 1);
@@ -112,29 +165,30 @@ bool TransferWorker::discard_output()
 
 void TransferWorker::cancelled()
 {
-    fail(tr("Cancelled by the user."));
+    fail(Reason::Cancelled, tr("Cancelled by the user."));
 }
 
 void TransferWorker::succeed()
 {
-    if (reached_ && reader_not_answering())
-        return fail();
+    if (not_answering())
+        return fail(Reason::NotAnswering);
     if (!claim_ending())
         return;
+    outcome_.result = Outcome::Result::Success;
     emit set_progress(1, 1);
     emit error(1);
 }
 
 bool TransferWorker::check_output(const QString &path)
 {
-    switch (check_output_path(path)) {
+    switch (check_output_path(*setup().host, path)) {
     case OutputProblem::None:
         return true;
     case OutputProblem::NotRegularFile:
-        fail(tr("The output must be a regular file."));
+        fail(Reason::OutputFile, tr("The output must be a regular file."));
         return false;
     case OutputProblem::OnReaderDrive:
-        fail(tr("Can not write a file on the reader's drive."));
+        fail(Reason::OutputFile, tr("Can not write a file on the reader's drive."));
         return false;
     }
     return false;
@@ -144,7 +198,7 @@ bool TransferWorker::open_output(const QString &path, const QString &error)
 {
     auto output = std::make_unique<StagedOutput>(path);
     if (!output->open()) {
-        fail(error);
+        fail(Reason::OutputFile, error);
         return false;
     }
     std::lock_guard<std::mutex> lock(output_mutex_);
@@ -159,7 +213,7 @@ bool TransferWorker::write_output(const void *data, int count, const QString &er
         if (output_ && output_->write(data, count))
             return true;
     }
-    fail(error);
+    fail(Reason::OutputFile, error);
     return false;
 }
 
@@ -169,19 +223,21 @@ bool TransferWorker::finish_output(const QString &error)
         std::lock_guard<std::mutex> lock(output_mutex_);
         if (output_ && output_->commit()) {
             output_.reset();
+            outcome_.files << request.file;
             return true;
         }
     }
     // The chosen name is untouched: nothing was put in its place.
-    fail(error);
+    fail(Reason::OutputFile, error);
     return false;
 }
 
 bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twice)
 {
     using namespace cartridge;
-    if (write_io(kSaveBankRegister, page) == 0 || read_cartridge(kSaveWindow, dest, count) == 0) {
-        fail(tr("Device no response."));
+    if (write_io(session(), kSaveBankRegister, page) == 0 ||
+        read_cartridge(session(), kSaveWindow, dest, count) == 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
     if (!twice)
@@ -191,8 +247,8 @@ bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twi
     std::vector<uint8_t> again(static_cast<size_t>(count));
     int differs_at = 0;
     for (int read = 0; read < 1 + kRereads; ++read) {
-        if (read_cartridge(kSaveWindow, again.data(), count) == 0) {
-            fail(tr("Device no response."));
+        if (read_cartridge(session(), kSaveWindow, again.data(), count) == 0) {
+            fail(Reason::NoResponse, tr("Device no response."));
             return false;
         }
         differs_at = first_difference(dest, again.data(), count);
@@ -200,7 +256,7 @@ bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twi
             return true;
         std::copy(again.begin(), again.end(), dest);
     }
-    fail(tr("The save reads differently each time, at offset %1.")
-             .arg(page * kBlockSize + differs_at));
+    fail(Reason::NoResponse, tr("The save reads differently each time, at offset %1.")
+                                 .arg(page * kBlockSize + differs_at));
     return false;
 }

@@ -1,29 +1,31 @@
 // What the four transfer workers (dump, save read, save write, flash) share:
-// the signals the panel listens to, the cancel flag, the run's output file,
-// and the endings of a run. Each worker's run() is the operation itself,
-// written in its own class so that its texts translate in that class's
-// context.
+// the signals the panel listens to, the cancel flag, the run's request and
+// output file, the one verify routine, and the endings of a run. Each
+// worker's run() is the operation itself, written in its own class so that
+// its texts translate in that class's context.
 #pragma once
 
+#include "ReaderThread.h"
+#include "cartridge_info.h"
+#include "request.h"
 #include "user_files.h"
 
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
-class TransferWorker : public QThread {
+class TransferWorker : public ReaderThread {
     Q_OBJECT
   public:
-    explicit TransferWorker(QObject *parent = nullptr);
+    explicit TransferWorker(const ReaderSetup &setup, QObject *parent = nullptr);
 
-    // Clears the cancel flag, then starts the thread at normal priority. The
-    // flag is cleared here and not in run(), so that a Cancel pressed right
-    // after the start is not lost.
-    void start_run();
+    // Takes the run's request, clears the cancel flag, then starts the
+    // thread at normal priority. The flag is cleared here and not in run(),
+    // so that a Cancel pressed right after the start is not lost.
+    void start_run(const OperationRequest &request);
 
     // The parts of a run that the window names beside its progress.
     enum class Phase { Read, Erase, Program, Write, Verify };
@@ -44,25 +46,31 @@ class TransferWorker : public QThread {
     void canceled();
 
   protected:
+    // The run's request; run() only reads it.
+    OperationRequest request;
     std::atomic<bool> cancel_requested{false};
-
-    // The identification of the reader found by reach_reader.
-    QString reader_identification;
 
     // Finds the reader and initialises it; on failure takes the failure
     // ending with the matching message.
     bool reach_reader(const QString &not_found, const QString &init_error);
+    // Reads the game header at the end of bank 255 into `game`, and its raw
+    // ROM size code into `rom_code`; false after the failure ending.
+    bool read_game_header(GameInfo *game, int *rom_code = nullptr);
     // After a block: reports `done` of `total`. False when a cancel was
     // requested; the caller then takes cancelled().
     bool block_done(int done, int total);
-    // The check of a block read back against the bytes expected at file
-    // offset `offset`. On a difference logs `check_error` with the block's
-    // offset, then the file offset of the first differing byte; false then.
-    bool check_block(int offset, const uint8_t *expected, const uint8_t *actual, int count,
-                     const QString &check_error);
+    // Where a verify pass reads the cartridge back.
+    enum class Area { Rom, Save };
+    // The one verify routine: reads `size` bytes back from `area` block by
+    // block (a ROM's top banks, or save pages from 0; less than a block in
+    // one piece) and compares them with `expected`. Each differing block is
+    // logged with `check_error` and the offset of its first differing byte,
+    // and counted in the outcome. False after an ending (no answer, cancel,
+    // or a difference).
+    bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
     // Failure ending: the message (if any), progress 1 of 1, result 0. An
     // output still open is discarded, which the console is told.
-    void fail(const QString &message = QString());
+    void fail(Reason reason, const QString &message = QString());
     // The failure ending of a run the user cancelled.
     void cancelled();
     // Success ending: progress 1 of 1, result 1.
@@ -86,6 +94,8 @@ class TransferWorker : public QThread {
     bool read_save_page(int page, uint8_t *dest, int count, bool twice);
 
   private:
+    void reader_held() override { fail(Reason::NotAnswering); }
+
     // Written by the run's thread. A failure ending drops it at once, also
     // from the reader watch while a reader call of the run is held (the
     // program may end before that call comes back), hence the lock.
@@ -96,8 +106,6 @@ class TransferWorker : public QThread {
     // reader watch while a reader call is still held (the later ending of
     // the run itself is then dropped).
     std::atomic<bool> ended_{false};
-    // The reader was reached: a reader that stopped answering names the
-    // failure from then on.
-    std::atomic<bool> reached_{false};
     bool claim_ending();
+    bool not_answering();
 };

@@ -1,6 +1,5 @@
 #include "WriteFlashThread.h"
 
-#include "blowfish.h"
 #include "cartridge_commands.h"
 #include "cartridge_info.h"
 #include "cartridge_map.h"
@@ -34,7 +33,7 @@ constexpr BusWrite kChipErase[] = {
     {kFlashUnlock1, 0xAA}, {kFlashUnlock2, 0x55}, {kFlashUnlock1, 0x10},
 };
 
-using BlockWrite = int (*)(int address, uint8_t *source, int length);
+using BlockWrite = int (*)(ReaderSession &session, int address, uint8_t *source, int length);
 
 // STABLE always takes the slow command; FAST takes what the chip's speed
 // class allows.
@@ -57,13 +56,13 @@ BlockWrite block_write_for(bool stable, int32_t speed)
 
 bool WriteFlashThread::erase_chip(const Stopwatch &phase)
 {
-    if (write_io(kRomBankRegister, 0) == 0) {
-        fail(tr("Device no response."));
+    if (write_io(session(), kRomBankRegister, 0) == 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
     for (const BusWrite &cycle : kChipErase) {
-        if (write_cartridge_byte(cycle.address, cycle.value) == 0) {
-            fail(tr("Device no response."));
+        if (write_cartridge_byte(session(), cycle.address, cycle.value) == 0) {
+            fail(Reason::NoResponse, tr("Device no response."));
             return false;
         }
     }
@@ -71,17 +70,18 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
 
     // Polled without a pause: each poll is one command and one reply read.
     bool answered = true;
-    for (int status = read_status(kRomWindow, &answered); answered && (status & 0xFF) != kErased;
-         status = read_status(kRomWindow, &answered)) {
+    for (int status = read_status(session(), kRomWindow, &answered);
+         answered && (status & 0xFF) != kErased;
+         status = read_status(session(), kRomWindow, &answered)) {
         const int64_t elapsed = phase.elapsed_ms();
         emit set_progress(static_cast<int>(qMin<int64_t>(elapsed, INT_MAX)), kEraseLimitMs);
         if (elapsed >= kEraseLimitMs) {
-            fail(tr("Time out. connection is not good."));
+            fail(Reason::Timeout, tr("Time out. connection is not good."));
             return false;
         }
     }
     if (!answered) {
-        fail(tr("Device no response."));
+        fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
     return true;
@@ -89,103 +89,112 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
 
 void WriteFlashThread::run()
 {
+    const int32_t file_size = request.file_size;
     // The whole image is read and checked before the reader is contacted:
     // a file that cannot be read, or that changed since it was chosen, must
     // never cost the cartridge its erase.
     QByteArray image;
-    switch (read_input_file(file_name, kMaxRomSize, &image)) {
+    switch (read_input_file(request.file, kMaxRomSize, &image)) {
     case InputResult::Read:
         break;
     case InputResult::Unreadable:
-        return fail(tr("Can not read file."));
+        return fail(Reason::InputFile, tr("Can not read file."));
     case InputResult::TooLarge:
-        return fail(tr("Error file size, need 64KB blocks, at most 16MB."));
+        return fail(Reason::InputFile, tr("Error file size, need 64KB blocks, at most 16MB."));
     }
     if (image.size() != file_size)
-        return fail(tr("The file changed after it was chosen."));
+        return fail(Reason::InputFile, tr("The file changed after it was chosen."));
     if (file_size <= 0)
-        return fail(tr("Error file size."));
+        return fail(Reason::InputFile, tr("Error file size."));
     // A rest after whole blocks would be dropped, and more than 256 blocks
     // would need bank numbers below 0.
     if (file_size % kBlockSize != 0)
-        return fail(tr("Error file size, need 64KB blocks, at most 16MB."));
+        return fail(Reason::InputFile, tr("Error file size, need 64KB blocks, at most 16MB."));
     const auto *const image_bytes = reinterpret_cast<const uint8_t *>(image.constData());
 
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
+    outcome_.size = file_size;
+    if (request.program && !program_image(image_bytes, file_size))
+        return;
+    if (request.verify) {
+        emit log(tr("Start checking,please wait"));
+        emit phase_started(Phase::Verify);
+        emit set_progress(0, 1);
+        if (!verify_blocks(Area::Rom, image_bytes, file_size, tr("Check error, bolock  :")))
+            return;
+    }
+    succeed();
+}
+
+bool WriteFlashThread::program_image(const uint8_t *image, int size)
+{
     FlashInfo chip;
-    const int detected = detect_flash_chip(&chip);
-    if (detected < 0)
-        return fail(tr("Device no response."));
-    if (detected == 0)
-        return fail(tr("Can not flash rewriteable wsc cartridge."));
+    const int detected = detect_flash_chip(session(), &chip);
+    if (detected < 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    if (detected == 0) {
+        fail(Reason::Cartridge, tr("Can not flash rewriteable wsc cartridge."));
+        return false;
+    }
     // A chip of known size would take the image's first blocks at bank
     // numbers it does not have.
-    if (chip.size != 0 && file_size > chip.size)
-        return fail(tr("The image is larger than the flash chip (%1KB).").arg(chip.size / 1024));
+    if (chip.size != 0 && size > chip.size) {
+        fail(Reason::Cartridge,
+             tr("The image is larger than the flash chip (%1KB).").arg(chip.size / 1024));
+        return false;
+    }
 
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
-    Stopwatch phase;
+    Stopwatch phase(session().clock());
     phase.start();
     if (!erase_chip(phase))
-        return;
+        return false;
     emit set_progress(1, 1);
     emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
 
-    // First half: the block to program (scrambled in place while it is
-    // sent); second half: the block read back.
-    TransferBuffer buffer(2 * kBlockSize);
+    // The block to program, scrambled in place while it is sent.
+    TransferBuffer buffer(kBlockSize);
     uint8_t *const data = buffer.data();
-    uint8_t *const read_back = data + kBlockSize;
-    if (read_device_key(data) == 0)
-        return fail(tr("Device no response."));
-    blowfish_set_key(data);
+    if (read_device_key(session(), data) == 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    blowfish_set_key(&session().scrambling(), data);
 
     emit log(tr("Start flashing,please wait"));
     emit phase_started(Phase::Program);
     emit set_progress(0, 1);
     phase.start();
 
-    const BlockWrite block_write = block_write_for(stable, chip.speed);
-    const int blocks = file_size / kBlockSize;
-    Stopwatch block_watch;
-    block_watch.start();
+    const BlockWrite block_write = block_write_for(request.stable, chip.speed);
+    const int blocks = size / kBlockSize;
+    Stopwatch block_watch(session().clock());
     for (int i = 0; i < blocks; ++i) {
-        std::copy_n(image_bytes + i * kBlockSize, kBlockSize, data);
-        if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0)
-            return fail(tr("Device no response."));
+        std::copy_n(image + i * kBlockSize, kBlockSize, data);
+        if (write_io(session(), kRomBankRegister, rom_bank(blocks, i)) == 0) {
+            fail(Reason::NoResponse, tr("Device no response."));
+            return false;
+        }
         block_watch.start();
-        if (block_write(kRomWindow, data, kBlockSize) == 0)
-            return fail(tr("Device no response."));
-        if (block_watch.elapsed_ms() > kBlockLimitMs)
-            return fail(tr("Time out! Please try stable burn/flash mode!"));
-        if (!block_done((i + 1) * kBlockSize, file_size))
-            return cancelled();
+        if (block_write(session(), kRomWindow, data, kBlockSize) == 0) {
+            fail(Reason::NoResponse, tr("Device no response."));
+            return false;
+        }
+        if (block_watch.elapsed_ms() > kBlockLimitMs) {
+            fail(Reason::Timeout, tr("Time out! Please try stable burn/flash mode!"));
+            return false;
+        }
+        if (!block_done((i + 1) * kBlockSize, size)) {
+            cancelled();
+            return false;
+        }
     }
     emit log(tr("Flashing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
-
-    if (verify) {
-        // Compared with the image as read, not with the scrambled block sent.
-        emit log(tr("Start checking,please wait"));
-        emit phase_started(Phase::Verify);
-        emit set_progress(0, 1);
-        bool equal = true;
-        for (int i = 0; i < blocks; ++i) {
-            if (write_io(kRomBankRegister, rom_bank(blocks, i)) == 0)
-                return fail(tr("Device no response."));
-            if (read_window(kRomWindow, read_back, kBlockSize) < kBlockSize)
-                return fail(tr("Device no response."));
-            if (!check_block(i * kBlockSize, image_bytes + i * kBlockSize, read_back, kBlockSize,
-                             tr("Check error, bolock  :")))
-                equal = false;
-            if (!block_done((i + 1) * kBlockSize, file_size))
-                return cancelled();
-        }
-        if (!equal)
-            return fail();
-    }
-    succeed();
+    return true;
 }

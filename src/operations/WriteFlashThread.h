@@ -1,11 +1,11 @@
-// Flash programming: detects the flash chip, erases it, programs
-// `file_name` into the top banks (where a dump reads it back) and, with
-// `verify`, reads every block back and compares.
+// Flash programming: detects the flash chip, erases it, programs the
+// request's `file` into the top banks (where a dump reads it back) and, with
+// `verify`, reads every block back and compares. A request that does not
+// `program` only compares the image with the cartridge: nothing is erased
+// or written.
 #pragma once
 
 #include "TransferWorker.h"
-
-#include <cstdint>
 
 class Stopwatch;
 
@@ -14,16 +14,12 @@ class WriteFlashThread : public TransferWorker {
   public:
     using TransferWorker::TransferWorker;
 
-    // Set by the panel before start(); run() only reads them.
-    QString file_name;
-    bool verify = false;
-    bool stable = true;
-    int32_t file_size = 0;
-
   protected:
     void run() override;
 
   private:
+    // Detection, chip erase and programming; false after an ending.
+    bool program_image(const uint8_t *image, int size);
     // Chip erase and the wait for its end; false after the failure ending.
     bool erase_chip(const Stopwatch &phase);
 };

@@ -5,7 +5,6 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
-#include "transfer_buffer.h"
 #include "user_files.h"
 
 #include <QDateTime>
@@ -19,16 +18,10 @@ using namespace cartridge;
 
 int WriteRamThread::save_memory_size()
 {
-    // The header sits at the end of bank 255.
-    uint8_t block[1024];
-    if (write_io(kRomBankRegister, kBankCount - 1) == 0 ||
-        read_window(kLastKilobyte, block, sizeof block) == 0) {
-        fail(tr("Device no response."));
-        return -1;
-    }
     GameInfo game;
-    decode_game_header(block + kHeaderOffset, &game);
-    return game.save_size > 0 ? game.save_size : ram_size;
+    if (!read_game_header(&game))
+        return -1;
+    return game.save_size > 0 ? game.save_size : request.ram_size;
 }
 
 bool WriteRamThread::back_up_save(int size)
@@ -45,27 +38,30 @@ bool WriteRamThread::back_up_save(int size)
     StagedOutput file(name);
     if (!QDir().mkpath(folder) || !file.open() || !file.write(save.data(), size) ||
         !file.commit()) {
-        fail(tr("Can not back up the save to %1.").arg(QDir::toNativeSeparators(name)));
+        fail(Reason::OutputFile,
+             tr("Can not back up the save to %1.").arg(QDir::toNativeSeparators(name)));
         return false;
     }
+    outcome_.files << name;
     emit log(tr("Save backup: %1").arg(QDir::toNativeSeparators(name)));
     return true;
 }
 
 void WriteRamThread::run()
 {
+    const int32_t file_size = request.file_size;
     // The file is read whole first: one that cannot be read, or changed
     // since it was chosen, is refused before the reader is contacted.
     QByteArray content;
-    if (read_input_file(file_name, kMaxRomSize, &content) == InputResult::Unreadable)
-        return fail(tr("Can not read file."));
+    if (read_input_file(request.file, kMaxRomSize, &content) == InputResult::Unreadable)
+        return fail(Reason::InputFile, tr("Can not read file."));
     if (content.size() != file_size)
-        return fail(tr("The file changed after it was chosen."));
+        return fail(Reason::InputFile, tr("The file changed after it was chosen."));
     if (file_size <= 0)
-        return fail(tr("Error file size."));
+        return fail(Reason::InputFile, tr("Error file size."));
     // A rest after whole pages would be dropped without a word.
     if (file_size > kBlockSize && file_size % kBlockSize != 0)
-        return fail(tr("Error file size, need 64KB pages."));
+        return fail(Reason::InputFile, tr("Error file size, need 64KB pages."));
     const auto *const file_bytes = reinterpret_cast<const uint8_t *>(content.constData());
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
@@ -73,20 +69,18 @@ void WriteRamThread::run()
     const int memory = save_memory_size();
     if (memory < 0)
         return;
+    outcome_.size = file_size;
     // Neither the header nor the user names a size: written as it is.
-    if (memory > 0 && file_size > memory && !allow_oversize)
-        return fail(tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
-
-    // First half: the page to write, then the page read back.
-    TransferBuffer buffer(2 * kBlockSize);
-    uint8_t *const data = buffer.data();
+    if (memory > 0 && file_size > memory && !request.allow_oversize)
+        return fail(Reason::Cartridge,
+                    tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 
     emit log(tr("Start writing,please wait"));
-    if (backup && !back_up_save(memory > 0 ? memory : file_size))
+    if (request.backup && !back_up_save(memory > 0 ? memory : file_size))
         return;
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);
-    Stopwatch watch;
+    Stopwatch watch(session().clock());
     watch.start();
 
     // A file smaller than a page goes to page 0 in one piece, without
@@ -95,33 +89,21 @@ void WriteRamThread::run()
     const int pages = paged ? file_size / kBlockSize : 1;
     const int page_bytes = std::min(file_size, kBlockSize);
     for (int i = 0; i < pages; ++i) {
-        if (write_io(kSaveBankRegister, i) == 0)
-            return fail(tr("Device no response."));
-        std::copy_n(file_bytes + i * kBlockSize, page_bytes, data);
-        if (write_save_blocks(kSaveWindow, data, page_bytes) == 0)
-            return fail(tr("Device no response."));
+        if (write_io(session(), kSaveBankRegister, i) == 0)
+            return fail(Reason::NoResponse, tr("Device no response."));
+        if (write_save_blocks(session(), kSaveWindow, file_bytes + i * kBlockSize, page_bytes) == 0)
+            return fail(Reason::NoResponse, tr("Device no response."));
         if (paged && !block_done((i + 1) * kBlockSize, file_size))
             return cancelled();
     }
     emit log(tr("Writing finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
     emit set_progress(0, 1);
 
-    if (verify) {
+    if (request.verify) {
         emit log(tr("Start checking,please wait"));
         emit phase_started(Phase::Verify);
-        bool equal = true;
-        for (int i = 0; i < pages; ++i) {
-            if (write_io(kSaveBankRegister, i) == 0 ||
-                read_cartridge(kSaveWindow, data, page_bytes) == 0)
-                return fail(tr("Device no response."));
-            if (!check_block(i * kBlockSize, file_bytes + i * kBlockSize, data, page_bytes,
-                             tr("Check error, bolock  :")))
-                equal = false;
-            if (paged && !block_done((i + 1) * kBlockSize, file_size))
-                return cancelled();
-        }
-        if (!equal)
-            return fail();
+        if (!verify_blocks(Area::Save, file_bytes, file_size, tr("Check error, bolock  :")))
+            return;
     }
     succeed();
 }

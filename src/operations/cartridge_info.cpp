@@ -21,19 +21,19 @@ constexpr int kLastBank = cartridge::kBankCount - 1;
 
 } // namespace
 
-int detect_flash_chip(FlashInfo *info)
+int detect_flash_chip(ReaderSession &session, FlashInfo *info)
 {
     using namespace cartridge;
     info->detected = false;
     // Every step is sent even after one failed, so the chip is never left
     // in identifier mode by this function.
-    bool answered = write_io(kRomBankRegister, kLastBank) != 0;
-    answered &= write_cartridge_byte(kFlashUnlock1, 0xAA) != 0;
-    answered &= write_cartridge_byte(kFlashUnlock2, 0x55) != 0;
-    answered &= write_cartridge_byte(kFlashUnlock1, 0x90) != 0;
+    bool answered = write_io(session, kRomBankRegister, kLastBank) != 0;
+    answered &= write_cartridge_byte(session, kFlashUnlock1, 0xAA) != 0;
+    answered &= write_cartridge_byte(session, kFlashUnlock2, 0x55) != 0;
+    answered &= write_cartridge_byte(session, kFlashUnlock1, 0x90) != 0;
     uint8_t block[kIdBlock];
-    answered &= read_window(kRomWindow, block, kIdBlock) != 0;
-    answered &= write_cartridge_byte(kRomWindow, 0xF0) != 0;
+    answered &= read_window(session, kRomWindow, block, kIdBlock) != 0;
+    answered &= write_cartridge_byte(session, kRomWindow, 0xF0) != 0;
     if (!answered)
         return -1;
 

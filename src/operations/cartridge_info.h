@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cartridge_tables.h"
+#include "reader_session.h"
 
 #include <cstdint>
 
@@ -27,7 +28,7 @@ constexpr int kHeaderSaveTypeCode = 5;
 // Puts the chip of bank 255 into identifier mode, reads the identifiers and
 // returns the chip to reading. 1 when a flash chip answered, 0 when none
 // did, -1 when the reader itself did not answer.
-int detect_flash_chip(FlashInfo *info);
+int detect_flash_chip(ReaderSession &session, FlashInfo *info);
 // Decodes the ROM size and save type codes; `header` points at the byte of
 // address 0xFFFF6.
 void decode_game_header(const uint8_t *header, GameInfo *info);

@@ -6,16 +6,16 @@
 
 #include <cstring>
 
-ReportStatus read_cartridge_report(CartridgeReport *report)
+ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report)
 {
-    if (!find_reader("WSC"))
-        return ReportStatus::NoReader;
-    if (init_device() == 0)
+    if (!find_reader(session, "WSC"))
+        return session.met_reader_in_use() ? ReportStatus::InUse : ReportStatus::NoReader;
+    if (init_device(session) == 0)
         return ReportStatus::InitFailed;
-    report->flash_answered = detect_flash_chip(&report->flash) == 1;
+    report->flash_answered = detect_flash_chip(session, &report->flash) == 1;
     // The ROM bank register still shows bank 255, whose end holds the header.
     uint8_t block[1024];
-    if (read_window(cartridge::kLastKilobyte, block, sizeof block) == 0)
+    if (read_window(session, cartridge::kLastKilobyte, block, sizeof block) == 0)
         return ReportStatus::NoResponse;
     std::memcpy(report->footer, block + sizeof block - sizeof report->footer,
                 sizeof report->footer);

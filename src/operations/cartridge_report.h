@@ -9,6 +9,7 @@
 enum class ReportStatus {
     Ok,
     NoReader,   // no reader drive found
+    InUse,      // another user (program) holds the reader
     InitFailed, // the init command was not taken
     NoResponse, // the header could not be read
 };
@@ -23,4 +24,4 @@ struct CartridgeReport {
     const uint8_t *header() const { return footer + 6; }
 };
 
-ReportStatus read_cartridge_report(CartridgeReport *report);
+ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report);

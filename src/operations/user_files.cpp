@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-OutputProblem check_output_path(const QString &path)
+OutputProblem check_output_path(Host &host, const QString &path)
 {
     // QFileInfo only asks the file system (stat); it never opens the file.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return OutputProblem::NotRegularFile;
-    if (on_reader_drive(path.toLocal8Bit().constData()))
+    if (on_reader_drive(host, path.toLocal8Bit().constData()))
         return OutputProblem::OnReaderDrive;
     return OutputProblem::None;
 }

@@ -8,6 +8,8 @@
 // half-written into a cartridge.
 #pragma once
 
+#include "host.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -19,8 +21,9 @@ enum class OutputProblem {
     OnReaderDrive,  // the drive of a reader, whose files it takes as commands
 };
 
-// Looks at `path` without opening it (an existing FIFO would block).
-OutputProblem check_output_path(const QString &path);
+// Looks at `path` without opening it (an existing FIFO would block); the
+// reader drives are those of `host`.
+OutputProblem check_output_path(Host &host, const QString &path);
 
 class StagedOutput {
   public:

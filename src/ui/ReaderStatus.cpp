@@ -14,8 +14,8 @@ constexpr int kLookIntervalMs = 500;
 constexpr std::chrono::milliseconds kIdentifyingWait{1000};
 } // namespace
 
-ReaderStatus::ReaderStatus(std::function<bool()> busy, QWidget *parent)
-    : QLabel(parent), busy_(std::move(busy))
+ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent)
+    : QLabel(parent), setup_(setup), busy_(std::move(busy))
 {
     setTextFormat(Qt::PlainText);
     connect(&timer_, &QTimer::timeout, this, &ReaderStatus::look);
@@ -39,15 +39,19 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
     for (const AttachedReader &r : readers) {
         const QString drive = QString(QLatin1Char(r.letter)) + QLatin1Char(':');
         const QString id = QString::fromLatin1(r.identification.c_str());
-        parts << (r.bootloader ? tr("Reader %1 %2 (bootloader)") : tr("Reader %1 %2 (firmware)"))
-                     .arg(drive, id);
+        if (r.in_use)
+            parts << tr("Reader %1 in use by another program").arg(drive);
+        else
+            parts << (r.bootloader ? tr("Reader %1 %2 (bootloader)")
+                                   : tr("Reader %1 %2 (firmware)"))
+                         .arg(drive, id);
     }
     return parts.join(QStringLiteral("; "));
 }
 
 void ReaderStatus::look()
 {
-    std::vector<RemovableDrive> drives = removable_drives();
+    std::vector<RemovableDrive> drives = removable_drives(*setup_.host);
     const bool changed = drives != drives_;
     drives_ = std::move(drives);
     stale_ = stale_ || changed;
@@ -73,8 +77,8 @@ void ReaderStatus::identify()
     std::promise<void> done;
     identifying_ = done.get_future().share();
     const QPointer<ReaderStatus> self(this);
-    std::thread([self, drives = drives_, done = std::move(done)]() mutable {
-        std::vector<AttachedReader> readers = attached_readers(drives);
+    std::thread([self, setup = setup_, drives = drives_, done = std::move(done)]() mutable {
+        std::vector<AttachedReader> readers = attached_readers(setup, drives);
         // Shown on the window's thread, if the status line is still there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -91,6 +95,15 @@ void ReaderStatus::identified(std::vector<AttachedReader> readers)
 {
     // Drives gone meanwhile are not shown; a change is read again.
     drop_gone(&readers);
+    // A reader's drive that shows no reader yet (one restarting) is looked
+    // at again at the next look.
+    for (const RemovableDrive &d : drives_) {
+        const bool shown =
+            std::any_of(readers.begin(), readers.end(),
+                        [&](const AttachedReader &r) { return r.letter == d.letter; });
+        if (!shown && d.label.rfind("WSC", 0) == 0)
+            stale_ = true;
+    }
     readers_ = std::move(readers);
     setText(describe(readers_));
 }

@@ -1,12 +1,15 @@
 // The status line under the panel: whether a reader is attached, on which
-// drive, and what it runs (firmware or bootloader). It follows plugging and
-// unplugging: twice a second it asks the host for its drive list (no device
-// is read for that), and only when the list changed, or an operation has
-// just ended, does it read the readers' identification blocks. It never
-// sends a command, and starts no read of a reader while an operation runs.
+// drive, and what it runs (firmware or bootloader), or that another program
+// uses it. It follows plugging and unplugging: twice a second it asks the
+// host for its drive list (no device is read for that), and only when the
+// list changed, an operation has just ended, or a reader's drive showed no
+// reader files yet (a reader restarting), does it read the readers'
+// identification blocks. It never sends a command, reads nothing while an
+// operation runs, and holds each reader against other users only while it
+// reads it.
 #pragma once
 
-#include "attached_readers.h"
+#include "reader_listing.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -18,8 +21,9 @@
 class ReaderStatus : public QLabel {
     Q_OBJECT
   public:
-    // `busy` says whether an operation runs now.
-    explicit ReaderStatus(std::function<bool()> busy, QWidget *parent = nullptr);
+    // `busy` says whether an operation runs now; readers are looked for
+    // as `setup` says.
+    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent = nullptr);
     // Waits a moment for an identification still being read, then lets it go.
     ~ReaderStatus() override;
 
@@ -39,6 +43,7 @@ class ReaderStatus : public QLabel {
     // Removes the readers whose drive is no longer in the list.
     void drop_gone(std::vector<AttachedReader> *readers) const;
 
+    ReaderSetup setup_;
     std::function<bool()> busy_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;

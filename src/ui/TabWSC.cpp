@@ -2,8 +2,8 @@
 
 #include "ChecksPanel.h"
 #include "Console.h"
-#include "DumpCheck.h"
 #include "FileDrop.h"
+#include "InfoReport.h"
 #include "InfoThread.h"
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
@@ -13,15 +13,8 @@
 #include "UpFWThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
-#include "cartridge_commands.h"
-#include "cartridge_info.h"
-#include "cartridge_map.h"
-#include "cartridge_report.h"
-#include "channel.h"
 #include "confirm_dialog.h"
 #include "file_dialog.h"
-#include "reader_watch.h"
-#include "setting_tables.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,16 +22,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 // ---- Construction ----------------------------------------------------------
 
-TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
+TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), setup(setup)
 {
     settings = new SettingWSC(this);
     checks = new ChecksPanel(this);
     console = new Console(this);
-    progressBar = new TransferBar(this);
+    progressBar = new TransferBar([clock = setup.clock] { return clock->now_us(); }, this);
     cancelButton = new QPushButton(tr("Cancel"), this);
     infoButton = new QPushButton(tr("Info"), this);
     dumpButton = new QPushButton(tr("Dump"), this);
@@ -98,10 +92,10 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
     connect(updateButton, &QPushButton::clicked, this, &TabWSC::update);
 
-    readRomThread = new ReadROMThread(this);
-    readRamThread = new ReadRamThread(this);
-    writeRamThread = new WriteRamThread(this);
-    writeFlashThread = new WriteFlashThread(this);
+    readRomThread = new ReadROMThread(setup, this);
+    readRamThread = new ReadRamThread(setup, this);
+    writeRamThread = new WriteRamThread(setup, this);
+    writeFlashThread = new WriteFlashThread(setup, this);
     for (TransferWorker *worker : std::initializer_list<TransferWorker *>{
              readRomThread, readRamThread, writeRamThread, writeFlashThread}) {
         connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
@@ -112,18 +106,17 @@ TabWSC::TabWSC(QWidget *parent) : QWidget(parent)
         connect(worker, &QThread::finished, this, &TabWSC::transfer_thread_finished);
     }
     // The firmware update cannot be cancelled: Cancel does not reach it.
-    upFWThread = new UpFWThread(this);
+    upFWThread = new UpFWThread(setup, this);
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
     connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
     connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
     connect(upFWThread, &QThread::finished, this, &TabWSC::transfer_thread_finished);
-    infoThread = new InfoThread(this);
-    connect(infoThread, &QThread::finished, this, &TabWSC::info_finished);
-    connect(infoThread, &InfoThread::not_answering, this, &TabWSC::info_not_answering);
+    make_info_thread();
 
     // Beneath the existing rows, so that they keep their places; it asks
     // busy(), so it comes after the workers.
-    readerStatus = new ReaderStatus([this] { return busy(); }, this);
+    readerStatus = new ReaderStatus(
+        setup, [this] { return busy(); }, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     mainColumn->addWidget(readerStatus);
     new FileDrop(this);
@@ -147,7 +140,7 @@ constexpr unsigned long kCloseWaitStepMs = 250;
 // ends with it). Once it returns, every reader call fails at once (nothing
 // starts the next discovery without the panel), so it ends without reaching
 // anything the panel owned.
-void let_go(QThread *worker)
+void let_go(ReaderThread *worker)
 {
     worker->setParent(nullptr);
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -163,9 +156,9 @@ TabWSC::~TabWSC()
     // discarded); it is waited for, since it uses the panel's DATs. Only a
     // thread the reader's time limit gave up on is not.
     cancel_run();
-    for (QThread *worker : workers()) {
+    for (ReaderThread *worker : workers()) {
         while (!worker->wait(kCloseWaitStepMs)) {
-            if (reader_not_answering()) {
+            if (worker->held_by_reader()) {
                 let_go(worker);
                 break;
             }
@@ -209,9 +202,11 @@ void TabWSC::print_error(int err)
         info(tr(">Success!"));
     console->append_separator();
     reset_progress();
-    // The channel serves one run at a time, and a slot waits for its
-    // worker's thread: no start while a held call keeps a thread.
-    if (reader_not_answering() && busy()) {
+    // A slot waits for its worker's thread: no start while a held call
+    // keeps a thread.
+    const auto held = [](const ReaderThread *w) { return w->isRunning() && w->held_by_reader(); };
+    const std::array<ReaderThread *, 6> all = workers();
+    if (std::any_of(all.begin(), all.end(), held)) {
         held_run = true;
         return;
     }
@@ -233,14 +228,14 @@ void TabWSC::reset_progress()
     progressBar->rest();
 }
 
-std::array<QThread *, 6> TabWSC::workers() const
+std::array<ReaderThread *, 6> TabWSC::workers() const
 {
     return {readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread, infoThread};
 }
 
 bool TabWSC::busy() const
 {
-    for (const QThread *worker : workers())
+    for (const ReaderThread *worker : workers())
         if (worker->isRunning())
             return true;
     return false;
@@ -248,12 +243,12 @@ bool TabWSC::busy() const
 
 bool TabWSC::updating() const
 {
-    return upFWThread->isRunning() && !reader_not_answering();
+    return upFWThread->isRunning() && !upFWThread->held_by_reader();
 }
 
 void TabWSC::cancel_run()
 {
-    for (QThread *worker : workers())
+    for (ReaderThread *worker : workers())
         if (auto *transfer = qobject_cast<TransferWorker *>(worker))
             transfer->canceled();
 }
@@ -261,16 +256,19 @@ void TabWSC::cancel_run()
 void TabWSC::start_worker(QThread *worker)
 {
     setEnabledButtons(false);
-    if (auto *transfer = qobject_cast<TransferWorker *>(worker))
-        transfer->start_run();
-    else
-        worker->start(QThread::NormalPriority);
+    worker->start(QThread::NormalPriority);
+}
+
+void TabWSC::start_transfer(TransferWorker *worker, const OperationRequest &request)
+{
+    // The worker reports its result a moment before its thread ends, and a
+    // start while it still runs would be ignored.
+    worker->wait();
+    setEnabledButtons(false);
+    worker->start_run(request);
 }
 
 // ---- Operation slots -------------------------------------------------------
-// Each transfer slot first waits for its worker's thread: the worker reports
-// its result a moment before the thread ends, and a start while it still
-// runs would be ignored.
 
 namespace {
 
@@ -283,89 +281,54 @@ int file_size_of(const QString &name)
 
 } // namespace
 
-QString TabWSC::flash_type_text(int speed)
-{
-    switch (static_cast<FlashSpeed>(speed)) {
-    case kLowSpeed:
-        return tr("FLASH TYPE: LOW SPEED");
-    case kHighSpeed:
-        return tr("FLASH TYPE: HIGH SPEED");
-    case kFastSpeed:
-        return tr("FLASH TYPE: FAST SPEED");
-    }
-    return QString();
-}
-
 void TabWSC::push_info()
 {
     start_worker(infoThread);
+}
+
+void TabWSC::make_info_thread()
+{
+    infoThread = new InfoThread(setup, this);
+    connect(infoThread, &QThread::finished, this, &TabWSC::info_finished);
+    connect(infoThread, &InfoThread::not_answering, this, &TabWSC::info_not_answering);
 }
 
 void TabWSC::info_not_answering()
 {
     info(tr("The reader does not answer"));
     console->append_separator();
+    // The held thread may never return: it is left to end on its own, and
+    // the panel goes on with a new one.
+    auto *held = infoThread;
+    held->disconnect(this);
+    let_go(held);
+    make_info_thread();
+    setEnabledButtons(true);
+    readerStatus->recheck();
 }
 
 void TabWSC::info_finished()
 {
-    // Only now, and not when the watch gave up on a held call: the channel
-    // serves one run at a time.
     setEnabledButtons(true);
     readerStatus->recheck();
-    if (infoThread->outcome == InfoThread::Outcome::NotAnswering)
+    if (infoThread->ending == InfoThread::Ending::NotAnswering)
         info_not_answering();
-    else if (infoThread->outcome == InfoThread::Outcome::Reported)
+    else if (infoThread->ending == InfoThread::Ending::Reported)
         show_report(infoThread->status, infoThread->report);
 }
 
 void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
 {
-    if (status == ReportStatus::NoReader) {
-        info(tr("Can not found WSC Driver."));
-        return;
-    }
-    if (status == ReportStatus::InitFailed) {
-        info(tr("Initialize device error."));
-        return;
-    }
-
-    const FlashInfo &flash = report.flash;
-    if (report.flash_answered) {
-        info(tr("\r\n--Flash cart information--"));
-        if (flash.size != 0) {
-            info(tr("FLASH SIZE: ") + QString::number(flash.size / 1024) + tr("KB"));
-            info(flash_type_text(flash.speed));
-        } else {
-            info(tr("Unknow FLASH SIZE: ") + QString::number(flash.manufacturer) + tr(".") +
-                 QString::number(flash.device));
-        }
-    }
-
-    if (status == ReportStatus::NoResponse) {
-        info(tr("Device no response."));
-        console->append_separator();
-        return;
-    }
+    for (const QString &line : InfoReport::lines(status, report))
+        info(line);
     const GameInfo &game = report.game;
-    if (game.rom_size == 0) {
-        // The code that could not be decoded, for the user to report.
-        info(tr("Can not detect cartridge infomation.") +
-             QString::number(report.header()[kHeaderRomSizeCode]));
-    } else {
-        info(tr("\r\n--Game information--"));
-        info(tr("ROM SIZE: ") + QString::number(game.rom_size / 1024) + tr("KB"));
-        info(tr("RAM SIZE: ") + QString::number(game.save_size) + tr("B"));
-        info(tr("RAM TYPE: ") + QLatin1String(kRamTypes[game.save_type].label));
+    if (status == ReportStatus::Ok && game.rom_size != 0) {
         settings->selectRomSize(game.rom_size);
         settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
         settings->selectRamSize(game.save_size);
     }
-    const checks::RomHeader header = checks::decode_footer(report.footer);
-    for (const QString &line : DumpCheck::header_lines(header))
-        info(line);
-    info(DumpCheck::stored_checksum_line(header));
-    console->append_separator();
+    if (InfoReport::ends_with_separator(status))
+        console->append_separator();
 }
 
 void TabWSC::push_read_rom()
@@ -374,11 +337,11 @@ void TabWSC::push_read_rom()
                                         tr("WS/WSC Rom (*.ws *.wsc)"));
     if (name.isEmpty())
         return;
-    readRomThread->wait();
-    readRomThread->file_name = name;
-    readRomThread->rom_size = settings->getRomSize();
-    readRomThread->check_options = checks->options();
-    start_worker(readRomThread);
+    OperationRequest request;
+    request.file = name;
+    request.rom_size = settings->getRomSize();
+    request.checks = checks->options();
+    start_transfer(readRomThread, request);
     info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + name);
 }
 
@@ -388,13 +351,13 @@ void TabWSC::push_read_ram()
         save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
     if (name.isEmpty())
         return;
-    readRamThread->wait();
-    readRamThread->file_name = name;
-    readRamThread->save_size = settings->getRamSize();
-    readRamThread->save_type = settings->getRamType();
-    readRamThread->check_options = checks->options();
-    readRamThread->read_twice = settings->read_twice();
-    start_worker(readRamThread);
+    OperationRequest request;
+    request.file = name;
+    request.ram_size = settings->getRamSize();
+    request.ram_type = settings->getRamType();
+    request.checks = checks->options();
+    request.read_twice = settings->read_twice();
+    start_transfer(readRamThread, request);
     info(tr("Reading save to file:") + QLatin1Char('\n') + name);
 }
 
@@ -404,12 +367,12 @@ void TabWSC::push_write_flash()
                                         tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (name.isEmpty())
         return;
-    writeFlashThread->wait();
-    writeFlashThread->file_name = name;
-    writeFlashThread->verify = settings->getCheckType();
-    writeFlashThread->stable = settings->getFlaType() == 0;
-    writeFlashThread->file_size = file_size_of(name);
-    start_worker(writeFlashThread);
+    OperationRequest request;
+    request.file = name;
+    request.verify = settings->getCheckType();
+    request.stable = settings->getFlaType() == 0;
+    request.file_size = file_size_of(name);
+    start_transfer(writeFlashThread, request);
     info(tr("Writing rom to cartridge from file:") + QLatin1Char('\n') + name);
 }
 
@@ -422,24 +385,21 @@ void TabWSC::push_write_ram()
     // More than the RAM SIZE chosen wraps over its start: written only when
     // the user says so. With no RAM SIZE chosen the worker goes by the
     // cartridge's header.
-    const int size = file_size_of(name);
-    const int ram_size = settings->getRamSize();
-    const bool oversize = ram_size > 0 && size > ram_size;
-    if (oversize &&
+    OperationRequest request;
+    request.file = name;
+    request.file_size = file_size_of(name);
+    request.ram_size = settings->getRamSize();
+    request.allow_oversize = request.ram_size > 0 && request.file_size > request.ram_size;
+    if (request.allow_oversize &&
         !confirm(this, tr("Write RAM"),
                  tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
-                     .arg(size)
-                     .arg(ram_size)))
+                     .arg(request.file_size)
+                     .arg(request.ram_size)))
         return;
-    writeRamThread->wait();
-    writeRamThread->file_name = name;
-    writeRamThread->verify = settings->getCheckType();
-    writeRamThread->file_size = size;
-    writeRamThread->ram_size = ram_size;
-    writeRamThread->allow_oversize = oversize;
-    writeRamThread->backup = settings->backup_before_write();
-    start_worker(writeRamThread);
+    request.verify = settings->getCheckType();
+    request.backup = settings->backup_before_write();
+    start_transfer(writeRamThread, request);
     info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
 }
 

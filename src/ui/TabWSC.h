@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cartridge_report.h"
+#include "reader_session.h"
 
 #include <QWidget>
 
@@ -15,11 +16,14 @@ class Console;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class ReaderThread;
 class ReadROMThread;
 class ReadRamThread;
 class ReaderStatus;
 class SettingWSC;
 class TransferBar;
+class TransferWorker;
+struct OperationRequest;
 class UpFWThread;
 class WriteFlashThread;
 class WriteRamThread;
@@ -27,7 +31,8 @@ class WriteRamThread;
 class TabWSC : public QWidget {
     Q_OBJECT
   public:
-    explicit TabWSC(QWidget *parent = nullptr);
+    // Its runs reach readers as `setup` says.
+    explicit TabWSC(const ReaderSetup &setup = native_reader_setup(), QWidget *parent = nullptr);
     // Stops a running worker (a transfer is cancelled, the firmware update
     // is waited for) before the workers are deleted with the panel; a
     // worker held in a call to a reader that stopped answering is let go.
@@ -64,6 +69,7 @@ class TabWSC : public QWidget {
     void print_error(int err);
 
   private:
+    ReaderSetup setup;
     SettingWSC *settings;
     ChecksPanel *checks;
     Console *console;
@@ -94,7 +100,7 @@ class TabWSC : public QWidget {
     // Which reader is attached, beneath the progress bar.
     ReaderStatus *readerStatus;
 
-    std::array<QThread *, 6> workers() const;
+    std::array<ReaderThread *, 6> workers() const;
     void reset_progress();
     // Lines of an action that runs no worker, closed by a separator.
     void show_lines(const QStringList &lines);
@@ -103,14 +109,15 @@ class TabWSC : public QWidget {
     // found when the thread finished).
     void info_finished();
     void info_not_answering();
+    // A new Info thread, the panel's from now on.
+    void make_info_thread();
     // A transfer or update ended by the reader's time limit while its thread
     // is still held in a reader call: the buttons come back when it ends.
     bool held_run = false;
     void transfer_thread_finished();
     void show_report(ReportStatus status, const CartridgeReport &report);
-    // The Info report's line for a flash speed class.
-    static QString flash_type_text(int speed);
-    // Busy state, then the worker's thread at normal priority (a transfer
-    // worker's cancel flag cleared first).
+    // Busy state, then the worker's thread at normal priority.
     void start_worker(QThread *worker);
+    // Busy state, then the transfer with `request` (its cancel flag cleared first).
+    void start_transfer(TransferWorker *worker, const OperationRequest &request);
 };

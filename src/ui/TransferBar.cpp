@@ -1,7 +1,5 @@
 #include "TransferBar.h"
 
-#include "clock.h"
-
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -47,7 +45,8 @@ QString rate_text(int64_t bytes_per_second)
 
 } // namespace
 
-TransferBar::TransferBar(QWidget *parent) : QProgressBar(parent)
+TransferBar::TransferBar(std::function<int64_t()> now_us, QWidget *parent)
+    : QProgressBar(parent), now_us_(std::move(now_us))
 {
     // Wide enough for the longest words of any phase, in this language: a
     // fast transfer near its end and a slow one near its start.
@@ -115,7 +114,7 @@ void TransferBar::begin_phase(TransferWorker::Phase phase)
 {
     in_phase_ = true;
     phase_ = phase;
-    phase_start_us_ = clock_source().now_us();
+    phase_start_us_ = now_us_();
     last_reword_us_ = phase_start_us_;
     // Nothing counted yet: the value shown may still be the last phase's.
     setFormat(describe(phase, 0, 1, 0));
@@ -129,7 +128,7 @@ void TransferBar::report(int ile, int max)
     // A report without a count (a phase starting or ending) keeps the words.
     if (!in_phase_ || max <= 1)
         return;
-    const int64_t now = clock_source().now_us();
+    const int64_t now = now_us_();
     if (now - last_reword_us_ >= kRewordIntervalUs || ile == max)
         reword(now);
 }

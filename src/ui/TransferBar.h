@@ -4,7 +4,7 @@
 // rate and the time left; the erase, which has no bytes to count, shows its
 // elapsed time. The words change at most four times a second, so that the
 // figures stay readable; the bar itself moves with every report. Time comes
-// from the clock seam.
+// from the clock the runs use.
 #pragma once
 
 #include "TransferWorker.h"
@@ -12,11 +12,13 @@
 #include <QProgressBar>
 
 #include <cstdint>
+#include <functional>
 
 class TransferBar : public QProgressBar {
     Q_OBJECT
   public:
-    explicit TransferBar(QWidget *parent = nullptr);
+    // `now_us`: monotonic time in microseconds, on the runs' clock.
+    explicit TransferBar(std::function<int64_t()> now_us, QWidget *parent = nullptr);
 
     // Progress `ile` of `max`, in the unit of the current phase.
     void report(int ile, int max);
@@ -33,6 +35,7 @@ class TransferBar : public QProgressBar {
     static QString phase_name(TransferWorker::Phase phase);
     void reword(int64_t now_us);
 
+    std::function<int64_t()> now_us_;
     bool in_phase_ = false;
     TransferWorker::Phase phase_ = TransferWorker::Phase::Read;
     int64_t phase_start_us_ = 0;

@@ -171,11 +171,14 @@ class CliTest : public QObject {
                                  << QStringList{"WSC_PCB02_FW301", "@MNT"} << ""
                                  << "";
         QTest::newRow("info") << QStringList{"info", "--reader", "@MNT"} << 0
-                              << QStringList{"FLASH TYPE: FAST SPEED", "ROM SIZE: 512KB",
-                                             "RAM SIZE: 32768B", "RAM TYPE: SRAM",
+                              << QStringList{"FLASH TYPE: FAST SPEED",
+                                             "ROM SIZE: 512KB",
+                                             "RAM SIZE: 32768B",
+                                             "RAM TYPE: SRAM",
                                              "Header: publisher 0x00, game 0x42, version 0x00, "
-                                             "colour, horizontal, mapper 0x00, stored checksum "
-                                             "0xb1f0"}
+                                             "colour",
+                                             "Stored checksum 0xB1F0 (checked when the ROM is "
+                                             "dumped)"}
                               << ""
                               << "";
         QTest::newRow("dump 4M") << QStringList{"dump", "@/dump.ws", "--size", "4M"} << 0
@@ -263,7 +266,8 @@ class CliTest : public QObject {
         // The cartridge now holds image.ws, whose header code is unknown.
         const Run r = run({"dump", "@/unknown.ws"});
         QCOMPARE(r.exit_code, 1);
-        QVERIFY2(r.err.contains("header gives no known ROM size (code 238)"), qPrintable(r.err));
+        QVERIFY2(r.out.contains("The cartridge header gives no known ROM size (code 238)."),
+                 qPrintable(r.out));
         QVERIFY(!QFile::exists(path("unknown.ws")));
     }
 

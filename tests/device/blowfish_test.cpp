@@ -45,10 +45,11 @@ class PublishedVectors : public ::testing::TestWithParam<Vector> {};
 TEST_P(PublishedVectors, BlockOnTheHalvesAsNumbers)
 {
     const Vector &v = GetParam();
-    blowfish_set_key(be_bytes(v.key).data());
+    BlowfishContext ctx;
+    blowfish_set_key(&ctx, be_bytes(v.key).data());
     uint32_t left = static_cast<uint32_t>(v.plain >> 32);
     uint32_t right = static_cast<uint32_t>(v.plain);
-    blowfish_encrypt_block(&blowfish_context, &left, &right);
+    blowfish_encrypt_block(&ctx, &left, &right);
     EXPECT_EQ(left, static_cast<uint32_t>(v.cipher >> 32));
     EXPECT_EQ(right, static_cast<uint32_t>(v.cipher));
 }
@@ -56,9 +57,10 @@ TEST_P(PublishedVectors, BlockOnTheHalvesAsNumbers)
 TEST_P(PublishedVectors, BufferWithHalvesLeastSignificantByteFirst)
 {
     const Vector &v = GetParam();
-    blowfish_set_key(be_bytes(v.key).data());
+    BlowfishContext ctx;
+    blowfish_set_key(&ctx, be_bytes(v.key).data());
     std::array<uint8_t, 8> data = reader_bytes(v.plain);
-    blowfish_encrypt_buffer(data.data(), 8);
+    blowfish_encrypt_buffer(&ctx, data.data(), 8);
     EXPECT_EQ(data, reader_bytes(v.cipher));
 }
 
@@ -77,13 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Buffer : public ::testing::Test {
   protected:
-    void SetUp() override { blowfish_set_key(be_bytes(0x0123456789ABCDEF).data()); }
+    void SetUp() override { blowfish_set_key(&ctx, be_bytes(0x0123456789ABCDEF).data()); }
+    BlowfishContext ctx;
 };
 
 TEST_F(Buffer, LengthEightChangesOnlyTheFirstBlock)
 {
     std::vector<uint8_t> data(16, 0x42);
-    blowfish_encrypt_buffer(data.data(), 8);
+    blowfish_encrypt_buffer(&ctx, data.data(), 8);
     EXPECT_NE(std::vector<uint8_t>(data.begin(), data.begin() + 8), std::vector<uint8_t>(8, 0x42));
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + 8, data.end()), std::vector<uint8_t>(8, 0x42));
 }
@@ -91,7 +94,7 @@ TEST_F(Buffer, LengthEightChangesOnlyTheFirstBlock)
 TEST_F(Buffer, BlocksAreIndependent)
 {
     std::vector<uint8_t> data(16, 0x42);
-    blowfish_encrypt_buffer(data.data(), 16);
+    blowfish_encrypt_buffer(&ctx, data.data(), 16);
     EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.begin() + 8),
               std::vector<uint8_t>(data.begin() + 8, data.end()));
     EXPECT_NE(data, std::vector<uint8_t>(16, 0x42));
@@ -100,16 +103,16 @@ TEST_F(Buffer, BlocksAreIndependent)
 TEST_F(Buffer, NothingForZeroOrNegativeLength)
 {
     std::vector<uint8_t> data(8, 0x42);
-    blowfish_encrypt_buffer(data.data(), 0);
-    blowfish_encrypt_buffer(data.data(), -8);
-    blowfish_encrypt_buffer(nullptr, 8);
+    blowfish_encrypt_buffer(&ctx, data.data(), 0);
+    blowfish_encrypt_buffer(&ctx, data.data(), -8);
+    blowfish_encrypt_buffer(&ctx, nullptr, 8);
     EXPECT_EQ(data, std::vector<uint8_t>(8, 0x42));
 }
 
 TEST_F(Buffer, PartialTailIsLeftAlone)
 {
     std::vector<uint8_t> data(12, 0x42);
-    blowfish_encrypt_buffer(data.data(), 11);
+    blowfish_encrypt_buffer(&ctx, data.data(), 11);
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + 8, data.end()), std::vector<uint8_t>(4, 0x42));
 }
 
@@ -122,11 +125,12 @@ TEST(WeakKey, StillKeysTheStandardSchedule)
     blowfish_ctx probe;
     ASSERT_EQ(nettle_blowfish_set_key(&probe, 8, weak), 0) << "the key is weak to nettle";
 
-    blowfish_set_key(weak);
+    BlowfishContext ctx;
+    blowfish_set_key(&ctx, weak);
     const uint8_t plain[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     uint8_t data[8];
     std::memcpy(data, plain, 8);
-    blowfish_encrypt_buffer(data, 8);
+    blowfish_encrypt_buffer(&ctx, data, 8);
     EXPECT_NE(std::memcmp(data, plain, 8), 0);
     const auto back = reader_decrypt(weak, data);
     EXPECT_EQ(std::memcmp(back.data(), plain, 8), 0);

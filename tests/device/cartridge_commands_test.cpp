@@ -54,7 +54,7 @@ TEST_P(ReadCartridge, CutsIntoRequestsOfAtMost8192)
     const ReadCase &c = GetParam();
     serve_reads();
     std::vector<uint8_t> dest(c.count, 0xEE);
-    EXPECT_EQ(read_cartridge(0x10000, dest.data(), c.count), c.result);
+    EXPECT_EQ(read_cartridge(session, 0x10000, dest.data(), c.count), c.result);
 
     ASSERT_EQ(reader->commands.size(), c.requests.size());
     for (size_t i = 0; i < c.requests.size(); ++i) {
@@ -88,9 +88,9 @@ TEST_F(CartridgeCommands, ReadCartridgeWithoutAReplyHandsOverZeros)
 {
     serve_reads();
     std::vector<uint8_t> dest(20000);
-    ASSERT_EQ(read_cartridge(0x10000, dest.data(), 20000), 20000);
+    ASSERT_EQ(read_cartridge(session, 0x10000, dest.data(), 20000), 20000);
     reader->refuse_replies = true;
-    EXPECT_EQ(read_cartridge(0x10000, dest.data(), 20000), 0);
+    EXPECT_EQ(read_cartridge(session, 0x10000, dest.data(), 20000), 0);
     EXPECT_EQ(dest, std::vector<uint8_t>(20000, 0));
 }
 
@@ -98,9 +98,9 @@ TEST_F(CartridgeCommands, ReadBlockWhoseRequestCannotBeSentHandsOverNoOldReply)
 {
     serve_reads();
     std::vector<uint8_t> dest(16);
-    ASSERT_EQ(read_cartridge_block(0x10000, dest.data(), 16), 1024);
+    ASSERT_EQ(read_cartridge_block(session, 0x10000, dest.data(), 16), 1024);
     reader->refuse_commands = true;
-    EXPECT_EQ(read_cartridge_block(0x10000, dest.data(), 16), 0);
+    EXPECT_EQ(read_cartridge_block(session, 0x10000, dest.data(), 16), 0);
     EXPECT_EQ(dest, std::vector<uint8_t>(16, 0));
 }
 
@@ -111,7 +111,7 @@ TEST_F(CartridgeCommands, WriteSaveBlocksSends132SectorsInOneWrite)
         data[i] = cartridge_byte(static_cast<uint32_t>(i));
     const std::vector<uint8_t> original = data;
 
-    EXPECT_EQ(write_save_blocks(0x10000, data.data(), 65536), 132 * kSectorSize);
+    EXPECT_EQ(write_save_blocks(session, 0x10000, data.data(), 65536), 132 * kSectorSize);
     ASSERT_EQ(reader->commands.size(), 1u);
     ASSERT_EQ(reader->commands[0].size(), 132u * kSectorSize);
     for (size_t k = 0; k < 132; ++k) {
@@ -133,7 +133,7 @@ TEST_F(CartridgeCommands, WriteSaveBlocksSends132SectorsInOneWrite)
 
 struct ProgramCase {
     const char *name;
-    int (*program)(int, uint8_t *, int);
+    int (*program)(ReaderSession &, int, uint8_t *, int);
     uint8_t opcode;
     uint32_t chunk;
     size_t sectors;
@@ -154,13 +154,14 @@ class ProgramBlocks : public CartridgeCommands,
 TEST_P(ProgramBlocks, ABankGoesInOneWriteWithEachChunkScrambled)
 {
     const ProgramCase &c = GetParam();
-    blowfish_set_key(kDeviceKey);
+    blowfish_set_key(&session.scrambling(), kDeviceKey);
     std::vector<uint8_t> data(65536);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = cartridge_byte(static_cast<uint32_t>(i));
     const std::vector<uint8_t> original = data;
 
-    EXPECT_EQ(c.program(0x20000, data.data(), 65536), static_cast<int>(c.sectors * kSectorSize));
+    EXPECT_EQ(c.program(session, 0x20000, data.data(), 65536),
+              static_cast<int>(c.sectors * kSectorSize));
     ASSERT_EQ(reader->commands.size(), 1u);
     ASSERT_EQ(reader->commands[0].size(), c.sectors * kSectorSize);
     for (size_t k = 0; k < c.sectors; ++k) {
@@ -194,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CartridgeCommands, BlankChunkGetsClass00AndIsScrambledAllTheSame)
 {
-    blowfish_set_key(kDeviceKey);
+    blowfish_set_key(&session.scrambling(), kDeviceKey);
     std::vector<uint8_t> data(1000, 0xFF);
     data[999] = 0x00; // the second chunk is not blank
 
-    EXPECT_EQ(program_blocks_stable(0x20000, data.data(), 1000), 2 * kSectorSize);
+    EXPECT_EQ(program_blocks_stable(session, 0x20000, data.data(), 1000), 2 * kSectorSize);
     ASSERT_EQ(reader->commands.size(), 1u);
     const std::vector<uint8_t> blank = sector_of(reader->commands[0], 0);
     const std::vector<uint8_t> full = sector_of(reader->commands[0], 1);
@@ -221,12 +222,12 @@ TEST_F(CartridgeCommands, BlankChunkGetsClass00AndIsScrambledAllTheSame)
 // block, the caller's buffer is not written past its end.
 TEST_F(CartridgeCommands, ShortLastChunkStaysInsideTheCallersData)
 {
-    blowfish_set_key(kDeviceKey);
+    blowfish_set_key(&session.scrambling(), kDeviceKey);
     std::vector<uint8_t> data(508, 0x11);
     data.push_back(0x5E); // guard byte after the 503 bytes handed over
     std::fill(data.begin() + 500, data.begin() + 503, 0x22);
 
-    EXPECT_EQ(program_blocks_high(0x20000, data.data(), 503), 2 * kSectorSize);
+    EXPECT_EQ(program_blocks_high(session, 0x20000, data.data(), 503), 2 * kSectorSize);
     const std::vector<uint8_t> tail = sector_of(reader->commands[0], 1);
     EXPECT_EQ(le16_at(tail, 7), 3u);
     const auto plain = reader_decrypt(kDeviceKey, &tail[9]);
@@ -240,7 +241,7 @@ TEST_F(CartridgeCommands, ReadStatusAfterAFailedReadIsZeroNotAnOldValue)
 {
     put_reply({0xFF, 0x00});
     bool ok = false;
-    EXPECT_EQ(read_status(0x20000, &ok), 0x00FF);
+    EXPECT_EQ(read_status(session, 0x20000, &ok), 0x00FF);
     EXPECT_TRUE(ok);
     const std::vector<uint8_t> status = sector_of(reader->commands.back(), 0);
     EXPECT_EQ(status[2], 0x05);
@@ -248,11 +249,11 @@ TEST_F(CartridgeCommands, ReadStatusAfterAFailedReadIsZeroNotAnOldValue)
     EXPECT_EQ(le16_at(status, 7), 2u);
 
     reader->refuse_replies = true;
-    EXPECT_EQ(read_status(0x20000, &ok), 0);
+    EXPECT_EQ(read_status(session, 0x20000, &ok), 0);
     EXPECT_FALSE(ok);
     reader->refuse_replies = false;
     reader->refuse_commands = true;
-    EXPECT_EQ(read_status(0x20000, &ok), 0);
+    EXPECT_EQ(read_status(session, 0x20000, &ok), 0);
     EXPECT_FALSE(ok);
 }
 
@@ -263,19 +264,19 @@ TEST_F(CartridgeCommands, DeviceKeyHandsOver16BytesOrZeros)
         reply[i] = static_cast<uint8_t>(0xA0 + i);
     put_reply(reply);
     uint8_t key[16] = {};
-    EXPECT_EQ(read_device_key(key), 1024);
+    EXPECT_EQ(read_device_key(session, key), 1024);
     EXPECT_EQ(std::vector<uint8_t>(key, key + 16), reply);
 
     reader->refuse_replies = true;
-    EXPECT_EQ(read_device_key(key), 0);
+    EXPECT_EQ(read_device_key(session, key), 0);
     EXPECT_EQ(std::vector<uint8_t>(key, key + 16), std::vector<uint8_t>(16, 0));
 }
 
 TEST_F(CartridgeCommands, InitReportsAReaderThatTakesNoCommands)
 {
     reader->refuse_commands = true;
-    EXPECT_EQ(init_device(), 0);
-    EXPECT_EQ(write_io(0xC0002, 1), 0);
+    EXPECT_EQ(init_device(session), 0);
+    EXPECT_EQ(write_io(session, 0xC0002, 1), 0);
     EXPECT_TRUE(reader->commands.empty());
 }
 

@@ -21,17 +21,12 @@ void PrintTo(const DiscoveryCase &c, std::ostream *os)
 
 class Discovery : public ::testing::TestWithParam<DiscoveryCase> {
   protected:
-    void SetUp() override
-    {
-        volumes = add_drives(vhost, GetParam().drives);
-        set_host(&vhost);
-    }
-    void TearDown() override { set_host(nullptr); }
+    void SetUp() override { volumes = add_drives(vhost, GetParam().drives); }
 
     // The drive the application side now sends to.
     char application_drive()
     {
-        init_device();
+        init_device(application);
         for (const auto &v : volumes)
             if (!v.second->commands.empty())
                 return v.first;
@@ -40,29 +35,33 @@ class Discovery : public ::testing::TestWithParam<DiscoveryCase> {
 
     VirtualHost vhost;
     std::map<char, std::shared_ptr<RecordingVolume>> volumes;
+    std::string fw_lines;
+    ReaderSession application{
+        setup_for(vhost, [this](const std::string &line) { fw_lines += line + "\n"; })};
+    ReaderSession maintenance{setup_for(vhost)};
 };
 
 TEST_P(Discovery, PicksTheRightDrive)
 {
     const DiscoveryCase &c = GetParam();
-    ::testing::internal::CaptureStdout();
-    const bool found = find_reader("WSC");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.fw_lines);
+    const bool found = find_reader(application, "WSC");
+    EXPECT_EQ(fw_lines, c.fw_lines);
     EXPECT_EQ(found, c.application != 0);
     if (found) {
         EXPECT_EQ(application_drive(), c.application);
     }
 
-    const bool maintenance_found = maintenance::find_maintenance_reader();
+    application.let_go();
+    const bool maintenance_found = find_maintenance_reader(maintenance);
     EXPECT_EQ(maintenance_found, c.maintenance != 0);
     if (maintenance_found) {
-        EXPECT_EQ(maintenance::drive_letter(), c.maintenance);
+        EXPECT_EQ(maintenance.letter(), c.maintenance);
         const DriveSpec *d = nullptr;
         for (const DriveSpec &s : c.drives)
             if (s.letter == c.maintenance)
                 d = &s;
         ASSERT_NE(d, nullptr);
-        EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()),
+        EXPECT_STREQ(reinterpret_cast<const char *>(maintenance.identification()),
                      d->identification);
     }
 }
@@ -103,21 +102,45 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// The shared reply buffer still holds the identification of an earlier scan:
-// a drive whose identification cannot be read must not pass on it.
+// The reply buffer still holds the identification of an earlier scan: a
+// drive whose identification cannot be read must not pass on it.
 TEST(DiscoveryAfterAnEarlierScan, FailedIdentificationReadIsNotARead)
 {
     VirtualHost vhost;
     auto volume = std::make_shared<RecordingVolume>();
     volume->put("H-DRIVER.DMP", reply_file(kFirmware));
     vhost.add_drive('E', true, "WSC", volume);
-    set_host(&vhost);
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(find_reader("WSC"));
+    std::string lines;
+    ReaderSession session(setup_for(vhost, [&](const std::string &l) { lines += l + "\n"; }));
+    EXPECT_TRUE(find_reader(session, "WSC"));
     volume->refuse_replies = true;
-    EXPECT_FALSE(find_reader("WSC"));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "FW:WSC_PCB02_FW301\nFW:\n");
-    set_host(nullptr);
+    EXPECT_FALSE(find_reader(session, "WSC"));
+    EXPECT_EQ(lines, "FW:WSC_PCB02_FW301\nFW:\n");
+}
+
+// A reader that another user holds is passed over unread and said to be in
+// use, on both sides; once let go it is found again.
+TEST(DiscoveryOfAReaderInUse, IsRefusedWithoutTouchingIt)
+{
+    VirtualHost vhost;
+    auto volumes = add_drives(vhost, {{'E', true, "WSC", kFirmware}});
+    ReaderSession holder(setup_for(vhost));
+    ASSERT_TRUE(find_reader(holder, "WSC"));
+    volumes['E']->reads.clear();
+
+    ReaderSetup setup = setup_for(vhost);
+    setup.lock_wait_ms = 0;
+    ReaderSession other(setup);
+    EXPECT_FALSE(find_reader(other, "WSC"));
+    EXPECT_TRUE(other.met_reader_in_use());
+    EXPECT_FALSE(find_maintenance_reader(other));
+    EXPECT_TRUE(other.met_reader_in_use());
+    EXPECT_TRUE(volumes['E']->reads.empty());
+    EXPECT_TRUE(volumes['E']->commands.empty());
+
+    holder.let_go();
+    EXPECT_TRUE(find_reader(other, "WSC"));
+    EXPECT_FALSE(other.met_reader_in_use());
 }
 
 } // namespace

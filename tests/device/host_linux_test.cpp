@@ -84,12 +84,10 @@ class LinuxLayer : public ::testing::Test {
         paths.mountinfo = root + "/mountinfo";
         paths.sysfs_dev_block = root + "/sys/dev/block";
         paths.by_label = root + "/by-label";
+        // The made-up device numbers are locked in the test's own folder.
+        paths.lock_folder = root;
     }
-    void TearDown() override
-    {
-        set_host(nullptr);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     static void make_dirs(const std::string &path) { std::filesystem::create_directories(path); }
     static void write(const std::string &path, const std::string &text)
@@ -143,6 +141,16 @@ TEST_F(LinuxLayer, DrivePathsMapOntoMountPoints)
     EXPECT_FALSE(linux_host.map_path("Q:\\CMD.CMD", &native)) << "no such drive";
 }
 
+// Sessions on `host`; discovery's lines into `lines`.
+ReaderSetup setup_on(LinuxHost &host, std::string *lines)
+{
+    ReaderSetup setup;
+    setup.host = &host;
+    setup.clock = &monotonic_clock();
+    setup.log = [lines](const std::string &line) { *lines += line + "\n"; };
+    return setup;
+}
+
 // The channel end to end on real files: discovery on the made-up machine,
 // a command written into the mount directory, a reply read back uncached.
 TEST_F(LinuxLayer, ChannelFindsTheReaderAndWritesIntoItsDirectory)
@@ -153,19 +161,19 @@ TEST_F(LinuxLayer, ChannelFindsTheReaderAndWritesIntoItsDirectory)
     write(root + "/mnt/WSC READER/H-DRIVER.DMP", reply);
 
     LinuxHost linux_host(paths);
-    set_host(&linux_host);
-    ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(find_reader("WSC"));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "FW:WSC_PCB02_FW301\n");
+    std::string lines;
+    ReaderSession session(setup_on(linux_host, &lines));
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    EXPECT_EQ(lines, "FW:WSC_PCB02_FW301\n");
 
     std::vector<uint8_t> sector(kSectorSize, 0);
-    EXPECT_EQ(send_command_sectors(sector.data(), kSectorSize), kSectorSize);
+    EXPECT_EQ(send_command_sectors(session, sector.data(), kSectorSize), kSectorSize);
     struct stat st;
     ASSERT_EQ(::stat((root + "/mnt/WSC READER/CMD.CMD").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, kSectorSize);
 
     uint8_t value[2] = {};
-    EXPECT_EQ(read_reply(0, value, 2), 1024);
+    EXPECT_EQ(read_reply(session, 0, value, 2), 1024);
     EXPECT_EQ(value[0] | value[1] << 8, 0x1234);
 }
 
@@ -181,10 +189,9 @@ TEST_F(LinuxLayer, ReaderKeepsItsLetterAndVolumeWhileOtherDrivesComeAndGo)
     const std::string table = read_text(paths.mountinfo);
 
     LinuxHost linux_host(paths);
-    set_host(&linux_host);
-    ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(find_reader("WSC"));
-    ::testing::internal::GetCapturedStdout();
+    std::string lines;
+    ReaderSession session(setup_on(linux_host, &lines));
+    ASSERT_TRUE(find_reader(session, "WSC"));
 
     // The card (E:) goes, an early-sorting drive comes.
     std::string changed = table;
@@ -202,10 +209,26 @@ TEST_F(LinuxLayer, ReaderKeepsItsLetterAndVolumeWhileOtherDrivesComeAndGo)
     EXPECT_EQ(v[2].mount_point, root + "/mnt/virtual");
 
     std::vector<uint8_t> sector(kSectorSize, 0);
-    EXPECT_EQ(send_command_sectors(sector.data(), kSectorSize), kSectorSize);
+    EXPECT_EQ(send_command_sectors(session, sector.data(), kSectorSize), kSectorSize);
     struct stat st;
     EXPECT_EQ(::stat((root + "/mnt/WSC READER/CMD.CMD").c_str(), &st), 0);
     EXPECT_NE(::stat((root + "/mnt/0 early/CMD.CMD").c_str(), &st), 0);
+}
+
+// One program at a time per volume: a second holder is refused until the
+// first lets go, whichever of its mount points or drive objects it uses.
+TEST_F(LinuxLayer, VolumeIsHeldForOneHolderAtATime)
+{
+    LinuxHost linux_host(paths);
+    LinuxHost other_program(paths);
+    const char reader = 'D';
+    std::unique_ptr<VolumeLock> held = linux_host.open_volume(reader)->try_lock();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(other_program.open_volume(reader)->try_lock());
+    EXPECT_FALSE(linux_host.open_volume(reader)->try_lock());
+    EXPECT_TRUE(linux_host.open_volume('E')->try_lock()) << "another volume is free";
+    held.reset();
+    EXPECT_TRUE(other_program.open_volume(reader)->try_lock());
 }
 
 // O_DIRECT wants aligned memory, offsets and lengths; callers give none.

@@ -1,6 +1,6 @@
 // A virtual host with one reader drive (E:, removable, label "WSC...") whose
-// reply file carries the normal firmware's identification block, installed
-// for the test and found by both sides of the channel.
+// reply file carries the normal firmware's identification block, and a
+// session that both discoveries resolved to it.
 #pragma once
 
 #include "channel.h"
@@ -14,6 +14,16 @@
 #include <vector>
 
 constexpr int kIdentificationOffset = 0x8000;
+
+// Sessions on `host` and the steady clock; discovery's lines go to `log`.
+inline ReaderSetup setup_for(VirtualHost &host, LogSink log = {})
+{
+    ReaderSetup setup;
+    setup.host = &host;
+    setup.clock = &monotonic_clock();
+    setup.log = std::move(log);
+    return setup;
+}
 
 // A reply file: zeros, with `identification` at 0x8000 (none for nullptr).
 inline std::vector<uint8_t> reply_file(const char *identification)
@@ -72,13 +82,9 @@ class ReaderTest : public ::testing::Test {
         reader->put("H-DRIVER.DMP", reply_file("WSC_PCB02_FW301"));
         reader->put("DUMP.ROM", std::vector<uint8_t>(0x100000, 0));
         vhost.add_drive('E', true, "WSC CARD", reader);
-        set_host(&vhost);
-        ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(find_reader("WSC"));
-        ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(maintenance::find_maintenance_reader());
+        ASSERT_TRUE(find_reader(session, "WSC"));
+        ASSERT_TRUE(find_maintenance_reader(session));
     }
-    void TearDown() override { set_host(nullptr); }
 
     // Puts `bytes` at the start of the reply file, as the reader would.
     void put_reply(const std::vector<uint8_t> &bytes)
@@ -90,4 +96,5 @@ class ReaderTest : public ::testing::Test {
 
     std::shared_ptr<RecordingVolume> reader = std::make_shared<RecordingVolume>();
     VirtualHost vhost;
+    ReaderSession session{setup_for(vhost)};
 };

@@ -12,7 +12,7 @@ TEST_F(BootloaderCommands, WriteBlockOf1024BytesIsOneFileOfFourSectors)
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 3 + (i >> 8));
 
-    EXPECT_EQ(bl_write_block(0x8008C00, data.data(), 1024), 2048);
+    EXPECT_EQ(bl_write_block(session, 0x8008C00, data.data(), 1024), 2048);
     ASSERT_EQ(reader->commands.size(), 1u);
     ASSERT_EQ(reader->commands[0].size(), 2048u);
     for (size_t k = 0; k < 4; ++k) {
@@ -34,7 +34,7 @@ TEST_F(BootloaderCommands, WriteBlockOf1024BytesIsOneFileOfFourSectors)
 TEST_F(BootloaderCommands, ChecksumIsLowByteFirst)
 {
     put_reply({0x34, 0x12});
-    EXPECT_EQ(bl_read_checksum(0x8004000), 0x1234);
+    EXPECT_EQ(bl_read_checksum(session, 0x8004000), 0x1234);
 }
 
 // A checksum that did not come from this request must not pass for one.
@@ -42,26 +42,26 @@ TEST_F(BootloaderCommands, ChecksumWithoutAnAnswerIsZero)
 {
     put_reply({0x34, 0x12});
     reader->refuse_replies = true;
-    EXPECT_EQ(bl_read_checksum(0x8004000), 0);
+    EXPECT_EQ(bl_read_checksum(session, 0x8004000), 0);
     reader->refuse_replies = false;
     reader->refuse_commands = true;
-    EXPECT_EQ(bl_read_checksum(0x8004000), 0);
+    EXPECT_EQ(bl_read_checksum(session, 0x8004000), 0);
 }
 
 TEST_F(BootloaderCommands, DeviceKeyNeedsTheCommandAndTheReply)
 {
     put_reply({1, 2, 3, 4, 5, 6, 7, 8});
     uint8_t key[8] = {};
-    EXPECT_TRUE(bl_read_device_key(key, 8));
+    EXPECT_TRUE(bl_read_device_key(session, key, 8));
     EXPECT_EQ(std::vector<uint8_t>(key, key + 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 
     reader->refuse_replies = true;
-    EXPECT_FALSE(bl_read_device_key(key, 8));
+    EXPECT_FALSE(bl_read_device_key(session, key, 8));
 
     reader->refuse_replies = false;
     reader->refuse_commands = true;
     reader->reads.clear();
-    EXPECT_FALSE(bl_read_device_key(key, 8));
+    EXPECT_FALSE(bl_read_device_key(session, key, 8));
     EXPECT_TRUE(reader->reads.empty()) << "no read without the command";
 }
 

@@ -99,12 +99,6 @@ QStringList rewritten_banks(int from, int last, int first_progress)
     return out;
 }
 
-bool image_is_stored_form()
-{
-    return std::equal(firmware_image, firmware_image + firmware::kImageSize,
-                      fw::build_image(fw::kNewestIdentification).begin());
-}
-
 QStringList tail(const QStringList &list, int n)
 {
     return list.mid(std::max(0, int(list.size()) - n));
@@ -116,16 +110,6 @@ class TestUpFWThread : public QObject {
     Q_OBJECT
 
   private slots:
-    // Every run must leave the carried image as stored; put it back anyway so
-    // one failure does not spread to the next test.
-    void cleanup()
-    {
-        const bool stored = image_is_stored_form();
-        const std::vector<uint8_t> image = fw::build_image(fw::kNewestIdentification);
-        std::copy(image.begin(), image.end(), firmware_image);
-        QVERIFY2(stored, "the run left the firmware image keyed");
-    }
-
     void readers_that_are_not_updated_data();
     void readers_that_are_not_updated();
     void full_update_data();
@@ -139,12 +123,7 @@ class TestUpFWThread : public QObject {
     void unreadable_device_key();
     void no_reader();
     void version_is_read_within_the_block();
-    void cancel_has_no_effect();
     void other_reader_taking_the_letter_during_the_restart_gets_nothing();
-
-  private:
-    // One instance for every run, as the panel keeps it.
-    UpFWThread worker;
 };
 
 void TestUpFWThread::readers_that_are_not_updated_data()
@@ -166,6 +145,7 @@ void TestUpFWThread::readers_that_are_not_updated()
     QFETCH(QString, firmware);
     QFETCH(QStringList, ending);
     ReaderRig rig(reader_with(firmware));
+    UpFWThread worker(rig.setup());
 
     const RunRecord run = run_update(worker);
 
@@ -191,6 +171,7 @@ void TestUpFWThread::full_update()
     QFETCH(QString, firmware);
     QFETCH(QString, shown);
     ReaderRig rig(reader_with(firmware));
+    UpFWThread worker(rig.setup());
 
     const RunRecord run = run_update(worker);
 
@@ -216,6 +197,7 @@ void TestUpFWThread::full_update()
 void TestUpFWThread::restart_wait_is_five_seconds_of_the_clock()
 {
     ReaderRig rig(reader_with(kFW300));
+    UpFWThread worker(rig.setup());
 
     const RunRecord run = run_update(worker);
 
@@ -239,12 +221,12 @@ void TestUpFWThread::other_bootloader_is_refused_data()
 void TestUpFWThread::other_bootloader_is_refused()
 {
     QFETCH(int, block);
-    ReaderRig rig(reader_with(kFW300));
     // The reader's bootloader differs from the supported one in this block.
-    const uint16_t stored = bootloader_checksums[block];
-    bootloader_checksums[block] ^= 0x0100;
+    ReaderOptions options = reader_with(kFW300);
+    options.other_bootloader_block = block;
+    ReaderRig rig(options);
+    UpFWThread worker(rig.setup());
     const RunRecord run = run_update(worker);
-    bootloader_checksums[block] = stored;
 
     QCOMPARE(tail(run.events, 3), ending_failure("Bootloader not support"));
     QStringList expected = {command(kDeviceKey)};
@@ -259,6 +241,7 @@ void TestUpFWThread::other_bootloader_is_refused()
 void TestUpFWThread::only_bank0_written_when_the_rest_matches()
 {
     ReaderRig rig(reader_with(kFW301));
+    UpFWThread worker(rig.setup());
     rig.restart_into_bootloader();
     rig.reader->clear_trace();
 
@@ -283,6 +266,7 @@ void TestUpFWThread::failing_bank_ends_the_run_and_a_second_run_finishes()
     ReaderFaults faults;
     faults.failing_firmware_bank = 7;
     ReaderRig rig(reader_with(kFW300, faults));
+    UpFWThread worker(rig.setup());
 
     const RunRecord failed = run_update(worker);
 
@@ -295,9 +279,8 @@ void TestUpFWThread::failing_bank_ends_the_run_and_a_second_run_finishes()
                           "show Upgrade firmware failed!", "progress 1/1", "error 0"}));
     QVERIFY(!commands(*rig.reader).contains(command(kReboot, kIntoFirmware)));
     QVERIFY(rig.reader->in_bootloader());
-    QVERIFY(image_is_stored_form());
 
-    // The second run keys the stored image again and rewrites what is missing.
+    // The second run keys the image again and rewrites what is missing.
     rig.reader->set_faults({});
     rig.reader->clear_trace();
     const RunRecord second = run_update(worker);
@@ -318,6 +301,7 @@ void TestUpFWThread::init_failure_touches_nothing()
     ReaderFaults faults;
     faults.unplug_after_commands = 7;
     ReaderRig rig(reader_with(kFW300, faults));
+    UpFWThread worker(rig.setup());
 
     const RunRecord run = run_update(worker);
 
@@ -333,6 +317,7 @@ void TestUpFWThread::unreadable_device_key()
     ReaderFaults faults;
     faults.command_file_cannot_be_created = true;
     ReaderRig rig(reader_with(kFW300, faults));
+    UpFWThread worker(rig.setup());
 
     const RunRecord run = run_update(worker);
 
@@ -343,10 +328,10 @@ void TestUpFWThread::unreadable_device_key()
 
 void TestUpFWThread::no_reader()
 {
-    VirtualHost empty;
-    set_host(&empty);
+    ReaderRig rig;
+    rig.host.remove_drive('E');
+    UpFWThread worker(rig.setup());
     const RunRecord run = run_update(worker);
-    set_host(nullptr);
 
     QCOMPARE(run.events, QStringList({"show Start Update firmware."}) +
                              ending_failure("Can not found device Driver."));
@@ -361,32 +346,15 @@ void TestUpFWThread::version_is_read_within_the_block()
     const char text[] = "BOOT_WSC300_0000999";
     std::copy(text, text + sizeof text - 1, reply.begin() + 0x8000);
     drive->put("H-DRIVER.DMP", reply);
-    VirtualHost host;
-    host.add_drive('D', true, "WSC", drive);
-    set_host(&host);
+    ReaderRig rig;
+    rig.host.remove_drive('E');
+    rig.host.add_drive('D', true, "WSC", drive);
+    UpFWThread worker(rig.setup());
     const RunRecord run = run_update(worker);
-    set_host(nullptr);
 
     QCOMPARE(run.lines()[1], QStringLiteral("Device: BOOT_WSC300_0000"));
     // Version 0 goes on; this drive's zero checksums are no known bootloader.
     QCOMPARE(tail(run.events, 3), ending_failure("Bootloader not support"));
-}
-
-void TestUpFWThread::cancel_has_no_effect()
-{
-    ReaderRig rig(reader_with(kFW300));
-    RunRecord run;
-    {
-        const QMetaObject::Connection c =
-            QObject::connect(&worker, &UpFWThread::show, [this](const QString &t) {
-                if (t == QLatin1String("Updating..."))
-                    worker.canceled();
-            });
-        run = run_update(worker);
-        QObject::disconnect(c);
-    }
-    QCOMPARE(tail(run.events, 3), ending_success());
-    QCOMPARE(QString::fromStdString(rig.reader->identification()), kFW301);
 }
 
 // While the reader restarts, its letter goes to another reader and it comes
@@ -394,6 +362,7 @@ void TestUpFWThread::cancel_has_no_effect()
 void TestUpFWThread::other_reader_taking_the_letter_during_the_restart_gets_nothing()
 {
     ReaderRig rig(reader_with(kFW300));
+    UpFWThread worker(rig.setup());
     auto other = std::make_shared<VirtualReader>(reader_with(kFW300),
                                                  std::make_shared<VirtualClockTime>(rig.clock));
     const QMetaObject::Connection moving =

@@ -98,14 +98,13 @@ void TestUpdateFuse::cleanup()
 
 void TestUpdateFuse::update_through_the_mounted_reader()
 {
-    set_host(nullptr);
-    set_clock(nullptr);
+    const ReaderSetup setup = native_reader_setup();
     char label[32] = {};
-    QVERIFY2(host().volume_label('D', label, sizeof label) && QString(label) == kLabel,
+    QVERIFY2(setup.host->volume_label('D', label, sizeof label) && QString(label) == kLabel,
              "another removable volume comes before the test's reader as D:");
     QCOMPARE(identification(mount_point), QStringLiteral("WSC_PCB02_FW300"));
 
-    UpFWThread worker;
+    UpFWThread worker(setup);
     const RunRecord run = run_update(worker);
 
     QCOMPARE(run.events.mid(run.events.size() - 3),

@@ -35,7 +35,7 @@ class TestUpdatePanel : public QObject {
 void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
 {
     ReaderRig rig(reader_with("WSC_PCB02_FW300"));
-    TabWSC panel;
+    TabWSC panel(rig.setup());
     auto *update = panel.findChild<QPushButton *>("updateButton");
     auto *cancel = panel.findChild<QPushButton *>("cancelButton");
     auto *console = panel.findChild<QTextEdit *>("console");
@@ -69,7 +69,7 @@ void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
 void TestUpdatePanel::second_press_right_after_the_result_starts_again()
 {
     ReaderRig rig(reader_with("WSC_PCB02_FW300"));
-    TabWSC panel;
+    TabWSC panel(rig.setup());
     auto *update = panel.findChild<QPushButton *>("updateButton");
     auto *console = panel.findChild<QTextEdit *>("console");
 
@@ -85,7 +85,7 @@ void TestUpdatePanel::window_stays_until_the_update_ends()
 {
     ReaderRig rig(reader_with("WSC_PCB02_FW300"));
     auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
-    TabDialog window;
+    TabDialog window(rig.setup());
     window.show();
     auto *update = window.findChild<QPushButton *>("updateButton");
     auto *console = window.findChild<QTextEdit *>("console");

@@ -10,7 +10,7 @@
 #include <vector>
 
 // One run's signals as "show <text>", "progress <ile>/<max>", "error <err>",
-// each with the clock_source() time at which it was emitted.
+// each with the time of the run's clock at which it was emitted.
 struct RunRecord {
     QStringList events;
     std::vector<int64_t> at_us;
@@ -30,9 +30,10 @@ struct RunRecord {
 inline RunRecord run_update(UpFWThread &worker)
 {
     RunRecord r;
-    const auto note = [&r](const QString &event) {
+    Clock *const clock = worker.setup().clock;
+    const auto note = [&r, clock](const QString &event) {
         r.events << event;
-        r.at_us.push_back(clock_source().now_us());
+        r.at_us.push_back(clock->now_us());
     };
     const QMetaObject::Connection c[] = {
         QObject::connect(&worker, &UpFWThread::show,

@@ -159,10 +159,11 @@ TEST_P(ChipDetection, ReaderWithTheChipGivesItsSizeAndClass)
     options.cartridge.device = c.device;
     options.cartridge.rom.assign(kBank, 0x00);
     ReaderRig rig(options);
-    ASSERT_TRUE(find_reader("WSC"));
+    ReaderSession session(rig.setup());
+    ASSERT_TRUE(find_reader(session, "WSC"));
 
     FlashInfo flash;
-    ASSERT_EQ(detect_flash_chip(&flash), 1);
+    ASSERT_EQ(detect_flash_chip(session, &flash), 1);
     EXPECT_TRUE(flash.detected);
     EXPECT_EQ(flash.size, c.size);
     EXPECT_EQ(flash.speed, c.speed);

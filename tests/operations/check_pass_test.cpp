@@ -53,14 +53,15 @@ class TestCheckPass : public QObject {
         options.faults.weak_save_byte = weak;
         ReaderRig rig(options);
         QTemporaryDir dir;
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("in.sav");
-        QVERIFY(write_file(worker.file_name, random_bytes(size, 5)));
-        worker.file_size = size;
-        worker.ram_size = size;
-        worker.verify = true;
+        WriteRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("in.sav");
+        QVERIFY(write_file(request.file, random_bytes(size, 5)));
+        request.file_size = size;
+        request.ram_size = size;
+        request.verify = true;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak));
@@ -85,13 +86,14 @@ class TestCheckPass : public QObject {
         options.faults.weak_rom_byte = int64_t(256 - kBlocks) * kBlock + weak;
         ReaderRig rig(options);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("new.ws");
-        QVERIFY(write_file(worker.file_name, random_bytes(kBlocks * kBlock, 8)));
-        worker.file_size = kBlocks * kBlock;
-        worker.verify = true;
+        WriteFlashThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("new.ws");
+        QVERIFY(write_file(request.file, random_bytes(kBlocks * kBlock, 8)));
+        request.file_size = kBlocks * kBlock;
+        request.verify = true;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak));

@@ -79,7 +79,8 @@ class TestChecksPanel : public QObject {
     {
         DataFolder data;
         QVERIFY(!QDir(data.dat).exists());
-        TabWSC tab;
+        ReaderRig rig;
+        TabWSC tab(rig.setup());
         QVERIFY(QDir(data.dat).exists());
         QCOMPARE(label(tab, "folderLabel"), QDir::toNativeSeparators(data.dat));
         QCOMPARE(label(tab, "datLabel"), QString("DAT: 0 files, 0 entries"));
@@ -97,7 +98,9 @@ class TestChecksPanel : public QObject {
         write_text(data.dat + "/broken.xml", kBrokenDat);
         write_text(data.dat + "/notes.txt", "not a DAT");
 
-        TabWSC tab;
+        ReaderRig rig;
+
+        TabWSC tab(rig.setup());
 
         QCOMPARE(label(tab, "datLabel"), QString("DAT: 2 files, 31 entries"));
         const QString broken = QDir::toNativeSeparators(data.dat + "/broken.xml");
@@ -123,7 +126,8 @@ class TestChecksPanel : public QObject {
         QTemporaryDir dir;
         write_text(dir.filePath("a.dat"), dat_for(sample_rom::generate(1), "A"));
         write_text(dir.filePath("b.xml"), kBrokenDat);
-        TabWSC tab;
+        ReaderRig rig;
+        TabWSC tab(rig.setup());
 
         set_next_file_name(dir.filePath("a.dat"));
         click(tab, "addDatButton");
@@ -158,7 +162,7 @@ class TestChecksPanel : public QObject {
         options.cartridge.rom = sample_rom::generate(2);
         ReaderRig rig(options);
         QTemporaryDir dir;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         if (!report)
             tab.findChild<QCheckBox *>("reportBox")->setChecked(false);
         tab.findChild<QCheckBox *>("readRomTwiceBox")->setChecked(twice);

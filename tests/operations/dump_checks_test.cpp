@@ -76,16 +76,17 @@ class TestDumpChecks : public QObject {
         ReaderRig rig(mask_rom(rom));
         const checks::DatSet dats = dat_listing(rom, "Sample (World)", form);
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
-        worker.check_options.dats = &dats;
-        worker.check_options.dat_folder = "/data/dat";
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.dats = &dats;
+        request.checks.dat_folder = "/data/dat";
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
-        QVERIFY(read_file(worker.file_name) == rom);
+        QVERIFY(read_file(request.file) == rom);
         const checks::Digests d = checks::hash_buffer(
             std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
         const QStringList lines = check_lines(run);
@@ -102,15 +103,15 @@ class TestDumpChecks : public QObject {
               "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
               "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
               QString("Verified: Sample (World) (Test DAT, version 1)"),
-              "Report: " + worker.file_name + ".report.txt"})
+              "Report: " + request.file + ".report.txt"})
             QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
 
-        const QString report = read_text(worker.file_name + ".report.txt");
+        const QString report = read_text(request.file + ".report.txt");
         QVERIFY(report.contains("Reader:   WSC_PCB02_FW301"));
         QVERIFY(report.contains("Setting:  ROM SIZE = 4 Mb"));
         QVERIFY(report.contains("Result: verified: \"Sample (World)\""));
         QVERIFY(report.contains("Folder: /data/dat"));
-        QVERIFY(read_text(worker.file_name + ".report.json").contains("\"result\": \"verified\""));
+        QVERIFY(read_text(request.file + ".report.json").contains("\"result\": \"verified\""));
     }
 
     void small_cartridge_gets_a_cartridge_sized_copy_data()
@@ -131,17 +132,18 @@ class TestDumpChecks : public QObject {
         ReaderRig rig(mask_rom(rom));
         const checks::DatSet dats = dat_listing(rom, "Small", DatForm::Logiqx);
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = romSize;
-        worker.check_options.dats = &dats;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = romSize;
+        request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         // The chosen size is what the user asked for; the copy beside it is
         // the cartridge's image that its DAT entry lists.
-        QCOMPARE(read_file(worker.file_name).size(), size_t(romSize));
+        QCOMPARE(read_file(request.file).size(), size_t(romSize));
         QVERIFY(read_file(dir.filePath(copyName)) == rom);
         const QStringList lines = check_lines(run);
         const QString kb = QString::number(rom.size() / 1024);
@@ -158,11 +160,12 @@ class TestDumpChecks : public QObject {
         const Bytes rom = sample_rom::generate(4); // 16 Mb
         ReaderRig rig(mask_rom(rom));
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
@@ -181,12 +184,13 @@ class TestDumpChecks : public QObject {
         // The only entry of this size: the verdict names it.
         const checks::DatSet dats = dat_listing(good, "Sample", DatForm::Clrmamepro, 2);
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
-        worker.check_options.dats = &dats;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         const QStringList lines = check_lines(run);
         QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}, computed "
@@ -225,34 +229,36 @@ class TestDumpChecks : public QObject {
             options.faults.flaky_rom_byte = int64_t(256 - 8) * 0x10000 + flaky;
         ReaderRig rig(options);
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
-        worker.check_options.read_rom_twice = twice;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.read_rom_twice = twice;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         Bytes expected = rom;
         if (!twice && flaky >= 0)
             expected[size_t(flaky)] ^= 0xFF; // one read, and it was the bad one
-        QVERIFY(read_file(worker.file_name) == expected);
+        QVERIFY(read_file(request.file) == expected);
         const QStringList lines = check_lines(run);
         QCOMPARE(lines.filter("Read twice").value(0), line);
         if (twice)
-            QVERIFY(read_text(worker.file_name + ".report.txt").contains("Read twice"));
+            QVERIFY(read_text(request.file + ".report.txt").contains("Read twice"));
     }
 
     void report_can_be_turned_off()
     {
         ReaderRig rig(mask_rom(sample_rom::generate(2)));
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
-        worker.check_options.write_report = false;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.write_report = false;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
@@ -267,12 +273,13 @@ class TestDumpChecks : public QObject {
         ReaderRig rig(options);
         rig.reader->cartridge().sram() = random_bytes(8192, 5);
         QTemporaryDir dir;
-        ReadRamThread worker;
-        worker.file_name = dir.filePath("save.sav");
-        worker.save_size = 32768;
-        worker.save_type = 1;
+        ReadRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("save.sav");
+        request.ram_size = 32768;
+        request.ram_type = 1;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
@@ -280,8 +287,7 @@ class TestDumpChecks : public QObject {
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.filter("Header").isEmpty()); // a save has no game header
         QVERIFY(lines.filter("DAT").isEmpty());
-        QVERIFY(
-            read_text(worker.file_name + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
+        QVERIFY(read_text(request.file + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
     }
 
     void file_check_needs_no_reader()

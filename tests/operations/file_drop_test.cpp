@@ -61,15 +61,15 @@ QStringList trace_text(const VirtualReader &reader)
 }
 
 // What a run left behind: the console and the commands the reader got.
-struct Outcome {
+struct RunTrace {
     QString console;
     QStringList trace;
 };
 
-Outcome run_to(const std::function<void(TabWSC &)> &start)
+RunTrace run_to(const std::function<void(TabWSC &)> &start)
 {
     ReaderRig rig;
-    TabWSC tab;
+    TabWSC tab(rig.setup());
     QObject *settings = tab.findChild<QObject *>("settings");
     QMetaObject::invokeMethod(settings, "setRamType", Q_ARG(int, 1));
     QMetaObject::invokeMethod(settings, "setRamSize", Q_ARG(int, 1)); // 256 Kbit, the save's size
@@ -116,9 +116,9 @@ class TestFileDrop : public QObject {
         const QString path = dir.filePath(name);
         QVERIFY(write_file(path, random_bytes(size, 3)));
 
-        const Outcome dropped =
+        const RunTrace dropped =
             run_to([&](TabWSC &tab) { QVERIFY(drag_and_drop(&tab, *files({path}))); });
-        const Outcome chosen = run_to([&](TabWSC &tab) {
+        const RunTrace chosen = run_to([&](TabWSC &tab) {
             set_next_file_name(path);
             QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
         });
@@ -168,7 +168,7 @@ class TestFileDrop : public QObject {
         else
             data.setUrls(urls);
         ReaderRig rig;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         const QString before = console(tab)->toPlainText();
 
         QVERIFY(drag_and_drop(&tab, data));
@@ -184,7 +184,7 @@ class TestFileDrop : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("game.ws");
         QVERIFY(write_file(path, random_bytes(524288, 3)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         QVERIFY(drag_and_drop(console(tab)->viewport(), *files({path})));
         QTRY_VERIFY(console(tab)->toPlainText().contains(">Success!"));
     }
@@ -196,7 +196,7 @@ class TestFileDrop : public QObject {
         QTemporaryDir dir;
         const QString image = dir.filePath("game.ws");
         QVERIFY(write_file(image, random_bytes(524288, 3)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
 
         gated->close_gate();
         set_next_file_name(dir.filePath("dump.ws"));

@@ -31,38 +31,36 @@ class TestFuseEndToEnd : public QObject {
                                                  "131072", "--erase-time", "0"});
         QVERIFY2(mount.ok(), mount.error());
 
-        ReadROMThread dump;
-        dump.file_name = files.filePath("dump.ws");
-        dump.rom_size = int(rom.size());
-        QCOMPARE(run_worker(dump).result(), 1);
-        QVERIFY(read_file(dump.file_name) == rom);
+        const ReaderSetup setup = native_reader_setup();
+        ReadROMThread dump(setup);
+        OperationRequest dump_request;
+        dump_request.file = files.filePath("dump.ws");
+        dump_request.rom_size = int(rom.size());
+        QCOMPARE(run_worker(dump, dump_request).result(), 1);
+        QVERIFY(read_file(dump_request.file) == rom);
 
         const Bytes save = random_bytes(131072, 17);
-        WriteRamThread write_save;
-        write_save.file_name = files.filePath("in.sav");
-        QVERIFY(write_file(write_save.file_name, save));
-        write_save.file_size = int(save.size());
-        write_save.verify = true;
-        QCOMPARE(run_worker(write_save).result(), 1);
-        ReadRamThread read_save;
-        read_save.file_name = files.filePath("out.sav");
-        read_save.save_size = int(save.size());
-        read_save.save_type = 1;
-        QCOMPARE(run_worker(read_save).result(), 1);
-        QVERIFY(read_file(read_save.file_name) == save);
+        WriteRamThread write_save(setup);
+        WriteRequest save_input(files, "in.sav", save);
+        QVERIFY(save_input.written());
+        QCOMPARE(run_worker(write_save, save_input.verify()).result(), 1);
+        ReadRamThread read_save(setup);
+        OperationRequest read_request;
+        read_request.file = files.filePath("out.sav");
+        read_request.ram_size = int(save.size());
+        read_request.ram_type = 1;
+        QCOMPARE(run_worker(read_save, read_request).result(), 1);
+        QVERIFY(read_file(read_request.file) == save);
 
         const Bytes image = random_bytes(524288, 23);
-        WriteFlashThread flash;
-        flash.file_name = files.filePath("new.ws");
-        QVERIFY(write_file(flash.file_name, image));
-        flash.file_size = int(image.size());
-        flash.stable = false;
-        flash.verify = true;
-        const RunReport run = run_worker(flash);
+        WriteFlashThread flash(setup);
+        WriteRequest image_input(files, "new.ws", image);
+        QVERIFY(image_input.written());
+        const RunReport run = run_worker(flash, image_input.stable(false).verify());
         QCOMPARE(run.result(), 1);
         QCOMPARE(run.log.filter("Check error").size(), 0);
-        QCOMPARE(run_worker(dump).result(), 1);
-        QVERIFY(read_file(dump.file_name) == image);
+        QCOMPARE(run_worker(dump, dump_request).result(), 1);
+        QVERIFY(read_file(dump_request.file) == image);
     }
 
     // The host layer keeps the volumes it worked out until the mount table
@@ -70,14 +68,17 @@ class TestFuseEndToEnd : public QObject {
     // must go.
     void drives_follow_readers_mounted_and_unmounted()
     {
-        const uint32_t before = host().logical_drives();
+        ReaderSession session(native_reader_setup());
+        Host &host = session.host();
+        const uint32_t before = host.logical_drives();
         {
             MountedReader mount(WSC_VIRTUAL_READER, {"--sram", "0"});
             QVERIFY2(mount.ok(), mount.error());
-            QVERIFY(host().logical_drives() != before);
-            QVERIFY(find_reader("WSC"));
+            QVERIFY(host.logical_drives() != before);
+            QVERIFY(find_reader(session, "WSC"));
+            session.let_go();
         }
-        QCOMPARE(host().logical_drives(), before);
+        QCOMPARE(host.logical_drives(), before);
     }
 };
 

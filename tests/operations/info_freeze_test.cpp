@@ -10,7 +10,6 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "mounted_reader.h"
-#include "reader_watch.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -54,43 +53,52 @@ class UnplugLater {
     std::thread thread_;
 };
 
+// The native host and clock with a time limit of `ms`.
+ReaderSetup limited_to(int64_t ms)
+{
+    ReaderSetup setup = native_reader_setup();
+    setup.time_limit_ms = ms;
+    return setup;
+}
+
 } // namespace
 
 class TestInfoFreeze : public QObject {
     Q_OBJECT
   private slots:
-    void cleanup() { set_reader_time_limit_ms(0); }
-
     void a_frozen_reader_does_not_hold_the_window_data()
     {
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("freeze"); // the virtual reader's fault
         QTest::addColumn<QString>("ending"); // the run's last line
+        // Info's held thread is left behind at once; a transfer's buttons
+        // come back once its held read has ended.
+        QTest::addColumn<bool>("let_go");
         // Held: Info's chip identifiers read after the detection's
         // commands; the dump's second bank.
         QTest::newRow("Info") << "push_info"
                               << "freeze-after=5"
-                              << "The reader does not answer";
+                              << "The reader does not answer" << true;
         QTest::newRow("Dump") << "push_read_rom"
                               << "freeze-after=3"
-                              << ">Operation failure.";
+                              << ">Operation failure." << false;
     }
     void a_frozen_reader_does_not_hold_the_window()
     {
         QFETCH(QString, slot);
         QFETCH(QString, freeze);
         QFETCH(QString, ending);
-        set_reader_time_limit_ms(1000);
+        QFETCH(bool, let_go);
         MountedReader mount(WSC_VIRTUAL_READER, {"--fault", freeze});
         QVERIFY2(mount.ok(), mount.error());
         QTemporaryDir dir;
         if (slot == "push_read_rom")
             set_next_file_name(dir.filePath("dump.ws"));
-        TabWSC tab;
+        TabWSC tab(limited_to(1000));
         QPushButton *info_button = tab.findChild<QPushButton *>("infoButton");
         QPushButton *dump_button = tab.findChild<QPushButton *>("dumpButton");
         UnplugLater unplug(mount.pid());
-        auto let_go = qScopeGuard([&] {
+        auto end_the_read = qScopeGuard([&] {
             unplug.finish();
             mount.kill();
             QTRY_VERIFY_WITH_TIMEOUT(!tab.busy(), 10000);
@@ -106,13 +114,14 @@ class TestInfoFreeze : public QObject {
         QVERIFY2(paragraphs(tab).contains("The reader does not answer"),
                  qPrintable(paragraphs(tab).join(QLatin1Char('\n'))));
         QVERIFY2(timer.elapsed() < 10000, "the time limit did not end the operation");
-        // The read is still held: no other operation may use the reader.
         QTest::qWait(200);
-        QVERIFY(tab.busy());
-        QVERIFY(!info_button->isEnabled());
-        QVERIFY(!dump_button->isEnabled());
+        // Info's held thread was left behind: the panel goes on. A held
+        // transfer keeps the buttons until its read ends.
+        QCOMPARE(tab.busy(), !let_go);
+        QCOMPARE(info_button->isEnabled(), let_go);
+        QCOMPARE(dump_button->isEnabled(), let_go);
 
-        let_go.dismiss();
+        end_the_read.dismiss();
         unplug.finish();
         mount.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!tab.busy() && info_button->isEnabled(), 10000);
@@ -129,7 +138,7 @@ class TestInfoFreeze : public QObject {
         QElapsedTimer timer;
         timer.start();
         {
-            TabWSC tab;
+            TabWSC tab(native_reader_setup());
             QTest::qWait(1200); // a few of the status line's looks
             QVERIFY(tab.findChild<QLabel *>("readerStatus")->text().isEmpty());
         }
@@ -148,13 +157,12 @@ class TestInfoFreeze : public QObject {
     {
         QFETCH(bool, yes);
         QFETCH(bool, time_limit_hit);
-        set_reader_time_limit_ms(3000);
         // Held: the dump's second bank.
         MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=3"});
         QVERIFY2(mount.ok(), mount.error());
         QTemporaryDir dir;
         set_next_file_name(dir.filePath("dump.ws"));
-        auto window = std::make_unique<TabDialog>();
+        auto window = std::make_unique<TabDialog>(limited_to(3000));
         window->show();
         TabWSC &tab = *window->findChild<TabWSC *>();
         const QPointer<ReadROMThread> dump = window->findChild<ReadROMThread *>();
@@ -169,7 +177,7 @@ class TestInfoFreeze : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(paragraphs(tab).contains(">Operation failure."), 10000);
         else
             QTest::qWait(1000); // the first bank read, the second held
-        QCOMPARE(reader_not_answering(), time_limit_hit);
+        QCOMPARE(dump->held_by_reader(), time_limit_hit);
         QVERIFY(tab.busy());
         set_next_confirmation(yes);
         QCOMPARE(window->close(), yes);

@@ -32,19 +32,19 @@ ReaderOptions cart()
     return options;
 }
 
-std::unique_ptr<TransferWorker> worker_for(Op op, const QString &output)
+SampleRun worker_for(Op op, const ReaderSetup &setup, const QString &output)
 {
+    SampleRun run;
+    run.request.file = output;
     if (op == Op::Dump) {
-        auto dump = std::make_unique<ReadROMThread>();
-        dump->file_name = output;
-        dump->rom_size = kSize;
-        return dump;
+        run.worker = std::make_unique<ReadROMThread>(setup);
+        run.request.rom_size = kSize;
+    } else {
+        run.worker = std::make_unique<ReadRamThread>(setup);
+        run.request.ram_size = kSize;
+        run.request.ram_type = 1;
     }
-    auto read = std::make_unique<ReadRamThread>();
-    read->file_name = output;
-    read->save_size = kSize;
-    read->save_type = 1;
-    return read;
+    return run;
 }
 
 QByteArray sha256(const QString &path)
@@ -101,11 +101,12 @@ class TestOutputSafety : public QObject {
             faults.unplug_after_commands = 6;
             rig.reader->set_faults(faults);
         }
-        auto worker = worker_for(op, output);
+        SampleRun sample = worker_for(op, rig.setup(), output);
+        TransferWorker &worker = *sample.worker;
 
-        const RunReport run = run_worker(*worker, [&](int ile, int) {
+        const RunReport run = run_worker(worker, sample.request, [&](int ile, int) {
             if (fault == Fault::Cancel && ile == 2 * kBlock)
-                worker->canceled();
+                worker.canceled();
         });
 
         QCOMPARE(run.result(), 0);
@@ -140,11 +141,11 @@ class TestOutputSafety : public QObject {
         QTemporaryDir dir;
         output.replace("<dir>/", dir.path() + "/");
         QVERIFY(mkfifo(dir.filePath("fifo").toLocal8Bit().constData(), 0600) == 0);
-        auto worker = worker_for(op, output);
+        SampleRun sample = worker_for(op, rig.setup(), output);
         QElapsedTimer timer;
         timer.start();
 
-        const RunReport run = run_worker(*worker);
+        const RunReport run = run_worker(*sample.worker, sample.request);
 
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(run.result(), 0);
@@ -159,9 +160,10 @@ class TestOutputSafety : public QObject {
     {
         ReaderRig rig(cart());
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = kSize;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = kSize;
         // The new thread waits here, before run(), until the cancel is in.
         QSemaphore cancelled;
         QObject::connect(
@@ -175,7 +177,7 @@ class TestOutputSafety : public QObject {
             &worker, &TransferWorker::error, &worker, [&](int err) { report.results << err; },
             Qt::DirectConnection);
 
-        worker.start_run();
+        worker.start_run(request);
         worker.canceled();
         cancelled.release();
         worker.wait();
@@ -183,7 +185,7 @@ class TestOutputSafety : public QObject {
         QCOMPARE(report.result(), 0);
         QVERIFY(report.log.contains("Cancelled by the user."));
         QCOMPARE(rig.io_writes(kRomBank).size(), size_t(1));
-        QVERIFY(!QFileInfo::exists(worker.file_name));
+        QVERIFY(!QFileInfo::exists(request.file));
     }
 };
 

@@ -122,7 +122,7 @@ class TestPanelOperations : public QObject {
         QFETCH(int, ramType);
         QFETCH(int, ramSize);
         ReaderRig rig(options);
-        TabWSC tab;
+        TabWSC tab(rig.setup());
 
         run_info(tab);
 
@@ -139,7 +139,7 @@ class TestPanelOperations : public QObject {
     {
         ReaderRig rig;
         rig.host.remove_drive('E');
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         run_info(tab);
         QCOMPARE(paragraphs(tab), (QStringList{kStarted, "Can not found WSC Driver."}));
         QVERIFY(rig.reader->trace().empty());
@@ -161,7 +161,7 @@ class TestPanelOperations : public QObject {
         ReaderOptions options;
         options.faults.freeze_after_commands = freeze_after;
         ReaderRig rig(options);
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         const int rom_size = settings(tab)->getRomSize();
 
         run_info(tab);
@@ -193,7 +193,7 @@ class TestPanelOperations : public QObject {
         QTemporaryDir dir;
         const QString file = dir.filePath("user.bin");
         QVERIFY(write_file(file, random_bytes(524288, 9)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setRamType(1); // SRAM, 8 KB
 
         set_next_file_name(file);
@@ -227,7 +227,7 @@ class TestPanelOperations : public QObject {
         QTemporaryDir dir;
         const QString file = dir.filePath("game.sav");
         QVERIFY(write_file(file, random_bytes(32768, 4)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setRamType(ramType);
         tab.findChild<QCheckBox *>("backupBox")->setChecked(false);
 
@@ -250,7 +250,7 @@ class TestPanelOperations : public QObject {
     void dismissed_dialog_starts_nothing()
     {
         ReaderRig rig;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         for (const char *slot :
              {"push_read_rom", "push_read_ram", "push_write_ram", "push_write_flash"}) {
             set_next_file_name(QString());
@@ -266,7 +266,7 @@ class TestPanelOperations : public QObject {
     {
         ReaderRig rig(cart(RomKind::Flash, 0x01, 0x7E, random_bytes(16777216, 4)));
         QTemporaryDir dir;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setRomSize(5); // 128 Mb: the first run is still going
 
         set_next_file_name(dir.filePath("first.ws"));
@@ -293,7 +293,7 @@ class TestPanelOperations : public QObject {
         const QString file = dir.filePath("dump.ws");
         const Bytes earlier = random_bytes(4096, 3);
         QVERIFY(write_file(file, earlier));
-        TabDialog window;
+        TabDialog window(rig.setup());
         window.show();
         TabWSC &tab = *window.findChild<TabWSC *>();
 

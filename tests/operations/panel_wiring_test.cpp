@@ -98,7 +98,7 @@ class TestPanelWiring : public QObject {
         QTemporaryDir dir;
         const QString image = dir.filePath("new.ws");
         QVERIFY(write_file(image, random_bytes(2 * kBlock, 6)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setFlaType(burn_type);
         tab.findChild<QCheckBox *>("verifyBox")->setChecked(verify);
 
@@ -136,7 +136,7 @@ class TestPanelWiring : public QObject {
         QTemporaryDir dir;
         const QString save = dir.filePath("in.sav");
         QVERIFY(write_file(save, random_bytes(2 * kBlock, 7)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setRamType(kSaveSram);
         settings(tab)->setRamSize(2); // 1 Mbit, the file's size
         tab.findChild<QCheckBox *>("verifyBox")->setChecked(verify);
@@ -163,7 +163,7 @@ class TestPanelWiring : public QObject {
         for (const bool twice : {false, true}) {
             ReaderRig rig(flash_cart());
             QTemporaryDir dir;
-            TabWSC tab;
+            TabWSC tab(rig.setup());
             settings(tab)->setRamType(kSaveSram);
             settings(tab)->setRamSize(2);
             tab.findChild<QCheckBox *>("readTwiceBox")->setChecked(twice);
@@ -195,7 +195,7 @@ class TestPanelWiring : public QObject {
         QFETCH(int, banks);
         ReaderRig rig(flash_cart());
         QTemporaryDir dir;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         if (slot == "push_read_rom") {
             settings(tab)->setRomSize(choice);
         } else {
@@ -223,7 +223,7 @@ class TestPanelWiring : public QObject {
         QTemporaryDir dir;
         const QString file = dir.filePath("user.bin");
         QVERIFY(write_file(file, random_bytes(2 * kBlock, 9)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         settings(tab)->setRamType(kSaveSram);
         settings(tab)->setRamSize(2); // 1 Mbit: two pages
         tab.findChild<QCheckBox *>("verifyBox")->setChecked(false);
@@ -314,7 +314,7 @@ class TestPanelWiring : public QObject {
         options.cartridge.rom = random_bytes(kBlock, 1);
         options.faults = faults;
         ReaderRig rig(options);
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         const int rom_size = settings(tab)->getRomSize();
 
         run_info(tab);

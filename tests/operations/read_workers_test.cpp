@@ -53,6 +53,7 @@ QString apply(Fault fault, ReaderRig &rig, const QTemporaryDir &dir, int unplug_
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Reason)
 
 class TestReadWorkers : public QObject {
     Q_OBJECT
@@ -71,14 +72,23 @@ class TestReadWorkers : public QObject {
         const Bytes rom = random_bytes(romSize, 7);
         ReaderRig rig(flash_cart_with(rom));
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = romSize;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = romSize;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
-        QVERIFY(read_file(worker.file_name) == rom);
+        QVERIFY(read_file(request.file) == rom);
+        const Outcome &outcome = worker.outcome();
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.size, qint64(romSize));
+        QCOMPARE(outcome.reader, QString("WSC_PCB02_FW301"));
+        QCOMPARE(outcome.files, (QStringList{request.file, request.file + ".report.txt",
+                                             request.file + ".report.json"}));
+        QVERIFY(outcome.checks);
+        QCOMPARE(outcome.checks->report.scan.whole.size, uint64_t(romSize));
         std::vector<uint32_t> banks;
         for (int b = firstBank; b < 256; ++b)
             banks.push_back(uint32_t(b));
@@ -99,30 +109,33 @@ class TestReadWorkers : public QObject {
         const Bytes rom = random_bytes(524288, 3);
         ReaderRig rig(flash_cart_with(rom));
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = dir.filePath("dump.ws");
-        worker.rom_size = 524288;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
         const Bytes earlier = random_bytes(1000, 4);
-        QVERIFY(write_file(worker.file_name, earlier));
+        QVERIFY(write_file(request.file, earlier));
 
-        const RunReport run = run_worker(worker, [&](int ile, int) {
+        const RunReport run = run_worker(worker, request, [&](int ile, int) {
             if (ile == 3 * kBlock)
                 worker.canceled();
         });
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
-        QVERIFY(read_file(worker.file_name) == earlier);
+        QVERIFY(read_file(request.file) == earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
         QCOMPARE(rig.io_writes(kRomBank).size(), size_t(3));
+        QCOMPARE(worker.outcome().result, Outcome::Result::Cancelled);
+        QCOMPARE(worker.outcome().reason, Reason::Cancelled);
         QCOMPARE(run.log, (QStringList{"Start dumping,please wait", "Cancelled by the user.",
                                        "The file was left unchanged; the partial data was "
                                        "discarded."}));
 
         // The cancel does not carry over into the next run.
-        const RunReport again = run_worker(worker);
+        const RunReport again = run_worker(worker, request);
         QCOMPARE(again.result(), 1);
-        QVERIFY(read_file(worker.file_name) == rom);
+        QVERIFY(read_file(request.file) == rom);
     }
 
     void dump_failures_data()
@@ -131,17 +144,22 @@ class TestReadWorkers : public QObject {
         QTest::addColumn<int>("unplugAfter");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("fileSize"); // -1: no file, 0: nothing kept
-        QTest::newRow("no reader") << Fault::NoReader << 0 << "Can not found WSC Driver." << -1;
+        QTest::addColumn<Reason>("reason");
+        QTest::newRow("no reader")
+            << Fault::NoReader << 0 << "Can not found WSC Driver." << -1 << Reason::NoReader;
         QTest::newRow("command file refused")
-            << Fault::CommandFileRefused << 0 << "Initialize device error." << -1;
+            << Fault::CommandFileRefused << 0 << "Initialize device error." << -1
+            << Reason::InitFailed;
         QTest::newRow("output under a missing folder")
-            << Fault::OutputUnderMissingDir << 0 << "Can not create file." << -1;
+            << Fault::OutputUnderMissingDir << 0 << "Can not create file." << -1
+            << Reason::OutputFile;
         QTest::newRow("output is a folder")
-            << Fault::OutputIsDirectory << 0 << "The output must be a regular file." << -1;
+            << Fault::OutputIsDirectory << 0 << "The output must be a regular file." << -1
+            << Reason::OutputFile;
         // The reader goes after init and three bank selects: the third
         // bank's window read fails.
         QTest::newRow("unplugged while reading the third bank")
-            << Fault::UnplugAfter << 4 << "Device no response." << 0;
+            << Fault::UnplugAfter << 4 << "Device no response." << 0 << Reason::NoResponse;
     }
     void dump_failures()
     {
@@ -149,25 +167,31 @@ class TestReadWorkers : public QObject {
         QFETCH(int, unplugAfter);
         QFETCH(QString, message);
         QFETCH(int, fileSize);
+        QFETCH(Reason, reason);
         const Bytes rom = random_bytes(524288, 5);
         ReaderRig rig(flash_cart_with(rom));
         QTemporaryDir dir;
-        ReadROMThread worker;
-        worker.file_name = apply(fault, rig, dir, unplugAfter);
-        worker.rom_size = 524288;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = apply(fault, rig, dir, unplugAfter);
+        request.rom_size = 524288;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QVERIFY2(run.log.contains(message), qPrintable(run.log.join(" | ")));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
+        QCOMPARE(worker.outcome().result, Outcome::Result::Failure);
+        QCOMPARE(worker.outcome().reason, reason);
+        QCOMPARE(worker.outcome().reason_text, message);
+        QVERIFY(worker.outcome().files.isEmpty());
         if (fileSize < 0) {
-            QVERIFY(!QFileInfo(worker.file_name).isFile());
+            QVERIFY(!QFileInfo(request.file).isFile());
             QVERIFY(rig.io_writes(kRomBank).empty());
         } else {
             // Blocks read before the failure do not make a file.
-            QVERIFY(!QFileInfo::exists(worker.file_name));
-            QCOMPARE(QDir(QFileInfo(worker.file_name).path()).entryList(QDir::Files).size(), 0);
+            QVERIFY(!QFileInfo::exists(request.file));
+            QCOMPARE(QDir(QFileInfo(request.file).path()).entryList(QDir::Files).size(), 0);
         }
     }
 
@@ -186,15 +210,16 @@ class TestReadWorkers : public QObject {
         const Bytes sram = random_bytes(size, 11);
         rig.reader->cartridge().sram() = sram;
         QTemporaryDir dir;
-        ReadRamThread worker;
-        worker.file_name = dir.filePath("save.sav");
-        worker.save_size = size;
-        worker.save_type = 1;
+        ReadRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("save.sav");
+        request.ram_size = size;
+        request.ram_type = 1;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
-        QVERIFY(read_file(worker.file_name) == sram);
+        QVERIFY(read_file(request.file) == sram);
         const int pages = qMax(1, size / kBlock);
         std::vector<uint32_t> selected;
         for (int i = 0; i < pages; ++i)
@@ -241,18 +266,19 @@ class TestReadWorkers : public QObject {
         QFETCH(bool, contacted);
         ReaderRig rig(flash_cart_with({}, 131072));
         QTemporaryDir dir;
-        ReadRamThread worker;
-        worker.file_name = apply(fault, rig, dir, unplugAfter);
-        worker.save_size = size;
-        worker.save_type = type;
+        ReadRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = apply(fault, rig, dir, unplugAfter);
+        request.ram_size = size;
+        request.ram_type = type;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QVERIFY2(run.log.contains(message), qPrintable(run.log.join(" | ")));
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         QCOMPARE(!rig.reader->trace().empty(), contacted);
-        QVERIFY(!QFileInfo::exists(worker.file_name));
+        QVERIFY(!QFileInfo::exists(request.file));
     }
 };
 

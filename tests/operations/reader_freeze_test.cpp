@@ -2,7 +2,6 @@
 // "The reader does not answer", in-process on virtual time and through FUSE
 // in real time, where the read itself never returns.
 #include "mounted_reader.h"
-#include "reader_watch.h"
 #include "sample_workers.h"
 #include "worker_run.h"
 
@@ -23,7 +22,6 @@ class TestReaderFreeze : public QObject {
     {
         QVERIFY2(enter_private_mounts().empty(), enter_private_mounts().c_str());
     }
-    void cleanup() { set_reader_time_limit_ms(0); }
 
     void frozen_reader_on_virtual_time_data()
     {
@@ -47,12 +45,13 @@ class TestReaderFreeze : public QObject {
         options.faults.freeze_after_commands = freeze_after;
         ReaderRig rig(options);
         QTemporaryDir dir;
-        auto worker = make_worker(operation, dir);
+        SampleRun sample = make_worker(operation, rig.setup(), dir);
 
-        const RunReport run = run_worker(*worker);
+        const RunReport run = run_worker(*sample.worker, sample.request);
 
         QCOMPARE(run.result(), 0);
         QVERIFY2(run.log.contains(kNoAnswer), qPrintable(run.log.join('\n')));
+        QCOMPARE(sample.worker->outcome().reason, Reason::NotAnswering);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
     }
 
@@ -60,17 +59,17 @@ class TestReaderFreeze : public QObject {
     // and the window gets its ending while the read is still held.
     void frozen_reader_through_fuse()
     {
-        set_host(nullptr);
-        set_clock(nullptr);
-        set_reader_time_limit_ms(1000);
+        ReaderSetup setup = native_reader_setup();
+        setup.time_limit_ms = 1000;
         QTemporaryDir files;
         MountedReader mount(WSC_VIRTUAL_READER, {"--fault", "freeze-after=3"});
         QVERIFY2(mount.ok(), mount.error());
         const Bytes earlier = random_bytes(kImageSize, 7);
         QVERIFY(write_file(files.filePath("dump.ws"), earlier));
-        ReadROMThread worker;
-        worker.file_name = files.filePath("dump.ws");
-        worker.rom_size = kImageSize;
+        ReadROMThread worker(setup);
+        OperationRequest request;
+        request.file = files.filePath("dump.ws");
+        request.rom_size = kImageSize;
         QSignalSpy result(&worker, &TransferWorker::error);
         QSignalSpy log(&worker, &TransferWorker::log);
         // However the test ends, the held read is let go before the worker
@@ -81,7 +80,7 @@ class TestReaderFreeze : public QObject {
         });
         QElapsedTimer timer;
         timer.start();
-        worker.start();
+        worker.start_run(request);
 
         QVERIFY(result.wait(20000));
         QCOMPARE(result.size(), 1);
@@ -94,6 +93,7 @@ class TestReaderFreeze : public QObject {
                  qPrintable(lines.join('\n')));
         QVERIFY(timer.elapsed() < 10000);
         QVERIFY2(worker.isRunning(), "the read is still held by the frozen reader");
+        QVERIFY(worker.held_by_reader());
 
         mount.kill(); // the held read fails; the thread ends without a second result
         QVERIFY(worker.wait(10000));

@@ -80,9 +80,9 @@ class TestReaderIdentity : public QObject {
         auto other = std::make_shared<VirtualReader>(flash_cart_with_save(),
                                                      std::make_shared<VirtualClockTime>(rig.clock));
         QTemporaryDir dir;
-        auto worker = make_worker(operation, dir);
+        SampleRun sample = make_worker(operation, rig.setup(), dir);
         bool moved = false;
-        const RunReport run = run_worker(*worker, [&](int, int) {
+        const RunReport run = run_worker(*sample.worker, sample.request, [&](int, int) {
             if (moved)
                 return;
             // The reader moves to F:, the other one takes E:.
@@ -100,8 +100,6 @@ class TestReaderIdentity : public QObject {
     void reader_mounted_earlier_during_a_run()
     {
         QFETCH(Operation, operation);
-        set_host(nullptr);
-        set_clock(nullptr);
         QTemporaryDir files;
         // The link model makes the run last long enough to mount another
         // reader in the middle of it.
@@ -116,9 +114,9 @@ class TestReaderIdentity : public QObject {
         QVERIFY(QDir().mkpath(other_dir));
         QVERIFY(write_file(trace, {}));
 
-        auto worker = make_worker(operation, files);
+        SampleRun sample = make_worker(operation, native_reader_setup(), files);
         pid_t other = -1;
-        const RunReport run = run_worker(*worker, [&](int, int) {
+        const RunReport run = run_worker(*sample.worker, sample.request, [&](int, int) {
             if (other < 0)
                 other = mount_reader(other_dir, trace);
         });

@@ -61,7 +61,7 @@ class TestReaderStatus : public QObject {
     void follows_readers_plugged_and_unplugged()
     {
         ReaderRig rig;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         QTRY_COMPARE(status(tab), kFirmware);
 
         rig.host.remove_drive('E');
@@ -91,7 +91,7 @@ class TestReaderStatus : public QObject {
         auto watched = std::make_shared<WatchedVolume>(std::make_shared<ReaderVolume>(rig.reader));
         auto gated = gate_drive(rig.host, 'E', watched);
         QTemporaryDir dir;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         QTRY_COMPARE(status(tab), kFirmware);
 
         start_held_dump(tab, *gated, dir);
@@ -118,7 +118,7 @@ class TestReaderStatus : public QObject {
         ReaderRig rig;
         auto gated = gate_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader));
         QTemporaryDir dir;
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         QTRY_COMPARE(status(tab), kFirmware);
 
         start_held_dump(tab, *gated, dir);

@@ -85,14 +85,15 @@ class TestSaveAndFlashSafety : public QObject {
         QFETCH(QString, message);
         ReaderRig rig(cart_declaring(uint8_t(saveCode), 32768));
         QTemporaryDir dir;
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("big.sav");
-        QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 3)));
-        worker.file_size = fileSize;
-        worker.ram_size = ramSize;
-        worker.allow_oversize = allowed;
+        WriteRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("big.sav");
+        QVERIFY(write_file(request.file, random_bytes(fileSize, 3)));
+        request.file_size = fileSize;
+        request.ram_size = ramSize;
+        request.allow_oversize = allowed;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         if (message.isEmpty()) {
             QCOMPARE(run.result(), 1);
@@ -141,18 +142,19 @@ class TestSaveAndFlashSafety : public QObject {
         options.cartridge.device = uint8_t(device);
         ReaderRig rig(options);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("image.ws");
-        QVERIFY(write_file(worker.file_name, random_bytes(qMax(chosenSize, 1), 6)));
-        worker.file_size = chosenSize;
+        WriteFlashThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("image.ws");
+        QVERIFY(write_file(request.file, random_bytes(qMax(chosenSize, 1), 6)));
+        request.file_size = chosenSize;
         if (change == "shrink")
-            QVERIFY(QFile::resize(worker.file_name, 65536));
+            QVERIFY(QFile::resize(request.file, 65536));
         else if (change == "remove")
-            QVERIFY(QFile::remove(worker.file_name));
+            QVERIFY(QFile::remove(request.file));
         else if (change == "folder")
-            worker.file_name = dir.path();
+            request.file = dir.path();
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.log.last(), message);
@@ -168,12 +170,13 @@ class TestSaveAndFlashSafety : public QObject {
         faults.unplug_after_commands = 2; // init and the bank select
         rig.reader->set_faults(faults);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("image.ws");
-        QVERIFY(write_file(worker.file_name, random_bytes(524288, 6)));
-        worker.file_size = 524288;
+        WriteFlashThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("image.ws");
+        QVERIFY(write_file(request.file, random_bytes(524288, 6)));
+        request.file_size = 524288;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.log, QStringList{"Device no response."});
@@ -186,13 +189,14 @@ class TestSaveAndFlashSafety : public QObject {
         rig.reader->cartridge().sram() = previous;
         QTemporaryDir dir;
         const Bytes next = random_bytes(32768, 42);
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("next.sav");
-        QVERIFY(write_file(worker.file_name, next));
-        worker.file_size = 32768;
-        worker.backup = true;
+        WriteRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("next.sav");
+        QVERIFY(write_file(request.file, next));
+        request.file_size = 32768;
+        request.backup = true;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         QVERIFY(rig.reader->cartridge().sram() == next);
@@ -216,22 +220,26 @@ class TestSaveAndFlashSafety : public QObject {
         const Bytes kept = random_bytes(1000, 8);
         QVERIFY(write_file(earlier, kept));
 
-        ReadRamThread read;
-        read.file_name = earlier;
-        read.save_size = 131072;
-        read.save_type = 1;
-        read.read_twice = true;
-        const RunReport reading = run_worker(read);
+        ReadRamThread read(rig.setup());
+
+        OperationRequest read_request;
+        read_request.file = earlier;
+        read_request.ram_size = 131072;
+        read_request.ram_type = 1;
+        read_request.read_twice = true;
+        const RunReport reading = run_worker(read, read_request);
         QCOMPARE(reading.result(), 0);
         QVERIFY(reading.log.contains("The save reads differently each time, at offset 0."));
         QVERIFY(read_file(earlier) == kept);
 
-        WriteRamThread write;
-        write.file_name = dir.filePath("next.sav");
-        QVERIFY(write_file(write.file_name, random_bytes(32768, 9)));
-        write.file_size = 32768;
-        write.backup = true;
-        const RunReport writing = run_worker(write);
+        WriteRamThread write(rig.setup());
+
+        OperationRequest write_request;
+        write_request.file = dir.filePath("next.sav");
+        QVERIFY(write_file(write_request.file, random_bytes(32768, 9)));
+        write_request.file_size = 32768;
+        write_request.backup = true;
+        const RunReport writing = run_worker(write, write_request);
         QCOMPARE(writing.result(), 0);
         QVERIFY(rig.commands(kOpSaveWrite).empty());
     }
@@ -242,15 +250,16 @@ class TestSaveAndFlashSafety : public QObject {
         const Bytes sram = random_bytes(131072, 12);
         rig.reader->cartridge().sram() = sram;
         QTemporaryDir dir;
-        ReadRamThread read;
-        read.file_name = dir.filePath("save.sav");
-        read.save_size = 131072;
-        read.save_type = 1;
-        read.read_twice = true;
+        ReadRamThread read(rig.setup());
+        OperationRequest read_request;
+        read_request.file = dir.filePath("save.sav");
+        read_request.ram_size = 131072;
+        read_request.ram_type = 1;
+        read_request.read_twice = true;
 
-        QCOMPARE(run_worker(read).result(), 1);
+        QCOMPARE(run_worker(read, read_request).result(), 1);
 
-        QVERIFY(read_file(read.file_name) == sram);
+        QVERIFY(read_file(read_request.file) == sram);
         int requested = 0;
         for (const TraceEntry &e : rig.commands(kOpReadBlock))
             requested += int(e.length);

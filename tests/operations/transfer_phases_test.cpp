@@ -41,7 +41,7 @@ class TestTransferPhases : public QObject {
         QTemporaryDir dir;
         const QString file = dir.filePath("user.bin");
         QVERIFY(write_file(file, random_bytes(524288, 9)));
-        TabWSC tab;
+        TabWSC tab(rig.setup());
         tab.findChild<QCheckBox *>()->setChecked(verify);
         QObject *settings = tab.findChild<QObject *>("settings");
         QMetaObject::invokeMethod(settings, "setRamType", Q_ARG(int, 1));

@@ -71,14 +71,12 @@ class TestWriteWorkers : public QObject {
         ReaderRig rig(sram_cart(size));
         QTemporaryDir dir;
         const Bytes save = random_bytes(size, 13);
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("in.sav");
-        QVERIFY(write_file(worker.file_name, save));
-        worker.file_size = size;
-        worker.ram_size = size;
-        worker.verify = true;
+        WriteRamThread worker(rig.setup());
+        WriteRequest input(dir, "in.sav", save);
+        QVERIFY(input.written());
+        const OperationRequest request = input.ram_size(size).verify();
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         QVERIFY(rig.reader->cartridge().sram() == save);
@@ -119,18 +117,22 @@ class TestWriteWorkers : public QObject {
         faults.corrupt_replies = true; // every read-back differs
         rig.reader->set_faults(faults);
         QTemporaryDir dir;
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("in.sav");
-        QVERIFY(write_file(worker.file_name, random_bytes(131072, 2)));
-        worker.file_size = 131072;
-        worker.ram_size = 131072;
-        worker.verify = true;
+        WriteRamThread worker(rig.setup());
+        WriteRequest input(dir, "in.sav", random_bytes(131072, 2));
+        QVERIFY(input.written());
+        const OperationRequest request = input.ram_size(131072).verify();
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QVERIFY(run.log.contains("Check error, bolock  :0"));
         QVERIFY(run.log.contains("Check error, bolock  :65536"));
+        // The outcome names what the console said: two blocks, the first
+        // difference within the first.
+        QCOMPARE(worker.outcome().reason, Reason::VerifyFailed);
+        QCOMPARE(worker.outcome().differing_blocks, 2);
+        QVERIFY(worker.outcome().first_difference >= 0 &&
+                worker.outcome().first_difference < kBlock);
         QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(131072, 131072));
     }
 
@@ -162,15 +164,16 @@ class TestWriteWorkers : public QObject {
         faults.unplug_after_commands = unplugAfter;
         rig.reader->set_faults(faults);
         QTemporaryDir dir;
-        WriteRamThread worker;
-        worker.file_name = dir.filePath("in.sav");
+        WriteRamThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("in.sav");
         if (fileExists)
-            QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 4)));
-        worker.file_size = fileSize;
-        worker.ram_size = 131072;
-        worker.verify = true;
+            QVERIFY(write_file(request.file, random_bytes(fileSize, 4)));
+        request.file_size = fileSize;
+        request.ram_size = 131072;
+        request.verify = true;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.log.last(), message);
@@ -207,14 +210,12 @@ class TestWriteWorkers : public QObject {
         ReaderRig rig(flash_cart(uint8_t(manufacturer), uint8_t(device)));
         QTemporaryDir dir;
         const Bytes image = flash_image(imageSize);
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
-        QVERIFY(write_file(worker.file_name, image));
-        worker.file_size = imageSize;
-        worker.stable = stable;
-        worker.verify = true;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "in.ws", image);
+        QVERIFY(input.written());
+        const OperationRequest request = input.stable(stable).verify();
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
         QCOMPARE(run.log.size(), 5);
@@ -252,11 +253,12 @@ class TestWriteWorkers : public QObject {
         QVERIFY(last > 0);
 
         // What was programmed dumps back equal to the file.
-        ReadROMThread dump;
-        dump.file_name = dir.filePath("back.ws");
-        dump.rom_size = imageSize;
-        QCOMPARE(run_worker(dump).result(), 1);
-        QVERIFY(read_file(dump.file_name) == image);
+        ReadROMThread dump(rig.setup());
+        OperationRequest dump_request;
+        dump_request.file = dir.filePath("back.ws");
+        dump_request.rom_size = imageSize;
+        QCOMPARE(run_worker(dump, dump_request).result(), 1);
+        QVERIFY(read_file(dump_request.file) == image);
     }
 
     void flash_time_outs_data()
@@ -279,12 +281,12 @@ class TestWriteWorkers : public QObject {
         faults.slow_block_write_us = eraseNeverEnds ? 0 : kSlowBlockWriteUs;
         rig.reader->set_faults(faults);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
-        QVERIFY(write_file(worker.file_name, flash_image(524288)));
-        worker.file_size = 524288;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "in.ws", flash_image(524288));
+        QVERIFY(input.written());
+        const OperationRequest request = input;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.log.last(), message);
@@ -302,12 +304,12 @@ class TestWriteWorkers : public QObject {
     {
         ReaderRig rig(flash_cart());
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
-        QVERIFY(write_file(worker.file_name, flash_image(524288)));
-        worker.file_size = 524288;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "in.ws", flash_image(524288));
+        QVERIFY(input.written());
+        const OperationRequest request = input;
 
-        const RunReport run = run_worker(worker, [&](int, int max) {
+        const RunReport run = run_worker(worker, request, [&](int, int max) {
             if (max == kEraseLimit)
                 worker.canceled();
         });
@@ -326,13 +328,12 @@ class TestWriteWorkers : public QObject {
         options.cartridge.flash_size = 524288;
         ReaderRig rig(options);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
-        QVERIFY(write_file(worker.file_name, random_bytes(1048576, 9)));
-        worker.file_size = 1048576;
-        worker.verify = true;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "in.ws", random_bytes(1048576, 9));
+        QVERIFY(input.written());
+        const OperationRequest request = input.verify();
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         for (int i = 8; i < 16; ++i)
@@ -370,13 +371,14 @@ class TestWriteWorkers : public QObject {
         }
         ReaderRig rig(options);
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
+        WriteFlashThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("in.ws");
         if (fileExists)
-            QVERIFY(write_file(worker.file_name, random_bytes(fileSize, 4)));
-        worker.file_size = fileSize;
+            QVERIFY(write_file(request.file, random_bytes(fileSize, 4)));
+        request.file_size = fileSize;
 
-        const RunReport run = run_worker(worker);
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
         QCOMPARE(run.log, QStringList{message});
@@ -391,12 +393,12 @@ class TestWriteWorkers : public QObject {
     {
         ReaderRig rig(flash_cart());
         QTemporaryDir dir;
-        WriteFlashThread worker;
-        worker.file_name = dir.filePath("in.ws");
-        QVERIFY(write_file(worker.file_name, flash_image(524288)));
-        worker.file_size = 524288;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "in.ws", flash_image(524288));
+        QVERIFY(input.written());
+        const OperationRequest request = input;
 
-        const RunReport run = run_worker(worker, [&](int ile, int max) {
+        const RunReport run = run_worker(worker, request, [&](int ile, int max) {
             if (ile == 2 * kBlock && max == 524288) {
                 ReaderFaults faults;
                 faults.unplug_after_commands = rig.reader->counters().command_files;

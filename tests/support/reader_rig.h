@@ -1,10 +1,12 @@
 // A virtual reader plugged in as drive E: of the in-process host, on virtual
-// time shared with the operations' clock; installed for the rig's lifetime.
-// Also answers questions about the reader's command trace, and restarts the
-// reader the way a host would without going through the program's code.
+// time shared with the operations' clock; setup() hands both to the
+// operations under test. Also answers questions about the reader's command
+// trace, and restarts the reader the way a host would without going through
+// the program's code.
 #pragma once
 
 #include "reader_sector.h"
+#include "reader_session.h"
 #include "reader_volume.h"
 #include "virtual_clock.h"
 #include "virtual_clock_time.h"
@@ -24,16 +26,18 @@ struct ReaderRig {
                                                  std::make_shared<VirtualClockTime>(clock)))
     {
         host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
-        set_host(&host);
-        set_clock(&clock);
-    }
-    ~ReaderRig()
-    {
-        set_host(nullptr);
-        set_clock(nullptr);
     }
     ReaderRig(const ReaderRig &) = delete;
     ReaderRig &operator=(const ReaderRig &) = delete;
+
+    // How the operations under test reach the rig's drives, on its clock.
+    ReaderSetup setup()
+    {
+        ReaderSetup s;
+        s.host = &host;
+        s.clock = &clock;
+        return s;
+    }
 
     // Application commands with `opcode` the reader received, in order.
     std::vector<TraceEntry> commands(uint8_t opcode) const

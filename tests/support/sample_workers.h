@@ -18,41 +18,40 @@ constexpr int kSaveSize = 2 * kBlock;
 
 enum class Operation { Dump, Flash, SaveWrite, SaveRead };
 
-// The worker for `operation`, its files in `dir`.
-inline std::unique_ptr<TransferWorker> make_worker(Operation operation, const QTemporaryDir &dir)
+// The worker for `operation` on `setup`, its files in `dir`.
+inline SampleRun make_worker(Operation operation, const ReaderSetup &setup,
+                             const QTemporaryDir &dir)
 {
+    SampleRun run;
+    OperationRequest &r = run.request;
     switch (operation) {
-    case Operation::Dump: {
-        auto w = std::make_unique<ReadROMThread>();
-        w->file_name = dir.filePath("dump.ws");
-        w->rom_size = kImageSize;
-        return w;
+    case Operation::Dump:
+        run.worker = std::make_unique<ReadROMThread>(setup);
+        r.file = dir.filePath("dump.ws");
+        r.rom_size = kImageSize;
+        break;
+    case Operation::Flash:
+        run.worker = std::make_unique<WriteFlashThread>(setup);
+        r.file = dir.filePath("image.ws");
+        write_file(r.file, random_bytes(kImageSize, 5));
+        r.file_size = kImageSize;
+        r.stable = true;
+        r.verify = true;
+        break;
+    case Operation::SaveWrite:
+        run.worker = std::make_unique<WriteRamThread>(setup);
+        r.file = dir.filePath("in.sav");
+        write_file(r.file, random_bytes(kSaveSize, 7));
+        r.file_size = kSaveSize;
+        r.ram_size = kSaveSize;
+        r.verify = true;
+        break;
+    case Operation::SaveRead:
+        run.worker = std::make_unique<ReadRamThread>(setup);
+        r.file = dir.filePath("out.sav");
+        r.ram_size = kSaveSize;
+        r.ram_type = 1;
+        break;
     }
-    case Operation::Flash: {
-        auto w = std::make_unique<WriteFlashThread>();
-        w->file_name = dir.filePath("image.ws");
-        write_file(w->file_name, random_bytes(kImageSize, 5));
-        w->file_size = kImageSize;
-        w->stable = true;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveWrite: {
-        auto w = std::make_unique<WriteRamThread>();
-        w->file_name = dir.filePath("in.sav");
-        write_file(w->file_name, random_bytes(kSaveSize, 7));
-        w->file_size = kSaveSize;
-        w->ram_size = kSaveSize;
-        w->verify = true;
-        return w;
-    }
-    case Operation::SaveRead: {
-        auto w = std::make_unique<ReadRamThread>();
-        w->file_name = dir.filePath("out.sav");
-        w->save_size = kSaveSize;
-        w->save_type = 1;
-        return w;
-    }
-    }
-    return nullptr;
+    return run;
 }

@@ -1,5 +1,5 @@
-// Virtual time for tests: installed with set_clock(), it lets an operation
-// run minutes of reader time in milliseconds.
+// Virtual time for tests: handed to the operations in their reader setup, it
+// lets an operation run minutes of reader time in milliseconds.
 #pragma once
 
 #include "clock.h"

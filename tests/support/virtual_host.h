@@ -1,6 +1,6 @@
 // The in-process virtual host: drives whose letters, types, labels and files
-// a test chooses. A test installs it with set_host(); product code does not
-// know it exists. Paths that do not name one of its drives ("X:\NAME") go to
+// a test chooses. A test hands it to the operations in their reader setup;
+// product code does not know it exists. Paths that do not name one of its drives ("X:\NAME") go to
 // the native host, so the user's own files are real files.
 #pragma once
 

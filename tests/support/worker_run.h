@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPair>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <functional>
@@ -30,6 +31,12 @@ constexpr uint8_t kOpProgramFast = 0x0C;
 constexpr uint32_t kSaveBank = 0xC0001;
 constexpr uint32_t kRomBank = 0xC0002;
 
+// A worker and the request of one run.
+struct SampleRun {
+    std::unique_ptr<TransferWorker> worker;
+    OperationRequest request;
+};
+
 // Everything one run reported, in order.
 struct RunReport {
     QStringList log;
@@ -39,9 +46,11 @@ struct RunReport {
     int result() const { return results.size() == 1 ? results.front() : -1; }
 };
 
-// Runs the worker to its end on its own thread. `on_progress` is called on
-// the worker's thread at every progress report (to cancel at a chosen point).
-inline RunReport run_worker(TransferWorker &worker, std::function<void(int, int)> on_progress = {})
+// Runs the worker with `request` to its end on its own thread. `on_progress`
+// is called on the worker's thread at every progress report (to cancel at a
+// chosen point).
+inline RunReport run_worker(TransferWorker &worker, const OperationRequest &request,
+                            std::function<void(int, int)> on_progress = {})
 {
     RunReport report;
     QObject scope;
@@ -59,7 +68,7 @@ inline RunReport run_worker(TransferWorker &worker, std::function<void(int, int)
     QObject::connect(
         &worker, &TransferWorker::error, &scope, [&](int err) { report.results << err; },
         Qt::DirectConnection);
-    worker.start_run();
+    worker.start_run(request);
     worker.wait();
     return report;
 }
@@ -89,3 +98,43 @@ inline Bytes read_file(const QString &path)
     const QByteArray all = f.readAll();
     return Bytes(all.begin(), all.end());
 }
+
+// The request of a write run (flash, save write) whose input file holds
+// `content`: the file is written in `dir` under `name` and its size filled
+// in; the rest is added by name.
+class WriteRequest {
+  public:
+    WriteRequest(const QTemporaryDir &dir, const QString &name, const Bytes &content)
+    {
+        r_.file = dir.filePath(name);
+        r_.file_size = int32_t(content.size());
+        written_ = write_file(r_.file, content);
+    }
+    WriteRequest &ram_size(int32_t bytes)
+    {
+        r_.ram_size = bytes;
+        return *this;
+    }
+    WriteRequest &verify(bool on = true)
+    {
+        r_.verify = on;
+        return *this;
+    }
+    WriteRequest &stable(bool on)
+    {
+        r_.stable = on;
+        return *this;
+    }
+    WriteRequest &backup(bool on = true)
+    {
+        r_.backup = on;
+        return *this;
+    }
+    // Whether the input file could be written.
+    bool written() const { return written_; }
+    operator OperationRequest() const { return r_; }
+
+  private:
+    OperationRequest r_;
+    bool written_ = false;
+};

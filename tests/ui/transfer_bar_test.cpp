@@ -13,9 +13,12 @@ using Phase = TransferWorker::Phase;
 
 struct VirtualTime {
     VirtualClock clock;
-    VirtualTime() { set_clock(&clock); }
-    ~VirtualTime() { set_clock(nullptr); }
     void advance_ms(int64_t ms) { clock.advance_us(ms * 1000); }
+    // What the bar reads the time from.
+    std::function<int64_t()> now()
+    {
+        return [this] { return clock.now_us(); };
+    }
 };
 
 } // namespace
@@ -57,7 +60,7 @@ class TestTransferBar : public QObject {
         QFETCH(int, blocks);
         QFETCH(QString, words);
         VirtualTime time;
-        TransferBar bar;
+        TransferBar bar(time.now());
         bar.begin_phase(phase);
         bar.report(0, 1);
         for (int i = 1; i <= blocks; ++i) {
@@ -71,7 +74,7 @@ class TestTransferBar : public QObject {
     void words_change_at_most_four_times_a_second()
     {
         VirtualTime time;
-        TransferBar bar;
+        TransferBar bar(time.now());
         QStringList shown;
         bar.begin_phase(Phase::Read);
         shown << bar.text();
@@ -90,7 +93,7 @@ class TestTransferBar : public QObject {
     void erase_shows_its_elapsed_time()
     {
         VirtualTime time;
-        TransferBar bar;
+        TransferBar bar(time.now());
         bar.begin_phase(Phase::Erase);
         bar.report(0, 1);
         QCOMPARE(bar.text(), QString("Erasing · 0:00"));
@@ -105,7 +108,7 @@ class TestTransferBar : public QObject {
     void rest_and_reports_outside_a_phase_show_the_percentage()
     {
         VirtualTime time;
-        TransferBar bar;
+        TransferBar bar(time.now());
         QCOMPARE(bar.text(), QString("0%"));
         bar.report(5, 10); // the firmware update counts its steps
         QCOMPARE(bar.text(), QString("50%"));
@@ -123,7 +126,7 @@ class TestTransferBar : public QObject {
     void wide_enough_for_its_words()
     {
         VirtualTime time;
-        TransferBar bar;
+        TransferBar bar(time.now());
         bar.begin_phase(Phase::Program);
         time.advance_ms(100000);
         bar.report(1048576, 16 * 1048576);

@@ -1,7 +1,7 @@
 // The reader's maintenance side: identification, reboots and the firmware
 // flash as a firmware update sees them.
+#include "host_side.h"
 #include "reader_firmware.h"
-#include "reader_session.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ ReaderOptions reader_with(const std::string &firmware)
     return o;
 }
 
-uint16_t checksum(ReaderSession &s, uint32_t address)
+uint16_t checksum(HostSide &s, uint32_t address)
 {
     s.boot(0xE2, address);
     const Bytes r = s.reply(2);
     return uint16_t(r[0] | r[1] << 8);
 }
 
-void reboot(ReaderSession &s, uint32_t flags_field)
+void reboot(HostSide &s, uint32_t flags_field)
 {
     s.boot(0x07, flags_field);
     s.boot(0xFF);
@@ -58,7 +58,7 @@ constexpr uint32_t kIntoFirmware = 0;
 
 TEST(Bootloader, DeviceKeyIsTheReply)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     s.boot(0x04);
     EXPECT_EQ(s.reply(16),
               (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -66,7 +66,7 @@ TEST(Bootloader, DeviceKeyIsTheReply)
 
 TEST(Bootloader, RebootAndFinishSwitchTheIdentification)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     EXPECT_EQ(s.identification(), "WSC_PCB02_FW300");
     s.boot(0x07, kIntoBootloader);
     EXPECT_EQ(s.identification(), "WSC_PCB02_FW300") << "nothing happens before finish";
@@ -79,7 +79,7 @@ TEST(Bootloader, RebootAndFinishSwitchTheIdentification)
 
 TEST(Bootloader, InvalidFirmwareKeepsTheReaderInItsBootloader)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     reboot(s, kIntoBootloader);
     s.boot(0x0A);
     s.boot(0xE0, fw::kFirmwareAddress + 5 * fw::kBlockSize);
@@ -89,7 +89,7 @@ TEST(Bootloader, InvalidFirmwareKeepsTheReaderInItsBootloader)
 
 TEST(Bootloader, ApplicationChannelIsRefusedUnderTheBootloader)
 {
-    ReaderSession s(reader_with(""));
+    HostSide s(reader_with(""));
     EXPECT_EQ(s.identification(), "BOOT_WSC300");
     s.app(0x01);
     EXPECT_EQ(s.reader->counters().rejected_sectors, 1);
@@ -97,7 +97,7 @@ TEST(Bootloader, ApplicationChannelIsRefusedUnderTheBootloader)
 
 TEST(Bootloader, PageEraseAndWriteNeedInit)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     reboot(s, kIntoBootloader);
     const Bytes before = s.reader->firmware();
     s.boot(0xE0, fw::kFirmwareAddress);
@@ -107,7 +107,7 @@ TEST(Bootloader, PageEraseAndWriteNeedInit)
 
 TEST(Bootloader, BootloaderChecksumsFollowTheModelsRule)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     const Bytes boot = fw::bootloader();
     ASSERT_EQ(boot.size(), 4096u);
     for (int i = 0; i < fw::kBootloaderBlocks; ++i)
@@ -127,7 +127,7 @@ TEST_P(FirmwareUpdate, RewritingEveryBankBringsUpTheNewIdentification)
 {
     ReaderOptions o = reader_with("WSC_PCB02_FW300");
     o.faults.failing_firmware_bank = GetParam();
-    ReaderSession s(o);
+    HostSide s(o);
     const Bytes image = fw::build_image("WSC_PCB02_FW301");
     ASSERT_TRUE(fw::image_valid(image));
     reboot(s, kIntoBootloader);
@@ -148,7 +148,7 @@ TEST_P(FirmwareUpdate, RewritingEveryBankBringsUpTheNewIdentification)
 
 TEST(FirmwareFlash, OnlyTheBanksThatDifferNeedRewriting)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     const Bytes image = fw::build_image("WSC_PCB02_FW301");
     Bytes damaged = image;
     damaged[10] ^= 0x01; // bank 0 only
@@ -163,7 +163,7 @@ TEST(FirmwareFlash, OnlyTheBanksThatDifferNeedRewriting)
 
 TEST(FirmwareFlash, WritingWithoutEraseOnlyClearsBits)
 {
-    ReaderSession s(reader_with("WSC_PCB02_FW300"));
+    HostSide s(reader_with("WSC_PCB02_FW300"));
     const Bytes old = s.reader->firmware();
     const Bytes image = fw::build_image("WSC_PCB02_FW301");
     reboot(s, kIntoBootloader);

@@ -1,5 +1,5 @@
 // The cartridge as the reader's windows show it, and its flash chip.
-#include "reader_session.h"
+#include "host_side.h"
 #include "sample_rom.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Mapping, testing::Values(RomKind::MaskRom, RomKin
 TEST_P(Mapping, RomSitsInTopBanksMirroredBelowWithHeaderAtTheEnd)
 {
     const Bytes rom = sample_rom::generate(2, 2); // 8 banks
-    ReaderSession s(with_cartridge(GetParam(), rom));
+    HostSide s(with_cartridge(GetParam(), rom));
     const struct {
         uint8_t bank;
         size_t image_bank;
@@ -53,7 +53,7 @@ TEST(Sram, SaveWindowWritesReadBackAndSmallSramMirrors)
 {
     ReaderOptions o;
     o.cartridge.sram_size = 8192;
-    ReaderSession s(o);
+    HostSide s(o);
     s.write_io(0xC0001, 0);
     ASSERT_TRUE(s.app(0x06, 0x10000, 4, {1, 2, 3, 4}));
     s.app(0x04, 0x10000, 4);
@@ -67,7 +67,7 @@ TEST(Sram, NoSaveMemoryReadsOpenBus)
 {
     ReaderOptions o;
     o.cartridge.sram_size = 0;
-    ReaderSession s(o);
+    HostSide s(o);
     s.app(0x06, 0x10000, 2, {0x12, 0x34});
     EXPECT_EQ(s.read("DUMP.ROM", 0x10000, 2), (Bytes{0xFF, 0xFF}));
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Both, IdentifierMode, testing::Values(RomKind::MaskRom,
 TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)
 {
     const Bytes rom = sample_rom::generate(2, 2);
-    ReaderSession s(with_cartridge(GetParam(), rom, 0x04, 0x0C));
+    HostSide s(with_cartridge(GetParam(), rom, 0x04, 0x0C));
     s.write_io(0xC0002, 255);
     s.write_byte(0x20AAA, 0xAA);
     s.write_byte(0x20555, 0x55);
@@ -101,7 +101,7 @@ TEST_P(IdentifierMode, RepeatsEvery32BytesUntilReset)
 TEST(UnlockSequence, BrokenUnlockSequenceIsNotACommand)
 {
     const Bytes rom = sample_rom::generate(2, 2);
-    ReaderSession s(with_cartridge(RomKind::Flash, rom));
+    HostSide s(with_cartridge(RomKind::Flash, rom));
     s.write_io(0xC0002, 255);
     s.write_byte(0x20AAA, 0xAA);
     s.write_byte(0x20554, 0x55); // wrong address
@@ -113,7 +113,7 @@ TEST(ChipErase, StatusReads0xFFOnlyOnceTheEraseTimeHasPassed)
 {
     ReaderOptions o = with_cartridge(RomKind::Flash, sample_rom::generate(2, 2));
     o.cartridge.erase_time_us = 2'000'000;
-    ReaderSession s(o);
+    HostSide s(o);
     s.chip_erase();
     const int64_t started = s.reader->clock().now_us();
     int polls = 0;
@@ -134,7 +134,7 @@ TEST(ChipErase, NeverEndsUnderTheFault)
 {
     ReaderOptions o = with_cartridge(RomKind::Flash, sample_rom::generate(2, 2));
     o.faults.erase_never_ends = true;
-    ReaderSession s(o);
+    HostSide s(o);
     s.chip_erase();
     s.reader->clock().spend_us(100'000'000);
     EXPECT_NE(s.status(0x20000) & 0xFF, 0xFF);
@@ -144,7 +144,7 @@ TEST(ChipErase, NeverEndsUnderTheFault)
 TEST(ChipErase, MaskRomIgnoresTheSequence)
 {
     const Bytes rom = sample_rom::generate(2, 2);
-    ReaderSession s(with_cartridge(RomKind::MaskRom, rom));
+    HostSide s(with_cartridge(RomKind::MaskRom, rom));
     s.chip_erase();
     s.write_io(0xC0002, 248);
     EXPECT_EQ(s.read("DUMP.ROM", 0x20000, kBank), bank_of(rom, 0));

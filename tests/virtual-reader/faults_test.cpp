@@ -1,5 +1,5 @@
 // Faults and time: what the program's error paths are tested with.
-#include "reader_session.h"
+#include "host_side.h"
 #include "virtual_clock.h"
 #include "virtual_clock_time.h"
 
@@ -9,7 +9,7 @@ TEST(Faults, UnplugAfterNCommandsFailsEveryFileOperation)
 {
     ReaderOptions o;
     o.faults.unplug_after_commands = 2;
-    ReaderSession s(o);
+    HostSide s(o);
     EXPECT_TRUE(s.app(0x01));
     EXPECT_FALSE(s.read("H-DRIVER.DMP", 0x8000, 16).empty());
     EXPECT_TRUE(s.app(0x01));
@@ -21,7 +21,7 @@ TEST(Faults, UnplugAfterNCommandsFailsEveryFileOperation)
 
 TEST(Faults, CommandFileThatCannotBeCreated)
 {
-    ReaderSession s;
+    HostSide s;
     ReaderFaults f;
     f.command_file_cannot_be_created = true;
     s.reader->set_faults(f);
@@ -31,7 +31,7 @@ TEST(Faults, CommandFileThatCannotBeCreated)
 
 TEST(Faults, CorruptedRepliesDifferFromTheCartridge)
 {
-    ReaderSession s;
+    HostSide s;
     s.app(0x04, 0xFFFF0, 16);
     const Bytes good = s.reply(16);
     ReaderFaults f;
@@ -69,7 +69,7 @@ TEST(VirtualTime, SlowBlockWriteCostsMoreThanFiveSeconds)
 {
     ReaderOptions o;
     o.faults.slow_block_write_us = kSlowBlockWriteUs;
-    ReaderSession s(o);
+    HostSide s(o);
     const int64_t before = s.reader->clock().now_us();
     Bytes chunk(500, 0x00);
     s.app(0x0A, 0x20000, 500, chunk);

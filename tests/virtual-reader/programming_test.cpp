@@ -1,6 +1,6 @@
 // Programming commands as the reader takes them: descrambling, the blank
 // mark, and NOR flash rules.
-#include "reader_session.h"
+#include "host_side.h"
 
 #include <nettle/blowfish.h>
 
@@ -67,7 +67,7 @@ TEST(Descrambling, PublishedVectorWithLittleEndianHalves)
     // program stores it, least significant byte first.
     ReaderOptions o = erased_flash();
     o.device_key = {0x30, 0, 0, 0, 0, 0, 0, 0};
-    ReaderSession s(o);
+    HostSide s(o);
     s.write_io(0xC0002, 255);
     Bytes chunk(16, 0xEE);
     const uint8_t cipher[8] = {0x9A, 0x6F, 0x85, 0x7D, 0xF2, 0x63, 0x30, 0x61};
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(AllThree, ProgramOpcode, testing::Values(0x0A, 0x0B, 0x
 
 TEST_P(ProgramOpcode, BankLandsExactlyAndTracesAsOneCommand)
 {
-    ReaderSession s(erased_flash());
+    HostSide s(erased_flash());
     const Bytes data = pattern(7);
     s.write_io(0xC0002, 250);
     ASSERT_TRUE(s.send(program_sectors(GetParam(), 0x20000, data)));
@@ -101,7 +101,7 @@ TEST_P(ProgramOpcode, BankLandsExactlyAndTracesAsOneCommand)
 
 TEST(Programming, CannotSetBitsOverNonErasedData)
 {
-    ReaderSession s(erased_flash());
+    HostSide s(erased_flash());
     s.write_io(0xC0002, 255);
     const Bytes first = pattern(1), second = pattern(0x5A);
     s.send(program_sectors(0x0A, 0x20000, first));
@@ -114,7 +114,7 @@ TEST(Programming, CannotSetBitsOverNonErasedData)
 
 TEST(Programming, IsRefusedWhileTheChipErases)
 {
-    ReaderSession s(erased_flash());
+    HostSide s(erased_flash());
     s.chip_erase();
     s.write_io(0xC0002, 255);
     s.send(program_sectors(0x0A, 0x20000, pattern(3)));
@@ -123,7 +123,7 @@ TEST(Programming, IsRefusedWhileTheChipErases)
 
 TEST(BlankMark, NonBlankChunkMarkedBlankIsFlaggedAndNotProgrammed)
 {
-    ReaderSession s(erased_flash());
+    HostSide s(erased_flash());
     s.write_io(0xC0002, 255);
     Bytes chunk(500, 0xFF);
     chunk[100] = 0x00;
@@ -136,7 +136,7 @@ TEST(BlankMark, NonBlankChunkMarkedBlankIsFlaggedAndNotProgrammed)
 
 TEST(BlankMark, BlankChunksAreCountedAndUnmarkedOnesFlagged)
 {
-    ReaderSession s(erased_flash());
+    HostSide s(erased_flash());
     s.write_io(0xC0002, 255);
     Bytes data = pattern(9);
     std::fill(data.begin() + 500, data.begin() + 1500, 0xFF); // chunks 1 and 2

@@ -1,5 +1,5 @@
 // The reader's framing check: what a host must get exactly right.
-#include "reader_session.h"
+#include "host_side.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(RejectedSector, IsCountedAndIgnored)
 {
-    ReaderSession s;
+    HostSide s;
     ASSERT_TRUE(s.send(GetParam().content));
     EXPECT_EQ(s.reader->counters().rejected_sectors, 1);
     EXPECT_TRUE(s.reader->trace().empty());
@@ -72,7 +72,7 @@ TEST_P(RejectedSector, IsCountedAndIgnored)
 
 TEST(SectorFraming, GoodSectorsAroundABadOneStillRun)
 {
-    ReaderSession s;
+    HostSide s;
     Bytes file = make_sector(0x0A, 0x09, 0xC0002, 2, {0x10, 0});
     const Bytes bad = flipped(make_sector(0x0A, 0x09, 0xC0001, 2, {0x20, 0}), 9);
     file.insert(file.end(), bad.begin(), bad.end());

@@ -1,6 +1,6 @@
 // The reader attached as drive E: of the program's virtual host, as the
 // program's own tests attach it.
-#include "reader_session.h"
+#include "host_side.h"
 #include "sample_rom.h"
 #include "virtual_clock_time.h"
 

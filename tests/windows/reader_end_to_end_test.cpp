@@ -5,7 +5,8 @@
 #include "blowfish.h"
 #include "cartridge_commands.h"
 #include "channel.h"
-#include "host.h"
+#include "native_host.h"
+#include "reader_session.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class WindowsReader : public ::testing::Test {
     }
 
     // Bank i of the image is bank 256 - N + i of the cartridge.
-    void select_bank(int i) { write_io(kRomBankRegister, 256 - banks_ + i); }
+    void select_bank(int i) { write_io(session, kRomBankRegister, 256 - banks_ + i); }
 
     // Reads every bank of the image's size through the window file and
     // compares it with `expected`.
@@ -57,7 +58,7 @@ class WindowsReader : public ::testing::Test {
         std::vector<uint8_t> bank(kBank);
         for (int i = 0; i < banks_; ++i) {
             select_bank(i);
-            ASSERT_EQ(read_window(kRomWindow, bank.data(), kBank), kBank) << "bank " << i;
+            ASSERT_EQ(read_window(session, kRomWindow, bank.data(), kBank), kBank) << "bank " << i;
             ASSERT_TRUE(std::equal(bank.begin(), bank.end(), expected.begin() + i * kBank))
                 << "bank " << i;
         }
@@ -65,23 +66,26 @@ class WindowsReader : public ::testing::Test {
 
     void erase_chip()
     {
-        write_io(kRomBankRegister, 0);
+        write_io(session, kRomBankRegister, 0);
         const int cycles[][2] = {{0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x80},
                                  {0x20AAA, 0xAA}, {0x20555, 0x55}, {0x20AAA, 0x10}};
         for (const auto &c : cycles)
-            write_cartridge_byte(c[0], c[1]);
+            write_cartridge_byte(session, c[0], c[1]);
         int polls = 0;
-        while ((read_status(kRomWindow) & 0xFF) != 0xFF)
+        while ((read_status(session, kRomWindow) & 0xFF) != 0xFF)
             ASSERT_LT(++polls, kErasePolls) << "the erase never ended";
     }
 
     std::vector<uint8_t> rom_;
     int banks_ = 0;
+    std::string lines_;
+    ReaderSession session{
+        native_reader_setup([this](const std::string &line) { lines_ += line + "\n"; })};
 };
 
 TEST_F(WindowsReader, TheLayerSeesDriveEAsTheRemovableReader)
 {
-    Host &h = host();
+    Host &h = native_host();
     const uint32_t drives = h.logical_drives();
     ASSERT_TRUE(drives & drive_bit(kDrive));
     EXPECT_TRUE(h.is_removable(kDrive));
@@ -103,21 +107,32 @@ TEST_F(WindowsReader, TheLayerSeesDriveEAsTheRemovableReader)
 
 TEST_F(WindowsReader, BothSidesFindTheReader)
 {
-    ::testing::internal::CaptureStdout();
-    const bool found = find_reader("WSC");
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(printed, std::string("FW:") + kFirmware + "\n");
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    EXPECT_EQ(lines_, std::string("FW:") + kFirmware + "\n");
 
-    ASSERT_TRUE(maintenance::find_maintenance_reader());
-    EXPECT_EQ(maintenance::drive_letter(), kDrive);
-    EXPECT_STREQ(reinterpret_cast<const char *>(maintenance::identification()), kFirmware);
+    ASSERT_TRUE(find_maintenance_reader(session));
+    EXPECT_EQ(session.letter(), kDrive);
+    EXPECT_STREQ(reinterpret_cast<const char *>(session.identification()), kFirmware);
+}
+
+// While one session holds the reader, another (as another program would)
+// is refused without a read, until the first lets it go.
+TEST_F(WindowsReader, OneHolderAtATime)
+{
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    ReaderSetup setup = native_reader_setup();
+    setup.lock_wait_ms = 0;
+    ReaderSession other(setup);
+    EXPECT_FALSE(find_reader(other, "WSC"));
+    EXPECT_TRUE(other.met_reader_in_use());
+    session.let_go();
+    EXPECT_TRUE(find_reader(other, "WSC"));
 }
 
 TEST_F(WindowsReader, DumpsProgramsAndVerifiesAnImage)
 {
-    ASSERT_TRUE(find_reader("WSC"));
-    ASSERT_EQ(init_device(), 512);
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    ASSERT_EQ(init_device(session), 512);
     expect_cartridge_holds(rom_);
 
     // A new image, with a blank stretch so that blank chunks go out too.
@@ -128,14 +143,14 @@ TEST_F(WindowsReader, DumpsProgramsAndVerifiesAnImage)
 
     erase_chip();
     uint8_t key[16] = {};
-    ASSERT_GT(read_device_key(key), 0);
-    blowfish_set_key(key);
+    ASSERT_GT(read_device_key(session, key), 0);
+    blowfish_set_key(&session.scrambling(), key);
     std::vector<uint8_t> chunk(kBank);
     for (int i = 0; i < banks_; ++i) {
         select_bank(i);
         // Programming scrambles the caller's buffer, so it gets a copy.
         std::copy(image.begin() + i * kBank, image.begin() + (i + 1) * kBank, chunk.begin());
-        ASSERT_EQ(program_blocks_stable(kRomWindow, chunk.data(), kBank),
+        ASSERT_EQ(program_blocks_stable(session, kRomWindow, chunk.data(), kBank),
                   kStableSectorsPerBank * 512);
     }
 

@@ -81,6 +81,8 @@ VirtualReader::VirtualReader(ReaderOptions options, std::shared_ptr<ReaderClock>
       cartridge_(options_.cartridge, *clock_), descrambler_(options_.device_key),
       bootloader_(fw::bootloader())
 {
+    if (options_.other_bootloader_block >= 0)
+        bootloader_[size_t(options_.other_bootloader_block) * fw::kBlockSize] ^= 0x5A;
     if (options_.firmware_identification.empty()) {
         firmware_.assign(fw::kImageSize, 0xFF);
         mode_ = Mode::Bootloader;

@@ -66,6 +66,9 @@ struct ReaderOptions {
     // The firmware the reader starts with; empty: no valid firmware, the
     // reader starts in its bootloader.
     std::string firmware_identification = "WSC_PCB02_FW301";
+    // Another bootloader than the model's own: it differs in this block
+    // (0 to 3; -1: the model's).
+    int other_bootloader_block = -1;
     LinkModel link;
     ReaderFaults faults;
 };

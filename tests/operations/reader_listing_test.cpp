@@ -1,7 +1,8 @@
-// The readers a status line shows, found on a virtual host: which drives
-// count as a reader in which mode, and that looking sends no command.
-#include "attached_readers.h"
+// The readers a status line and the command line show, found on a virtual
+// host: which drives count as a reader in which mode, that looking sends no
+// command, and that a reader another user holds is shown in use, unread.
 #include "reader_fixture.h"
+#include "reader_listing.h"
 
 #include <sstream>
 
@@ -22,19 +23,14 @@ std::string describe(const std::vector<AttachedReader> &readers)
 {
     std::ostringstream out;
     for (const AttachedReader &r : readers)
-        out << (out.tellp() > 0 ? " " : "") << r.letter << ':' << r.identification
-            << (r.bootloader ? "*" : "");
+        out << (out.tellp() > 0 ? " " : "") << r.letter << ':'
+            << (r.in_use ? "in-use" : r.identification) << (r.bootloader ? "*" : "");
     return out.str();
 }
 
 class AttachedReaders : public ::testing::TestWithParam<StatusCase> {
   protected:
-    void SetUp() override
-    {
-        volumes = add_drives(vhost, GetParam().drives);
-        set_host(&vhost);
-    }
-    void TearDown() override { set_host(nullptr); }
+    void SetUp() override { volumes = add_drives(vhost, GetParam().drives); }
 
     VirtualHost vhost;
     std::map<char, std::shared_ptr<RecordingVolume>> volumes;
@@ -42,7 +38,8 @@ class AttachedReaders : public ::testing::TestWithParam<StatusCase> {
 
 TEST_P(AttachedReaders, ListsTheReadersAndSendsNothing)
 {
-    EXPECT_EQ(describe(attached_readers(removable_drives())), GetParam().readers);
+    EXPECT_EQ(describe(attached_readers(setup_for(vhost), removable_drives(vhost))),
+              GetParam().readers);
     for (const auto &v : volumes)
         EXPECT_TRUE(v.second->commands.empty()) << v.first;
 }
@@ -80,12 +77,25 @@ TEST(RemovableDrives, NamesLettersAndLabels)
     vhost.add_drive('C', false, "SYSTEM", std::make_shared<MemoryVolume>());
     vhost.add_drive('E', true, "WSC", std::make_shared<MemoryVolume>());
     vhost.add_drive('D', true, "STICK", std::make_shared<MemoryVolume>());
-    set_host(&vhost);
     const std::vector<RemovableDrive> expected{{'D', "STICK"}, {'E', "WSC"}};
-    EXPECT_EQ(removable_drives(), expected);
+    EXPECT_EQ(removable_drives(vhost), expected);
     vhost.remove_drive('D');
-    EXPECT_EQ(removable_drives(), std::vector<RemovableDrive>{expected[1]});
-    set_host(nullptr);
+    EXPECT_EQ(removable_drives(vhost), std::vector<RemovableDrive>{expected[1]});
+}
+
+TEST(ReaderInUse, IsListedUnreadAndAgainOnceLetGo)
+{
+    VirtualHost vhost;
+    auto volumes =
+        add_drives(vhost, {{'E', true, "WSC", kFirmware}, {'F', true, "STICK", nullptr}});
+    ReaderSession holder(setup_for(vhost));
+    ASSERT_TRUE(find_reader(holder, "WSC"));
+    volumes['E']->reads.clear();
+    EXPECT_EQ(describe(attached_readers(setup_for(vhost), removable_drives(vhost))), "E:in-use");
+    EXPECT_TRUE(volumes['E']->reads.empty());
+    holder.let_go();
+    EXPECT_EQ(describe(attached_readers(setup_for(vhost), removable_drives(vhost))),
+              "E:WSC_PCB02_FW301");
 }
 
 } // namespace

@@ -29,8 +29,8 @@ inline Bytes make_sector(uint8_t klass, uint8_t opcode, uint32_t address = 0, ui
     return s;
 }
 
-struct ReaderSession {
-    explicit ReaderSession(ReaderOptions options = {})
+struct HostSide {
+    explicit HostSide(ReaderOptions options = {})
         : reader(std::make_shared<VirtualReader>(std::move(options))), volume(reader)
     {
     }

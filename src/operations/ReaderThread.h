@@ -1,0 +1,42 @@
+// A thread that runs one operation on a reader: the reader session of its
+// run, the outcome the run ended with, and whether the run is held in a call
+// to a reader that stopped answering. The transfer workers, Info and the
+// firmware update are such threads.
+#pragma once
+
+#include "outcome.h"
+#include "reader_session.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class ReaderThread : public QThread {
+    Q_OBJECT
+  public:
+    // Every run opens its session with `setup`.
+    explicit ReaderThread(const ReaderSetup &setup, QObject *parent = nullptr);
+    ~ReaderThread() override;
+
+    // The last run's outcome, complete once the run reported its result.
+    const Outcome &outcome() const { return outcome_; }
+    // The run waits in a call to a reader that stopped answering (it may
+    // never return); false once a new run starts.
+    bool held_by_reader() const { return held_.load(); }
+    const ReaderSetup &setup() const { return setup_; }
+
+  protected:
+    // The run's own session: opened when the thread starts, closed (the
+    // reader let go) when it ends.
+    ReaderSession &session() { return *session_; }
+    Outcome outcome_;
+    // Called on the session's watch thread when a reader call has been held
+    // past the time limit.
+    virtual void reader_held() {}
+
+  private:
+    ReaderSetup setup_;
+    std::unique_ptr<ReaderSession> session_;
+    std::atomic<bool> held_{false};
+};

@@ -1,0 +1,65 @@
+// How a run ended, as a value: the window words it in its summary, the
+// command line takes its exit code and JSON from it. Nothing reads the
+// console's text back.
+#pragma once
+
+#include "report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+// Why a run did not succeed.
+enum class Reason {
+    None,
+    Cancelled,    // the user cancelled
+    NoReader,     // no reader drive found
+    InBootloader, // the only reader found runs its bootloader: an update did not finish
+    ReaderInUse,  // another user (program) holds the reader
+    NotAnswering, // the reader stopped answering inside a call (time limit)
+    NoResponse,   // a command or read of the reader failed
+    InitFailed,   // the reader did not take the init command
+    InputFile,    // the input file cannot be read, changed, or has a size refused
+    OutputFile,   // the output is refused or cannot be written or put in place
+    Cartridge,    // the cartridge cannot take it (no flash chip, too small, no such save)
+    Timeout,      // the chip erase or a block write took too long
+    VerifyFailed, // data read back differs
+    Unsupported,  // the reader or its bootloader is not one the update fits
+    UpdateFailed, // the firmware update failed after it began
+};
+
+// A short English word for a reason, for the command line's JSON.
+const char *reason_keyword(Reason reason);
+
+// What the checks of a dump or save read found, and where its files went.
+struct CheckFindings {
+    checks::Report report; // scan, settings, DAT verdict (its entry stays
+                           // valid while the DATs it was found in are loaded)
+    checks::SizeFindings size;
+    QString trimmed;          // the cartridge-sized copy, when one was written
+    QStringList report_files; // the report files written whole
+};
+
+struct Outcome {
+    enum class Result { Success, Failure, Cancelled };
+    Result result = Result::Failure;
+    Reason reason = Reason::None;
+    // The console line that said why (translated); empty on success.
+    QString reason_text;
+    // Save write and flash verify: blocks that read back differently, and
+    // the file offset of the first differing byte (-1: none).
+    int differing_blocks = 0;
+    int64_t first_difference = -1;
+    // Dump and save read: what the checks found; null otherwise.
+    std::shared_ptr<const CheckFindings> checks;
+    // Bytes the run read or wrote (its size when it came from the header).
+    int64_t size = 0;
+    // Files the run wrote and left in place (image, copies, reports, backup).
+    QStringList files;
+    // The identification of the reader the run used; empty before it found one.
+    QString reader;
+
+    bool succeeded() const { return result == Result::Success; }
+};

@@ -1,0 +1,62 @@
+#include "reader_listing.h"
+
+#include "channel.h"
+
+namespace {
+
+constexpr int kLabelSize = 100;
+constexpr char kReaderPrefix[] = "WSC";
+constexpr char kBootloaderPrefix[] = "BOOT";
+
+bool starts_with(const std::string &text, const char *prefix)
+{
+    return text.compare(0, std::string(prefix).size(), prefix) == 0;
+}
+
+} // namespace
+
+bool AttachedReader::cartridge_ready() const
+{
+    return starts_with(label, kReaderPrefix) && starts_with(identification, kReaderPrefix);
+}
+
+std::vector<RemovableDrive> removable_drives(Host &host)
+{
+    std::vector<RemovableDrive> drives;
+    const uint32_t present = host.logical_drives();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!(present & (1u << (letter - 'A'))) || !host.is_removable(letter))
+            continue;
+        char label[kLabelSize] = {};
+        host.volume_label(letter, label, kLabelSize);
+        drives.push_back(RemovableDrive{letter, label});
+    }
+    return drives;
+}
+
+std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
+                                             const std::vector<RemovableDrive> &drives)
+{
+    ReaderSetup no_wait = setup;
+    no_wait.lock_wait_ms = 0;
+    std::vector<AttachedReader> readers;
+    for (const RemovableDrive &drive : drives) {
+        AttachedReader r;
+        r.letter = drive.letter;
+        r.label = drive.label;
+        r.mount_point = setup.host->mount_point(drive.letter);
+        ReaderSession session(no_wait);
+        if (!session.take(drive.letter, setup.host->open_volume(drive.letter))) {
+            r.in_use = session.met_reader_in_use();
+            if (r.in_use && starts_with(drive.label, kReaderPrefix))
+                readers.push_back(r);
+            continue;
+        }
+        if (!read_identification(session, &r.identification))
+            continue;
+        r.bootloader = starts_with(r.identification, kBootloaderPrefix);
+        if (r.bootloader || r.cartridge_ready())
+            readers.push_back(r);
+    }
+    return readers;
+}

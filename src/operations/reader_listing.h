@@ -1,0 +1,46 @@
+// Which readers are attached right now: the one listing behind the window's
+// status line and the command line's reader list and choice. Only asks the
+// host for its drives and reads identification blocks: no command is sent,
+// and a reader that another user holds is not read at all.
+#pragma once
+
+#include "reader_session.h"
+
+#include <string>
+#include <vector>
+
+struct AttachedReader {
+    char letter = 0;
+    std::string label;
+    std::string mount_point;    // empty where the host shows drives by letter only
+    std::string identification; // e.g. "WSC_PCB02_FW301" or "BOOT_WSC300"; empty when in use
+    bool bootloader = false;    // runs its bootloader, not the firmware
+    bool in_use = false;        // another user holds it (a run, another program)
+
+    // Label and identification both begin with "WSC": the cartridge
+    // operations can use it (a reader in its bootloader only updates).
+    bool cartridge_ready() const;
+};
+
+// A removable drive as the host presents it.
+struct RemovableDrive {
+    char letter;
+    std::string label;
+    bool operator==(const RemovableDrive &o) const
+    {
+        return letter == o.letter && label == o.label;
+    }
+};
+
+// The removable drives and their labels, in letter order. Cheap: the
+// devices themselves are not read.
+std::vector<RemovableDrive> removable_drives(Host &host);
+
+// The readers among `drives`, in letter order: a drive labelled "WSC..."
+// whose identification begins with "WSC" (what the operations look for), or
+// any drive whose identification begins with "BOOT" (a reader left in its
+// bootloader, which the firmware update finds); a drive labelled "WSC..."
+// that another user holds is listed as in use. Each is held only while its
+// identification is read, and not waited for when held.
+std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
+                                             const std::vector<RemovableDrive> &drives);
