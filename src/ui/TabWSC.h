@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cartridge_report.h"
-#include "reader_session.h"
+#include "ReaderThread.h"
 
 #include <QWidget>
 

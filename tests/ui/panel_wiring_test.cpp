@@ -263,7 +263,7 @@ class TestPanelWiring : public QObject {
         QTemporaryDir dir;
         const QString file = dir.filePath("user.bin");
         QVERIFY(write_file(file, random_bytes(2 * kBlock, 9)));
-        auto *tab = new TabWSC;
+        auto *tab = new TabWSC(rig.setup());
         settings(*tab)->setRamType(kSaveSram);
         settings(*tab)->setRamSize(2);
         tab->findChild<QCheckBox *>("backupBox")->setChecked(false);
