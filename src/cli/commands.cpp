@@ -14,7 +14,7 @@
 #include "rom_header.h"
 #include "session.h"
 #include "setting_tables.h"
-#include "worker_run.h"
+#include "worker_runner.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -30,6 +30,8 @@ class ReaderStatus : public QLabel {
     // An operation has ended: the next look reads the identification
     // again, since the run may have changed what the reader runs.
     void recheck() { stale_ = true; }
+    // How often it looks at the drive list (500 ms unless set).
+    void look_every(int ms) { timer_.setInterval(ms); }
 
     // The line for these readers.
     static QString describe(const std::vector<AttachedReader> &readers);

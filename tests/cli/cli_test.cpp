@@ -363,6 +363,46 @@ class CliTest : public QObject {
         QVERIFY(!QFile::exists(path("x.ws")));
     }
 
+    // Two programs started together on one reader: one dumps it whole, the
+    // other is refused before it sends anything (the reader's trace holds one
+    // run's commands); a holder that is killed lets the reader go.
+    void one_program_at_a_time_on_a_reader()
+    {
+        constexpr int kBig = 4 * 1024 * 1024; // about 4 s on the modelled USB link
+        QVERIFY(write_file(path("big.ws"), random_bytes(kBig, 21)));
+        const QString trace = path("exclusive.trace");
+        MountedReader slow(WSC_VIRTUAL_READER, {"--rom", path("big.ws"), "--link", "usb-fs",
+                                                "--label", "WSC4", "--trace", trace});
+        QVERIFY(slow.ok());
+        const QStringList reader = {"--size", "32M", "--reader", slow.file_path("mnt")};
+        // Init commands in the trace (class 0A, opcode 01), one per run.
+        const auto inits = [&] { return ("\n" + read_file(trace)).count("\n0A 01 "); };
+        QProcess first, second;
+        start_cli(first, QStringList{"dump", path("first.ws")} + reader);
+        start_cli(second, QStringList{"dump", path("second.ws")} + reader);
+        QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+        const QByteArray out = first.readAllStandardOutput() + second.readAllStandardOutput();
+        QCOMPARE(QList<int>({first.exitCode(), second.exitCode()}).count(0), 1);
+        QCOMPARE(QList<int>({first.exitCode(), second.exitCode()}).count(1), 1);
+        QCOMPARE(out.count("The reader is in use by another program."), 1);
+        const QString winner = first.exitCode() == 0 ? "first.ws" : "second.ws";
+        const QString loser = first.exitCode() == 0 ? "second.ws" : "first.ws";
+        QVERIFY(read_file(path(winner)) == read_file(path("big.ws")));
+        QVERIFY(!QFile::exists(path(loser)));
+        // One init command: the refused program sent none.
+        QCOMPARE(inits(), 1);
+
+        // A holder killed in the middle of its run frees the reader at once.
+        QProcess killed;
+        start_cli(killed, QStringList{"dump", path("killed.ws")} + reader);
+        QTRY_VERIFY_WITH_TIMEOUT(inits() == 2, 20000);
+        QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
+        QVERIFY(killed.waitForFinished(20000));
+        const Run after =
+            run({"dump", "@/after.ws", "--size", "4M", "--reader", slow.file_path("mnt")});
+        QVERIFY2(after.exit_code == 0, qPrintable(after.out + after.err));
+    }
+
     // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
     // earlier file of that name is left as it was, as the window leaves it.
     void interrupt_cancels_a_dump()

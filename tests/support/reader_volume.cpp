@@ -80,7 +80,12 @@ std::unique_ptr<HostFile> ReaderVolume::create_file(const std::string &name)
 std::unique_ptr<HostFile> ReaderVolume::open_uncached(const std::string &name)
 {
     const std::optional<ReaderFile> file = reader_file_named(name);
-    if (!file || !reader_->plugged())
+    if (!file || !reader_->plugged() || reader_->restarting())
         return nullptr;
     return std::make_unique<ReadFile>(reader_, *file);
+}
+
+bool ReaderVolume::has_file(const std::string &name)
+{
+    return reader_file_named(name).has_value() && reader_->plugged() && !reader_->restarting();
 }

@@ -18,6 +18,8 @@ class ReaderVolume : public VirtualVolume {
 
     std::unique_ptr<HostFile> create_file(const std::string &name) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override;
+    // The reader's files are there unless it is restarting.
+    bool has_file(const std::string &name) override;
 
   private:
     std::shared_ptr<VirtualReader> reader_;

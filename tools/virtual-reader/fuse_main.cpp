@@ -7,6 +7,15 @@
 // the Linux host layer takes for a removable drive; ".windows-label" gives
 // Wine the label. CMD.CMD is handed to the reader at flush (the caller's
 // close), not at release, which the kernel sends after close has returned.
+// While the reader restarts after a reboot, its three files are not there.
+//
+// The trace (--trace FILE) gets one line per decoded command, per read of
+// the reply or window file and per open refused while the reader restarts,
+// each ending with the calling thread's id, in the order the reader saw
+// them:
+//   <class> <opcode> <address> <length> <value> <tid>      (hex but length, tid)
+//   R <file> <offset> <count> <tid>                          (offset hex)
+//   X <file> <tid>                                           (opened while restarting)
 #define FUSE_USE_VERSION 31
 
 #include "mount_options.h"
@@ -83,22 +92,41 @@ CommandHandle *command_handle(fuse_file_info *fi)
     return reinterpret_cast<CommandHandle *>(fi->fh);
 }
 
-// Appends the commands decoded since the last call: class, opcode, address,
-// length, value.
-void write_trace(Mount &m)
+// The thread that made the file system call.
+long caller()
+{
+    return long(fuse_get_context()->pid);
+}
+
+// Appends one line to the trace, when there is one.
+void trace_line(const Mount &m, const std::string &line)
 {
     if (m.trace_path.empty())
         return;
-    const std::vector<TraceEntry> trace = m.reader->trace();
-    if (trace.size() <= m.traced)
-        return;
     if (FILE *out = std::fopen(m.trace_path.c_str(), "a")) {
-        for (size_t i = m.traced; i < trace.size(); ++i)
-            std::fprintf(out, "%02X %02X %08X %u %04X\n", trace[i].klass, trace[i].opcode,
-                         trace[i].address, trace[i].length, trace[i].value);
+        std::fputs((line + "\n").c_str(), out);
         std::fclose(out);
     }
+}
+
+// Appends the commands decoded since the last call: class, opcode, address,
+// length, value, and the thread that sent them.
+void write_trace(Mount &m)
+{
+    const std::vector<TraceEntry> trace = m.reader->trace();
+    for (size_t i = m.traced; i < trace.size(); ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%02X %02X %08X %u %04X %ld", trace[i].klass,
+                      trace[i].opcode, trace[i].address, trace[i].length, trace[i].value, caller());
+        trace_line(m, line);
+    }
     m.traced = trace.size();
+}
+
+// Whether the reader's own file `node` is there now (not while it restarts).
+bool reader_file_there(const Mount &m, Node node)
+{
+    return node == Node::Label || !m.reader->restarting();
 }
 
 void hand_over(CommandHandle *h)
@@ -123,6 +151,8 @@ int vr_getattr(const char *path, struct stat *st, fuse_file_info *)
         st->st_nlink = 2;
         return 0;
     }
+    if (!reader_file_there(*m, node))
+        return -ENOENT;
     if (!m->reader->plugged())
         return -EIO;
     st->st_nlink = 1;
@@ -140,6 +170,8 @@ int vr_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t, fuse_fi
     fill(buf, ".", nullptr, 0, fuse_fill_dir_flags(0));
     fill(buf, "..", nullptr, 0, fuse_fill_dir_flags(0));
     fill(buf, kLabelFile, nullptr, 0, fuse_fill_dir_flags(0));
+    if (mount_data()->reader->restarting())
+        return 0;
     for (ReaderFile f : {ReaderFile::Command, ReaderFile::Reply, ReaderFile::Window})
         fill(buf, reader_file_name(f), nullptr, 0, fuse_fill_dir_flags(0));
     return 0;
@@ -147,10 +179,15 @@ int vr_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t, fuse_fi
 
 int vr_open(const char *path, fuse_file_info *fi)
 {
-    VirtualReader &reader = *mount_data()->reader;
+    Mount &m = *mount_data();
+    VirtualReader &reader = *m.reader;
     const Node node = node_of(path);
     if (node == Node::None || node == Node::Root)
         return -ENOENT;
+    if (!reader_file_there(m, node)) {
+        trace_line(m, std::string("X ") + (path + 1) + " " + std::to_string(caller()));
+        return -ENOENT;
+    }
     if (!reader.plugged())
         return -EIO;
     fi->direct_io = 1;
@@ -198,6 +235,10 @@ int vr_read(const char *path, char *buf, size_t size, off_t offset, fuse_file_in
     }
     if (node == Node::None || node == Node::Root)
         return -ENOENT;
+    char line[80];
+    std::snprintf(line, sizeof line, "R %s %08llX %zu %ld", path + 1,
+                  static_cast<unsigned long long>(offset), size, caller());
+    trace_line(*m, line);
     const int64_t n =
         m->reader->read(file_of(node), uint64_t(offset), reinterpret_cast<uint8_t *>(buf), size);
     return n < 0 ? -EIO : int(n);

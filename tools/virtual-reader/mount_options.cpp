@@ -21,8 +21,11 @@ const char *const kMountUsage =
     "                        \"\" starts in the bootloader)\n"
     "  --erase-time SECONDS  chip erase duration (default 3)\n"
     "  --link usb-fs|none    model a USB full-speed link (default none)\n"
+    "  --restart-ms MS       a reboot takes the reader's files away this long\n"
+    "                        (default 0)\n"
     "  --label TEXT          volume label (default WSC)\n"
-    "  --trace FILE          append every decoded command to FILE as it arrives\n"
+    "  --trace FILE          append every decoded command, read and open refused\n"
+    "                        while restarting to FILE, with the calling thread\n"
     "  --fault F             unplug-after=N, no-command-file, erase-never-ends,\n"
     "                        slow-block-write, bad-firmware-bank=N, corrupt-replies,\n"
     "                        freeze-after=N (reads after N commands never answer)\n";
@@ -130,6 +133,9 @@ bool parse_mount_options(int argc, char **argv, MountOptions &out, std::string &
         } else if (opt == "--erase-time") {
             ok = parse_number(value, 0, 3600, n);
             r.cartridge.erase_time_us = int64_t(n) * 1'000'000;
+        } else if (opt == "--restart-ms") {
+            ok = parse_number(value, 0, 600000, n);
+            r.restart_us = int64_t(n) * 1000;
         } else if (opt == "--link") {
             ok = std::strcmp(value, "usb-fs") == 0 || std::strcmp(value, "none") == 0;
             r.link =

@@ -108,9 +108,15 @@ bool VirtualReader::frozen() const
     return limit >= 0 && counters_.command_files >= limit;
 }
 
+bool VirtualReader::restarting() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clock_->now_us() < restart_ends_us_;
+}
+
 bool VirtualReader::create_command_file()
 {
-    if (!plugged())
+    if (!plugged() || restarting())
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
     return !options_.faults.command_file_cannot_be_created;
@@ -137,7 +143,7 @@ void VirtualReader::command_file_closed(const std::vector<uint8_t> &content)
 
 int64_t VirtualReader::read(ReaderFile file, uint64_t offset, uint8_t *data, size_t count)
 {
-    if (!plugged())
+    if (!plugged() || restarting())
         return -1;
     if (frozen()) {
         clock_->spend_us(kFrozenReadUs);
@@ -423,6 +429,7 @@ void VirtualReader::finish()
     pending_reboot_ = Reboot::None;
     update_session_ = false;
     cartridge_.reset_registers();
+    restart_ends_us_ = clock_->now_us() + options_.restart_us;
 }
 
 std::optional<uint16_t> VirtualReader::checksum_at(uint32_t address) const

@@ -71,6 +71,9 @@ struct ReaderOptions {
     int other_bootloader_block = -1;
     LinkModel link;
     ReaderFaults faults;
+    // A reboot takes the drive's files away for this long, as a real
+    // reader leaves the bus while it restarts (0: at once back).
+    int64_t restart_us = 0;
 };
 
 // One decoded command. Consecutive data sectors of one command file with
@@ -108,6 +111,8 @@ class VirtualReader {
     // File level, as the front ends use it.
     bool plugged() const;
     bool frozen() const;
+    // Restarting after a reboot: the drive shows none of the reader's files.
+    bool restarting() const;
     // False when CMD.CMD cannot be created now.
     bool create_command_file();
     // A created CMD.CMD was closed with this content: process it.
@@ -162,6 +167,7 @@ class VirtualReader {
     std::vector<uint8_t> firmware_;
     Mode mode_ = Mode::Firmware;
     Reboot pending_reboot_ = Reboot::None;
+    int64_t restart_ends_us_ = 0; // on the reader's clock
     bool update_session_ = false;
     std::vector<uint8_t> reply_;
     std::vector<uint8_t> last_command_;

@@ -1,4 +1,4 @@
-#include "worker_run.h"
+#include "worker_runner.h"
 
 #include "TransferWorker.h"
 #include "UpFWThread.h"
