@@ -49,7 +49,10 @@ DatVerdict DatSet::match(const ScanResult &scan) const
     v.kind = DatVerdict::NotFound;
     const auto range = by_size_.equal_range(scan.real.size);
     v.same_size = size_t(std::distance(range.first, range.second));
-    if (v.same_size > 0 && scan.has_footer && scan.checksum == ChecksumState::Mismatch) {
+    // A bad read is likely only when the image is all the header says the
+    // cartridge holds: a shorter dump is merely incomplete.
+    if (v.same_size > 0 && scan.has_footer && scan.checksum == ChecksumState::Mismatch &&
+        scan.header.rom_size == scan.real.size) {
         v.kind = DatVerdict::Close;
         if (v.same_size == 1) {
             v.dat = range.first->second.dat;

@@ -17,7 +17,8 @@ struct DatVerdict {
         Verified, // size, CRC32 and every further hash of an entry match
         NotFound, // no entry of this size and content
         Close,    // entries of this size exist, the content matches none and
-                  // disagrees with its own header: a bad read is likely
+                  // disagrees with its own header, whose ROM size it has: a
+                  // bad read is likely
     } kind = NoDats;
     const Dat *dat = nullptr;        // Verified: the DAT holding the entry
     const DatEntry *entry = nullptr; // Verified; Close when only one entry has this size

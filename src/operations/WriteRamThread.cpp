@@ -71,7 +71,8 @@ void WriteRamThread::run()
         return;
     outcome_.size = file_size;
     // Neither the header nor the user names a size: written as it is.
-    if (memory > 0 && file_size > memory && !request.allow_oversize)
+    outcome_.wrote_past_memory = memory > 0 && file_size > memory;
+    if (outcome_.wrote_past_memory && !request.allow_oversize)
         return fail(Reason::Cartridge,
                     tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 

@@ -36,3 +36,41 @@ const char *reason_keyword(Reason reason)
     }
     return "failure";
 }
+
+const char *doubt_keyword(Doubt doubt)
+{
+    switch (doubt) {
+    case Doubt::None:
+        return "none";
+    case Doubt::Incomplete:
+        return "incomplete";
+    case Doubt::CloseToDatEntry:
+        return "close-to-dat-entry";
+    case Doubt::ChecksumMismatch:
+        return "checksum-mismatch";
+    case Doubt::PastSaveMemory:
+        return "past-save-memory";
+    }
+    return "none";
+}
+
+Doubt doubt_about(const Outcome &outcome)
+{
+    if (!outcome.succeeded())
+        return Doubt::None;
+    if (outcome.wrote_past_memory)
+        return Doubt::PastSaveMemory;
+    if (!outcome.checks)
+        return Doubt::None;
+    const checks::Report &report = outcome.checks->report;
+    if (report.verdict.kind == checks::DatVerdict::Verified)
+        return Doubt::None;
+    if (outcome.checks->size.incomplete)
+        return Doubt::Incomplete;
+    if (report.verdict.kind == checks::DatVerdict::Close)
+        return Doubt::CloseToDatEntry;
+    if (report.rom && report.scan.has_footer &&
+        report.scan.checksum == checks::ChecksumState::Mismatch)
+        return Doubt::ChecksumMismatch;
+    return Doubt::None;
+}

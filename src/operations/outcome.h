@@ -33,6 +33,17 @@ enum class Reason {
 // A short English word for a reason, for the command line's JSON.
 const char *reason_keyword(Reason reason);
 
+// What contradicts the data of a run that did all its work.
+enum class Doubt {
+    None,
+    Incomplete,       // the dump is shorter than the cartridge its header names
+    CloseToDatEntry,  // the image is the size of a DAT entry but not it, and its
+                      // checksum disagrees with its header: a bad read is likely
+    ChecksumMismatch, // the image's sum is not the one its header stores
+    PastSaveMemory,   // a save larger than the save memory was written, as asked
+};
+const char *doubt_keyword(Doubt doubt);
+
 // What the checks of a dump or save read found, and where its files went.
 struct CheckFindings {
     checks::Report report; // scan, settings, DAT verdict (its entry stays
@@ -56,6 +67,9 @@ struct Outcome {
     std::shared_ptr<const CheckFindings> checks;
     // Bytes the run read or wrote (its size when it came from the header).
     int64_t size = 0;
+    // Save write: the file was larger than the save memory and was written
+    // all the same, as the user allowed.
+    bool wrote_past_memory = false;
     // Files the run wrote and left in place (image, copies, reports, backup).
     QStringList files;
     // The identification of the reader the run used; empty before it found one.
@@ -63,3 +77,7 @@ struct Outcome {
 
     bool succeeded() const { return result == Result::Success; }
 };
+
+// The first doubt about a successful run's data; None when nothing
+// contradicts it (a DAT's known-good image never is in doubt).
+Doubt doubt_about(const Outcome &outcome);

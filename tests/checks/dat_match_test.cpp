@@ -62,6 +62,19 @@ TEST_P(Matching, VerifiedNotFoundAndClose)
     EXPECT_GE(close.same_size, 1u);
 }
 
+// A dump cut short by a small ROM SIZE holds the header of a larger
+// cartridge: it is incomplete, not a bad read of a same-size entry.
+TEST_P(Matching, ShortDumpOfALargerCartridgeIsNotClose)
+{
+    const std::vector<uint8_t> small = sample_rom::generate(2); // 4 Mb
+    const std::vector<uint8_t> large = sample_rom::generate(3); // 8 Mb
+    const DatSet set = set_of(GetParam(), {entry_for(small, "Small", false)});
+    // The top banks of the larger cartridge, as a 4 Mb dump reads them.
+    const std::vector<uint8_t> cut(large.end() - std::ptrdiff_t(small.size()), large.end());
+    const DatVerdict v = set.match(scan_buffer(cut.data(), cut.size(), kSmallestRom));
+    EXPECT_EQ(v.kind, DatVerdict::NotFound);
+}
+
 TEST_P(Matching, SmallCartridgeVerifiedOnItsRepeatedImage)
 {
     const std::vector<uint8_t> rom = sample_rom::generate(0); // 1 Mb
