@@ -90,6 +90,10 @@
         <source>Can not save the console to file:</source>
         <translation>无法将日志保存到文件：</translation>
     </message>
+    <message>
+        <source>New output below</source>
+        <translation>下方有新输出</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -662,6 +666,22 @@
         <source>The reader is in use by another program.</source>
         <translation>读卡器正被其他程序使用。</translation>
     </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>已被用户取消。</translation>
+    </message>
+    <message>
+        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
+        <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %2 吗？</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>使用 %1</translation>
+    </message>
+    <message>
+        <source>Keep %1</source>
+        <translation>保持 %1</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -948,6 +968,73 @@
     <message>
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>文件大于卡带的存档存储器（%1B）。</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>incomplete: the cartridge holds %1</source>
+        <translation>不完整：卡带容量为 %1</translation>
+    </message>
+    <message>
+        <source>close to %1 but different: clean the contacts and dump again</source>
+        <translation>接近 %1 但有差异：请清洁触点后重新导出</translation>
+    </message>
+    <message>
+        <source>close to a known image but different: clean the contacts and dump again</source>
+        <translation>与已知映像接近但有差异：请清洁触点后重新导出</translation>
+    </message>
+    <message>
+        <source>the header's checksum does not match the data</source>
+        <translation>文件头的校验和与数据不一致</translation>
+    </message>
+    <message>
+        <source>the file was larger than the save memory</source>
+        <translation>文件大于存档存储器</translation>
+    </message>
+    <message>
+        <source>verified: %1 (%2)</source>
+        <translation>已验证：%1（%2）</translation>
+    </message>
+    <message>
+        <source>not in any DAT</source>
+        <translation>不在任何 DAT 中</translation>
+    </message>
+    <message>
+        <source>%1: completed — %2</source>
+        <translation>%1：已完成 — %2</translation>
+    </message>
+    <message>
+        <source>%1: success</source>
+        <translation>%1：成功</translation>
+    </message>
+    <message>
+        <source>%1: success — %2</source>
+        <translation>%1：成功 — %2</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1：已取消</translation>
+    </message>
+    <message>
+        <source>%1: failure</source>
+        <translation>%1：失败</translation>
+    </message>
+    <message>
+        <source>%1: failure — %2</source>
+        <translation>%1：失败 — %2</translation>
+    </message>
+    <message>
+        <source>%1: the header gives no known ROM size</source>
+        <translation>%1：文件头未给出已知的 ROM 容量</translation>
+    </message>
+    <message>
+        <source>no save memory</source>
+        <translation>无存档存储器</translation>
+    </message>
+    <message>
+        <source>%1: ROM %2, save %3</source>
+        <translation>%1：ROM %2，存档 %3</translation>
     </message>
 </context>
 </TS>

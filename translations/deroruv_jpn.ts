@@ -90,6 +90,10 @@
         <source>Can not save the console to file:</source>
         <translation>ログをファイルに保存できません:</translation>
     </message>
+    <message>
+        <source>New output below</source>
+        <translation>新しい出力が下にあります</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -662,6 +666,22 @@
         <source>The reader is in use by another program.</source>
         <translation>リーダーは他のプログラムが使用中です。</translation>
     </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>ユーザーがキャンセルしました。</translation>
+    </message>
+    <message>
+        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
+        <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。%2 を吸い出しますか？</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>%1 を使う</translation>
+    </message>
+    <message>
+        <source>Keep %1</source>
+        <translation>%1 のまま</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -948,6 +968,73 @@
     <message>
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>incomplete: the cartridge holds %1</source>
+        <translation>不完全：カートリッジの容量は %1</translation>
+    </message>
+    <message>
+        <source>close to %1 but different: clean the contacts and dump again</source>
+        <translation>%1 に近いが異なります：端子を清掃してもう一度吸い出してください</translation>
+    </message>
+    <message>
+        <source>close to a known image but different: clean the contacts and dump again</source>
+        <translation>既知のイメージに近いが異なります：端子を清掃してもう一度吸い出してください</translation>
+    </message>
+    <message>
+        <source>the header's checksum does not match the data</source>
+        <translation>ヘッダーのチェックサムがデータと一致しません</translation>
+    </message>
+    <message>
+        <source>the file was larger than the save memory</source>
+        <translation>ファイルがセーブメモリより大きいです</translation>
+    </message>
+    <message>
+        <source>verified: %1 (%2)</source>
+        <translation>検証済み：%1（%2）</translation>
+    </message>
+    <message>
+        <source>not in any DAT</source>
+        <translation>どの DAT にもありません</translation>
+    </message>
+    <message>
+        <source>%1: completed — %2</source>
+        <translation>%1：完了 — %2</translation>
+    </message>
+    <message>
+        <source>%1: success</source>
+        <translation>%1：成功</translation>
+    </message>
+    <message>
+        <source>%1: success — %2</source>
+        <translation>%1：成功 — %2</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1：キャンセル</translation>
+    </message>
+    <message>
+        <source>%1: failure</source>
+        <translation>%1：失敗</translation>
+    </message>
+    <message>
+        <source>%1: failure — %2</source>
+        <translation>%1：失敗 — %2</translation>
+    </message>
+    <message>
+        <source>%1: the header gives no known ROM size</source>
+        <translation>%1：ヘッダーに既知の ROM サイズがありません</translation>
+    </message>
+    <message>
+        <source>no save memory</source>
+        <translation>セーブメモリなし</translation>
+    </message>
+    <message>
+        <source>%1: ROM %2, save %3</source>
+        <translation>%1：ROM %2、セーブ %3</translation>
     </message>
 </context>
 </TS>

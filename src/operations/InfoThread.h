@@ -20,6 +20,9 @@ class InfoThread : public ReaderThread {
         Dropped,      // the run was already ended by not_answering()
     };
 
+    // Starts Info's steps; without `with_chip` the header alone is read.
+    void start_run(bool with_chip = true);
+
     // The last run's result, for the GUI thread once the thread finished.
     Ending ending = Ending::Dropped;
     ReportStatus status = ReportStatus::NoReader;
@@ -36,4 +39,5 @@ class InfoThread : public ReaderThread {
   private:
     void reader_held() override;
     std::atomic<bool> ended_{false};
+    bool with_chip_ = true;
 };

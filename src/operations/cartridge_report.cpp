@@ -6,14 +6,18 @@
 
 #include <cstring>
 
-ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report)
+ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report, bool with_chip)
 {
     if (!find_reader(session, "WSC"))
         return session.met_reader_in_use() ? ReportStatus::InUse : ReportStatus::NoReader;
     if (init_device(session) == 0)
         return ReportStatus::InitFailed;
-    report->flash_answered = detect_flash_chip(session, &report->flash) == 1;
-    // The ROM bank register still shows bank 255, whose end holds the header.
+    // Bank 255's end holds the header; the chip detection leaves the bank
+    // register on it.
+    if (with_chip)
+        report->flash_answered = detect_flash_chip(session, &report->flash) == 1;
+    else if (write_io(session, cartridge::kRomBankRegister, cartridge::kBankCount - 1) == 0)
+        return ReportStatus::NoResponse;
     uint8_t block[1024];
     if (read_window(session, cartridge::kLastKilobyte, block, sizeof block) == 0)
         return ReportStatus::NoResponse;

@@ -24,4 +24,7 @@ struct CartridgeReport {
     const uint8_t *header() const { return footer + 6; }
 };
 
-ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report);
+// With `with_chip` false the flash chip is left alone: the header only, as a
+// dump looks at it before it starts.
+ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report,
+                                   bool with_chip = true);

@@ -16,6 +16,7 @@
 #include "WriteRamThread.h"
 #include "confirm_dialog.h"
 #include "file_dialog.h"
+#include "setting_tables.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -107,6 +108,7 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
         connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
         connect(worker, &QThread::finished, this, &TabWSC::transfer_thread_finished);
     }
+    connect(cancelButton, &QPushButton::clicked, this, [this] { pendingDumpCancelled = true; });
     // The firmware update cannot be cancelled: Cancel does not reach it.
     upFWThread = new UpFWThread(setup, this);
     connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
@@ -267,6 +269,7 @@ bool TabWSC::updating() const
 
 void TabWSC::cancel_run()
 {
+    pendingDumpCancelled = true;
     for (ReaderThread *worker : workers())
         if (auto *transfer = qobject_cast<TransferWorker *>(worker))
             transfer->canceled();
@@ -302,7 +305,8 @@ int file_size_of(const QString &name)
 
 void TabWSC::push_info()
 {
-    start_worker(infoThread);
+    setEnabledButtons(false);
+    infoThread->start_run(true);
 }
 
 void TabWSC::make_info_thread()
@@ -314,6 +318,7 @@ void TabWSC::make_info_thread()
 
 void TabWSC::info_not_answering()
 {
+    pendingDump.reset();
     info(tr("The reader does not answer"));
     console->append_separator();
     summary->show_info(infoButton->text(), ReportStatus::NoResponse, CartridgeReport(),
@@ -332,6 +337,9 @@ void TabWSC::info_finished()
 {
     setEnabledButtons(true);
     readerStatus->recheck();
+    if (pendingDump && infoThread->ending != InfoThread::Ending::NotAnswering)
+        return dump_after_header();
+    pendingDump.reset();
     if (infoThread->ending == InfoThread::Ending::NotAnswering)
         info_not_answering();
     else if (infoThread->ending == InfoThread::Ending::Reported)
@@ -364,8 +372,63 @@ void TabWSC::push_read_rom()
     request.file = name;
     request.rom_size = settings->getRomSize();
     request.checks = checks->options();
+    // The header first: a ROM SIZE below the cartridge's is asked about.
+    pendingDump = request;
+    pendingDumpCancelled = false;
+    setEnabledButtons(false);
+    infoThread->start_run(false);
+}
+
+namespace {
+
+// The ROM SIZE choice that holds `bytes`: the smallest not below it.
+const SettingChoice *rom_size_holding(int bytes)
+{
+    for (const SettingChoice &row : kRomSizes)
+        if (row.value >= bytes)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+void TabWSC::dump_after_header()
+{
+    OperationRequest request = *pendingDump;
+    pendingDump.reset();
+    if (pendingDumpCancelled) {
+        info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file);
+        info(tr("Cancelled by the user."));
+        Outcome cancelled;
+        cancelled.result = Outcome::Result::Cancelled;
+        cancelled.reason = Reason::Cancelled;
+        summary->show_outcome(dumpButton->text(), cancelled);
+        return print_error(0);
+    }
+    const bool read = infoThread->ending == InfoThread::Ending::Reported &&
+                      infoThread->status == ReportStatus::Ok;
+    const int header = read ? infoThread->report.game.rom_size : 0;
+    const SettingChoice *whole = rom_size_holding(header);
+    const SettingChoice *chosen = rom_size_holding(request.rom_size);
+    // Without a header that names a larger size, the dump goes as asked
+    // (one that cannot reach the reader says so itself).
+    if (header > request.rom_size && whole && chosen) {
+        const QString use = QLatin1String(whole->label);
+        const QString keep = QLatin1String(chosen->label);
+        const int answer =
+            choose(this, tr("Dump"),
+                   tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?")
+                       .arg(RunSummary::size_text(uint64_t(header)), use, keep),
+                   {tr("Use %1").arg(use), tr("Keep %1").arg(keep), tr("Cancel")});
+        if (answer == 0) {
+            request.rom_size = whole->value;
+            settings->selectRomSize(whole->value);
+        } else if (answer != 1) {
+            return;
+        }
+    }
     start_transfer(readRomThread, request);
-    info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + name);
+    info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file);
 }
 
 void TabWSC::push_read_ram()

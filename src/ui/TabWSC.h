@@ -5,10 +5,12 @@
 
 #include "ReaderThread.h"
 #include "cartridge_report.h"
+#include "request.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class ChecksPanel;
 class InfoThread;
@@ -114,6 +116,13 @@ class TabWSC : public QWidget {
     void info_not_answering();
     // A new Info thread, the panel's from now on.
     void make_info_thread();
+    // A dump waiting for the cartridge header that the Info thread reads
+    // first; the dump starts when the header is in (asking about a ROM
+    // SIZE below the cartridge's).
+    std::optional<OperationRequest> pendingDump;
+    // Cancel pressed while the header was read: the dump does not start.
+    bool pendingDumpCancelled = false;
+    void dump_after_header();
     // A transfer or update ended by the reader's time limit while its thread
     // is still held in a reader call: the buttons come back when it ends.
     bool held_run = false;

@@ -1,9 +1,11 @@
-// The one question the panel asks the user (the operations otherwise report
-// only to the console), behind a function so that tests can answer it: an
-// answer queued with set_next_confirmation is returned instead of asking.
+// The questions the panel asks the user (the operations otherwise report
+// only to the console), behind functions so that tests can answer them: an
+// answer queued with set_next_confirmation or set_next_choice is returned
+// instead of asking.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,3 +14,10 @@ bool confirm(QWidget *parent, const QString &title, const QString &text);
 
 // Queues the answer of the next confirmation.
 void set_next_confirmation(bool yes);
+
+// A question with one button per answer, the last one the way out (Escape
+// and closing the box choose it); the index of the answer.
+int choose(QWidget *parent, const QString &title, const QString &text, const QStringList &answers);
+
+// Queues the answer (an index) of the next choice.
+void set_next_choice(int answer);

@@ -271,6 +271,8 @@ class TestPanelOperations : public QObject {
 
         set_next_file_name(dir.filePath("first.ws"));
         tab.push_read_rom();
+        // The result is shown a moment before the worker's thread ends.
+        QTRY_COMPARE(paragraphs(tab).count(">Success!"), 1);
         set_next_file_name(dir.filePath("second.ws"));
         tab.push_read_rom();
 

@@ -62,7 +62,8 @@ void transfer_rows()
     QTest::addColumn<QString>("slot");
     QTest::addColumn<uint32_t>("bank_register");
     QTest::addColumn<int>("banks");
-    QTest::newRow("Dump") << "push_read_rom" << kRomBank << 8;
+    // The header read first, then eight banks.
+    QTest::newRow("Dump") << "push_read_rom" << kRomBank << 9;
     QTest::newRow("Read RAM") << "push_read_ram" << kSaveBank << 2;
     QTest::newRow("Write RAM") << "push_write_ram" << kSaveBank << 2;
     // Detection, erase and two blocks.
@@ -206,7 +207,9 @@ class TestPanelWiring : public QObject {
         run_slot(tab, slot.toLatin1().constData(), dir.filePath("out.bin"));
 
         QVERIFY(paragraphs(tab).contains(">Success!"));
-        QCOMPARE(int(rig.io_writes(bank_register).size()), banks);
+        // A dump's header read selects bank 255 first.
+        const int header_read = slot == "push_read_rom" ? 1 : 0;
+        QCOMPARE(int(rig.io_writes(bank_register).size()), header_read + banks);
         QCOMPARE(QFileInfo(dir.filePath("out.bin")).size(), qint64(banks) * kBlock);
     }
 

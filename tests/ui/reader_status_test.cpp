@@ -28,7 +28,7 @@ class WatchedVolume : public VirtualVolume {
     }
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override
     {
-        if (name == "H-DRIVER.DMP" && !qobject_cast<TransferWorker *>(QThread::currentThread()))
+        if (name == "H-DRIVER.DMP" && !qobject_cast<ReaderThread *>(QThread::currentThread()))
             ++status_reads;
         return inner_->open_uncached(name);
     }
