@@ -31,13 +31,15 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     datLabel->setObjectName(QStringLiteral("datLabel"));
     folderLabel->setObjectName(QStringLiteral("folderLabel"));
 
+    // One narrow column beside the settings.
     auto *grid = new QGridLayout;
-    grid->addWidget(reportBox, 0, 0);
-    grid->addWidget(checkFileButton, 0, 1);
-    grid->addWidget(addDatButton, 0, 2);
-    grid->addWidget(readTwiceBox, 1, 0, 1, 3);
-    grid->addWidget(datLabel, 2, 0);
-    grid->addWidget(folderLabel, 2, 1, 1, 2);
+    grid->addWidget(reportBox, 0, 0, 1, 2);
+    grid->addWidget(readTwiceBox, 1, 0, 1, 2);
+    grid->addWidget(checkFileButton, 2, 0);
+    grid->addWidget(addDatButton, 2, 1);
+    grid->addWidget(datLabel, 3, 0, 1, 2);
+    grid->addWidget(folderLabel, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
     setLayout(grid);
 
     connect(checkFileButton, &QPushButton::clicked, this, &ChecksPanel::check_file);

@@ -10,12 +10,18 @@
 #include <QFont>
 #include <QMenu>
 #include <QPalette>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 namespace {
 const QColor kBackground(112, 146, 190);
 constexpr int kMinimumWidth = 400;
+// Lines always in view: a run's last lines, its result and verdict.
+constexpr int kLinesInView = 11;
 // A horizontal rule in the plain-text log.
 const QString kRuleLine(40, QLatin1Char('-'));
 } // namespace
@@ -28,6 +34,61 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     background.setBrush(QPalette::Base, QBrush(kBackground)); // every colour group
     setPalette(background);
     setFont(QFont(QStringLiteral("Courier"), 9));
+    setMinimumHeight(fontMetrics().lineSpacing() * kLinesInView +
+                     int(2 * document()->documentMargin()) + 2 * frameWidth());
+
+    newOutputButton = new QPushButton(tr("New output below"), this);
+    newOutputButton->setObjectName(QStringLiteral("newOutputButton"));
+    newOutputButton->setCursor(Qt::PointingHandCursor);
+    newOutputButton->hide();
+    connect(newOutputButton, &QPushButton::clicked, this,
+            [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (at_end())
+            newOutputButton->hide();
+    });
+}
+
+bool Console::at_end() const
+{
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
+void Console::append(const QString &text)
+{
+    const bool was_at_end = at_end();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    if (!document()->isEmpty())
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (Qt::mightBeRichText(text))
+        end.insertFragment(QTextDocumentFragment::fromHtml(text, document()));
+    else
+        end.insertText(text);
+    end.endEditBlock();
+    if (was_at_end) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        place_new_output_button();
+        newOutputButton->show();
+        newOutputButton->raise();
+    }
+}
+
+void Console::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    place_new_output_button();
+}
+
+void Console::place_new_output_button()
+{
+    newOutputButton->adjustSize();
+    const QRect area = viewport()->geometry();
+    constexpr int kMargin = 6;
+    newOutputButton->move(area.right() - newOutputButton->width() - kMargin,
+                          area.bottom() - newOutputButton->height() - kMargin);
 }
 
 void Console::append_separator()

@@ -1,20 +1,29 @@
 // The operations panel's log: every message of every operation is appended
 // here as a paragraph. It is never cleared. Its context menu can copy the
 // whole log or save it as a plain-text file, to be kept or attached to a
-// question.
+// question. The view follows new output while it is at the end; a user who
+// scrolled up is shown a button that jumps to the new output.
 #pragma once
 
 #include <QTextEdit>
 
 class QMenu;
+class QPushButton;
 
 class Console : public QTextEdit {
     Q_OBJECT
   public:
     explicit Console(QWidget *parent = nullptr);
 
+    // Appends `text` as a new paragraph at the end of the log, as
+    // QTextEdit::append does (rich text when it looks so; a view at the end
+    // stays at the end), but always in the log's own formats: where the
+    // user last clicked (a rule, say) never shapes later paragraphs.
+    void append(const QString &text);
     // Closes a report: a horizontal rule and an empty line.
     void append_separator();
+    // Whether the view shows the end of the log.
+    bool at_end() const;
 
     // The log as plain text, one line per line shown; a rule is a line of
     // dashes.
@@ -30,4 +39,10 @@ class Console : public QTextEdit {
 
   protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    // Shown while there is output below the part in view.
+    QPushButton *newOutputButton;
+    void place_new_output_button();
 };

@@ -8,6 +8,7 @@
 #include "ReadROMThread.h"
 #include "ReadRamThread.h"
 #include "ReaderStatus.h"
+#include "RunSummary.h"
 #include "SettingWSC.h"
 #include "TransferBar.h"
 #include "UpFWThread.h"
@@ -63,9 +64,9 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
 
     buttonsColumn = new QVBoxLayout;
     topRow = new QHBoxLayout;
-    leftColumn = new QVBoxLayout;
     consoleColumn = new QVBoxLayout;
     bottomRow = new QHBoxLayout;
+    statusRow = new QHBoxLayout;
     mainColumn = new QVBoxLayout;
     buttonsColumn->addWidget(infoButton);
     buttonsColumn->addWidget(dumpButton);
@@ -73,9 +74,10 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     buttonsColumn->addWidget(flashButton);
     buttonsColumn->addWidget(writeRamButton);
     buttonsColumn->addWidget(updateButton);
-    leftColumn->addWidget(settings);
-    leftColumn->addWidget(checks);
-    topRow->addLayout(leftColumn);
+    // The settings, the checks and the buttons side by side, so that the
+    // console below has room for a run's result and verdict.
+    topRow->addWidget(settings);
+    topRow->addWidget(checks);
     topRow->addLayout(buttonsColumn);
     consoleColumn->addWidget(console);
     bottomRow->addWidget(progressBar);
@@ -118,7 +120,24 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     readerStatus = new ReaderStatus(
         setup, [this] { return busy(); }, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
-    mainColumn->addWidget(readerStatus);
+    summary = new RunSummary(this);
+    statusRow->addWidget(summary, 1);
+    statusRow->addWidget(readerStatus);
+    mainColumn->addLayout(statusRow);
+    const std::pair<ReaderThread *, QPushButton *> named[] = {{readRomThread, dumpButton},
+                                                              {readRamThread, readRamButton},
+                                                              {writeRamThread, writeRamButton},
+                                                              {writeFlashThread, flashButton},
+                                                              {upFWThread, updateButton}};
+    for (const auto &[worker, button] : named) {
+        const auto ended = [this, worker = worker, button = button] {
+            summary->show_outcome(button->text(), worker->outcome());
+        };
+        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
+            connect(transfer, &TransferWorker::error, this, ended);
+        else
+            connect(upFWThread, &UpFWThread::error, this, ended);
+    }
     new FileDrop(this);
 
     reset_progress();
@@ -297,6 +316,8 @@ void TabWSC::info_not_answering()
 {
     info(tr("The reader does not answer"));
     console->append_separator();
+    summary->show_info(infoButton->text(), ReportStatus::NoResponse, CartridgeReport(),
+                       tr("The reader does not answer"));
     // The held thread may never return: it is left to end on its own, and
     // the panel goes on with a new one.
     auto *held = infoThread;
@@ -319,8 +340,10 @@ void TabWSC::info_finished()
 
 void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
 {
-    for (const QString &line : InfoReport::lines(status, report))
+    const QStringList lines = InfoReport::lines(status, report);
+    for (const QString &line : lines)
         info(line);
+    summary->show_info(infoButton->text(), status, report, lines.value(lines.size() - 1));
     const GameInfo &game = report.game;
     if (status == ReportStatus::Ok && game.rom_size != 0) {
         settings->selectRomSize(game.rom_size);

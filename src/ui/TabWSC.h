@@ -3,8 +3,8 @@
 // state slots show what the running operation reports.
 #pragma once
 
-#include "cartridge_report.h"
 #include "ReaderThread.h"
+#include "cartridge_report.h"
 
 #include <QWidget>
 
@@ -20,6 +20,7 @@ class ReaderThread;
 class ReadROMThread;
 class ReadRamThread;
 class ReaderStatus;
+class RunSummary;
 class SettingWSC;
 class TransferBar;
 class TransferWorker;
@@ -84,9 +85,9 @@ class TabWSC : public QWidget {
     QPushButton *updateButton;
     QVBoxLayout *buttonsColumn;
     QHBoxLayout *topRow;
-    QVBoxLayout *leftColumn;
     QVBoxLayout *consoleColumn;
     QHBoxLayout *bottomRow;
+    QHBoxLayout *statusRow;
     QVBoxLayout *mainColumn;
     // The workers: children of the panel, created once and restarted for
     // every run.
@@ -99,6 +100,8 @@ class TabWSC : public QWidget {
     InfoThread *infoThread;
     // Which reader is attached, beneath the progress bar.
     ReaderStatus *readerStatus;
+    // How the last run ended, beside the reader status.
+    RunSummary *summary;
 
     std::array<ReaderThread *, 6> workers() const;
     void reset_progress();

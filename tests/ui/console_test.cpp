@@ -4,11 +4,15 @@
 #include "Console.h"
 #include "file_dialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -47,6 +51,61 @@ QAction *action(QMenu *menu, const QString &text)
 class TestConsole : public QObject {
     Q_OBJECT
   private slots:
+    // A click on a rule puts the text cursor there; later lines must still
+    // be plain paragraphs, shown and saved as such.
+    void a_click_on_a_rule_changes_no_later_line()
+    {
+        Console c;
+        c.resize(500, 300);
+        c.show();
+        fill(c);
+        QTextBlock rule = c.document()->begin();
+        while (rule.isValid() &&
+               !rule.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            rule = rule.next();
+        QVERIFY(rule.isValid());
+        const QRectF box = c.document()->documentLayout()->blockBoundingRect(rule);
+        QTest::mouseClick(c.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          box.center().toPoint() - QPoint(0, c.verticalScrollBar()->value()));
+        QCOMPARE(c.textCursor().block().blockNumber(), rule.blockNumber());
+
+        c.append("Start dumping,please wait");
+        c.append(">Success!");
+        const QString shown = kShown + "Start dumping,please wait\n>Success!\n";
+        QCOMPARE(c.plain_text(), shown);
+        int rules = 0;
+        for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next())
+            rules += b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        QCOMPARE(rules, 1);
+
+        QTemporaryDir dir;
+        set_next_file_name(dir.filePath("log.txt"));
+        c.save_as();
+        QVERIFY(read_all(dir.filePath("log.txt")).startsWith(shown));
+    }
+
+    // At the end the view follows the output; scrolled up, it stays and a
+    // button offers the new output, which it jumps to.
+    void the_view_follows_the_output_unless_scrolled_up()
+    {
+        Console c;
+        c.resize(400, 120);
+        c.show();
+        for (int i = 0; i < 40; ++i)
+            c.append(QString("line %1").arg(i));
+        QVERIFY(c.at_end());
+        auto *jump = c.findChild<QPushButton *>("newOutputButton");
+        QVERIFY(jump->isHidden());
+
+        c.verticalScrollBar()->setValue(0);
+        c.append("new");
+        QCOMPARE(c.verticalScrollBar()->value(), 0);
+        QVERIFY(jump->isVisible());
+        QTest::mouseClick(jump, Qt::LeftButton);
+        QVERIFY(c.at_end());
+        QVERIFY(jump->isHidden());
+    }
+
     void save_as_writes_the_text_shown()
     {
         QTemporaryDir dir;
