@@ -48,6 +48,12 @@ QStringList written_out(const Request &r)
         line << QStringLiteral("--reader=") + r.reader;
     for (const QString &dat : r.dats)
         line << QStringLiteral("--dat=") + dat;
+    if (!r.dat_folder)
+        line << QStringLiteral("--no-dat-folder");
+    if (r.force)
+        line << QStringLiteral("--force");
+    if (!r.backup)
+        line << QStringLiteral("--no-backup");
     if (!r.report.isEmpty())
         line << QStringLiteral("--report=") + r.report;
     if (r.json)
@@ -78,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const ParseResult parsed = parse_command_line(arguments_of(data, size));
     if (parsed.kind != ParseResult::Run) {
-        check(!parsed.text.isEmpty());
+        // Only --version leaves its text to the program, which knows its version.
+        check(parsed.kind == ParseResult::Version || !parsed.text.isEmpty());
         return 0;
     }
     const Request &r = parsed.request;
@@ -95,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(s.command == r.command && s.files == r.files && s.size_text == r.size_text &&
           s.size == r.size && s.size_auto == r.size_auto && s.verify == r.verify &&
           s.stable == r.stable && s.reader == r.reader && s.dats == r.dats &&
-          s.report == r.report && s.json == r.json && s.quiet == r.quiet);
+          s.report == r.report && s.json == r.json && s.quiet == r.quiet &&
+          s.dat_folder == r.dat_folder && s.force == r.force && s.backup == r.backup);
     return 0;
 }

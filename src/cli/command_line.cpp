@@ -16,6 +16,8 @@ enum Takes : unsigned {
     kReader = 1u << 4,
     kDat = 1u << 5,
     kTwice = 1u << 6,
+    kForce = 1u << 7,  // writes OUT, which may exist
+    kBackup = 1u << 8, // writes into the save memory
 };
 
 struct CommandSpec {
@@ -31,11 +33,11 @@ constexpr CommandSpec kCommands[] = {
      "List reader drives: letter, mount point, label, identification.", 0},
     {Command::Info, "info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
     {Command::Dump, "dump", "OUT", "Dump the cartridge ROM to OUT.",
-     kRomSize | kReader | kDat | kTwice},
+     kRomSize | kReader | kDat | kTwice | kForce},
     {Command::ReadSave, "read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.",
-     kSaveSize | kReader},
+     kSaveSize | kReader | kForce},
     {Command::WriteSave, "write-save", "IN", "Write the save file IN into the cartridge.",
-     kVerify | kReader},
+     kVerify | kReader | kBackup},
     {Command::Flash, "flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
      kBurn | kVerify | kReader},
     {Command::Verify, "verify", "IN", "Compare the ROM image IN with the cartridge (read-only).",
@@ -88,9 +90,9 @@ QString overview()
         text += QStringLiteral("  %1%2\n").arg(call, -18).arg(QLatin1String(c.summary));
     }
     text += QStringLiteral(
-        "\nCommon options: --reader X:|MOUNTPOINT, --dat FILE, --report FILE, --json, --quiet,\n"
-        "--verbose.\n"
-        "Run 'deroruv-cli COMMAND --help' for a command's options.\n\n");
+        "\nCommon options: --reader X:|MOUNTPOINT, --report FILE, --json, --quiet, --verbose.\n"
+        "Run 'deroruv-cli COMMAND --help' for a command's options, 'deroruv-cli --version'\n"
+        "for the versions.\n\n");
     return text + QLatin1String(kExitCodeHelp);
 }
 
@@ -124,10 +126,21 @@ void add_options(QCommandLineParser &parser, unsigned takes)
              QStringLiteral("The reader to use, by drive letter (E:) or mount point; needed when "
                             "several readers are attached."),
              QStringLiteral("X:|MOUNTPOINT")});
-    if (takes & kDat)
+    if (takes & kDat) {
         parser.addOption({QStringLiteral("dat"),
-                          QStringLiteral("A DAT file to look the image up in (repeatable)."),
+                          QStringLiteral("One more DAT file to look the image up in, besides "
+                                         "those of the DAT folder (repeatable)."),
                           QStringLiteral("FILE")});
+        parser.addOption({QStringLiteral("no-dat-folder"),
+                          QStringLiteral("Do not load the DATs of the DAT folder (the one the "
+                                         "window loads).")});
+    }
+    if (takes & kForce)
+        parser.addOption({QStringLiteral("force"), QStringLiteral("Overwrite OUT if it exists.")});
+    if (takes & kBackup)
+        parser.addOption({QStringLiteral("no-backup"),
+                          QStringLiteral("Do not copy the save memory into the data folder's "
+                                         "save-backups before writing.")});
     parser.addOption({QStringLiteral("report"),
                       QStringLiteral("Also write a plain-text report of the run to FILE."),
                       QStringLiteral("FILE")});
@@ -140,28 +153,58 @@ void add_options(QCommandLineParser &parser, unsigned takes)
     parser.addHelpOption();
 }
 
-ParseResult error(const QString &message)
+// Whether --json is among the options, looked for before anything else so
+// that a refused command line still answers in JSON.
+bool asks_for_json(const QStringList &arguments)
 {
-    ParseResult result;
-    result.kind = ParseResult::Error;
-    result.text = message;
-    return result;
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--json") || a == QLatin1String("-json"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
+QString rom_size_option(uint64_t bytes)
+{
+    for (const SettingChoice &row : kRomSizes)
+        if (uint64_t(row.value) == bytes)
+            return size_word(QLatin1String(row.label));
+    return QString();
+}
+
 ParseResult parse_command_line(const QStringList &arguments)
 {
     ParseResult result;
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
-        arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+    if (arguments.isEmpty()) {
+        result.kind = ParseResult::Usage;
+        result.text = overview();
+        return result;
+    }
+    if (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h") ||
+        arguments.first() == QLatin1String("help")) {
         result.kind = ParseResult::Help;
         result.text = overview();
         return result;
     }
+    if (arguments.first() == QLatin1String("--version")) {
+        result.kind = ParseResult::Version;
+        return result;
+    }
     const CommandSpec *entry = find_command(arguments.first());
+    // From here on, a refusal keeps the command and --json.
+    result.request.json = asks_for_json(arguments);
+    const auto error = [&result](const QString &message) {
+        result.kind = ParseResult::Error;
+        result.text = message;
+        return result;
+    };
     if (!entry)
         return error(QStringLiteral("unknown command '%1'").arg(arguments.first()));
+    result.request.command = QLatin1String(entry->name);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -190,7 +233,6 @@ ParseResult parse_command_line(const QStringList &arguments)
 
     Request &r = result.request;
     r.id = entry->id;
-    r.command = QLatin1String(entry->name);
     r.files = parser.positionalArguments().mid(1);
     const int wanted = entry->file ? 1 : 0;
     if (r.files.size() != wanted)
@@ -204,8 +246,14 @@ ParseResult parse_command_line(const QStringList &arguments)
     r.report = parser.value(QStringLiteral("report"));
     if (entry->takes & kReader)
         r.reader = parser.value(QStringLiteral("reader"));
-    if (entry->takes & kDat)
+    if (entry->takes & kDat) {
         r.dats = parser.values(QStringLiteral("dat"));
+        r.dat_folder = !parser.isSet(QStringLiteral("no-dat-folder"));
+    }
+    if (entry->takes & kForce)
+        r.force = parser.isSet(QStringLiteral("force"));
+    if (entry->takes & kBackup)
+        r.backup = !parser.isSet(QStringLiteral("no-backup"));
     if (entry->takes & kVerify)
         r.verify = parser.isSet(QStringLiteral("verify"));
     if (entry->takes & kTwice)

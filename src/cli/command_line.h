@@ -21,6 +21,9 @@ struct Request {
     bool stable = true;      // --burn stable (the window's default) or fast
     QString reader;          // --reader X: or a mount point
     QStringList dats;        // --dat FILE, repeatable
+    bool dat_folder = true;  // the DATs of the window's DAT folder too (--no-dat-folder)
+    bool force = false;      // --force: an existing OUT is overwritten
+    bool backup = true;      // write-save: the save memory is backed up first (--no-backup)
     QString report;          // --report FILE
     bool json = false;
     bool quiet = false;
@@ -28,10 +31,17 @@ struct Request {
 };
 
 struct ParseResult {
-    enum Kind { Run, Help, Error } kind = Error;
+    // Usage: no command at all (the overview goes to stderr).
+    enum Kind { Run, Help, Version, Usage, Error } kind = Error;
+    // Run: the whole request. Error: the command, when one was named, and
+    // --json, so that even a refused command line gets its JSON object.
     Request request;
-    QString text; // the help text, or the error message
+    QString text; // the help text or overview, or the error message
 };
 
 // Parses the arguments after the program name.
 ParseResult parse_command_line(const QStringList &arguments);
+
+// The --size word for a ROM size in bytes ("64M"); empty when no ROM SIZE
+// choice has that size.
+QString rom_size_option(uint64_t bytes);

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "DatLibrary.h"
 #include "InfoReport.h"
 #include "InfoThread.h"
 #include "ReadROMThread.h"
@@ -8,7 +9,6 @@
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
 #include "cartridge_map.h"
-#include "exit_codes.h"
 #include "image_check.h"
 #include "interrupts.h"
 #include "rom_header.h"
@@ -17,6 +17,7 @@
 #include "worker_runner.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -48,6 +49,15 @@ bool input_file(Session &s, const QString &path, int32_t *size)
     }
     *size = static_cast<int32_t>(qMin<qint64>(info.size(), INT_MAX));
     return true;
+}
+
+// An existing OUT is overwritten only when asked, as the window asks first.
+bool output_free(Session &s, const QString &path)
+{
+    if (s.request().force || !QFileInfo::exists(path))
+        return true;
+    s.note(QStringLiteral("%1 exists: give --force to overwrite it.").arg(path));
+    return false;
 }
 
 // The digests of a file for the JSON object; empty when it cannot be read.
@@ -94,7 +104,7 @@ void report_facts(Session &s, const CartridgeReport &report)
                                  {QStringLiteral("stored_checksum"), h.stored_checksum}});
 }
 
-int readers(Session &s, Interrupts &)
+Ending readers(Session &s, Interrupts &)
 {
     QJsonArray list;
     const ReaderSetup &setup = s.reader_setup();
@@ -116,16 +126,18 @@ int readers(Session &s, Interrupts &)
     s.facts().insert(QStringLiteral("readers"), list);
     if (list.isEmpty()) {
         s.note(QStringLiteral("No reader found."));
-        return kExitNoReader;
+        for (const QString &line : no_reader_hint())
+            s.note(line);
+        return Ending::NoReader;
     }
-    return kExitSuccess;
+    return Ending::Success;
 }
 
-int info(Session &s, Interrupts &)
+Ending info(Session &s, Interrupts &)
 {
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     // Never deleted: a reader that stops answering may hold it for ever,
     // and the process ends without waiting for it.
     auto *thread = new InfoThread(s.reader_setup());
@@ -136,7 +148,7 @@ int info(Session &s, Interrupts &)
     loop.exec();
     if (!thread->isFinished() || thread->ending != InfoThread::Ending::Reported) {
         s.say(QCoreApplication::translate("TransferWorker", "The reader does not answer"));
-        return kExitFailed;
+        return Ending::Failure;
     }
     for (const QString &line : InfoReport::lines(thread->status, thread->report))
         s.say(line);
@@ -145,24 +157,46 @@ int info(Session &s, Interrupts &)
         break;
     case ReportStatus::NoReader:
         delete thread;
-        return kExitNoReader;
+        return Ending::NoReader;
     case ReportStatus::InUse:
     case ReportStatus::InitFailed:
     case ReportStatus::NoResponse:
         delete thread;
-        return kExitFailed;
+        return Ending::Failure;
     }
     report_facts(s, thread->report);
     delete thread;
-    return kExitSuccess;
+    return Ending::Success;
 }
 
-// The facts every run reports.
-void run_facts(Session &s, const Outcome &outcome)
+// "8 MB", "512 KB".
+QString bytes_text(uint64_t bytes)
+{
+    constexpr uint64_t kMB = 0x100000;
+    return bytes % kMB == 0 ? QStringLiteral("%1 MB").arg(bytes / kMB)
+                            : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
+
+// The facts every run reports, and the command line's own advice after the
+// run's lines.
+void report_outcome(Session &s, const Outcome &outcome)
 {
     s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
     if (outcome.reason != Reason::None)
         s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
+    const Doubt doubt = doubt_about(outcome);
+    if (doubt != Doubt::None)
+        s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
+    if (outcome.reason == Reason::NoReader)
+        for (const QString &line : no_reader_hint())
+            s.note(line);
+    // The operations' hint names the window's ROM SIZE setting.
+    const QString whole = doubt == Doubt::Incomplete
+                              ? rom_size_option(outcome.checks->size.suggested_size)
+                              : QString();
+    if (!whole.isEmpty())
+        s.note(QStringLiteral("The cartridge's header gives %1: dump it whole with --size %2.")
+                   .arg(bytes_text(outcome.checks->size.header_size), whole));
 }
 
 // Runs a worker that reads the cartridge into the request's file; its check
@@ -173,7 +207,7 @@ const Outcome &run_reading(Session &s, Interrupts &interrupts, TransferWorker &w
     s.facts().insert(QStringLiteral("file"), request.file);
     say_start(s, label, request.file);
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
-    run_facts(s, outcome);
+    report_outcome(s, outcome);
     if (outcome.succeeded() && outcome.checks) {
         const QJsonObject report =
             QJsonDocument::fromJson(
@@ -194,109 +228,106 @@ const Outcome &run_writing(Session &s, Interrupts &interrupts, TransferWorker &w
     s.facts().insert(QStringLiteral("hashes"), file_hashes(request.file, rom));
     say_start(s, label, request.file);
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
-    run_facts(s, outcome);
+    report_outcome(s, outcome);
     return outcome;
 }
 
-int dump(Session &s, Interrupts &interrupts)
+Ending dump(Session &s, Interrupts &interrupts)
 {
-    checks::DatSet dats;
-    if (!load_dats(s, s.request().dats, &dats))
-        return kExitUsage;
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+    DatLibrary dats;
+    if (!output_free(s, s.request().files.first()) || !load_dats(s, &dats))
+        return Ending::Usage;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     OperationRequest request;
     request.file = s.request().files.first();
     request.rom_size = s.request().size;
     request.size_from_header = s.request().size_auto;
-    request.checks.dats = &dats;
+    request.checks.dats = &dats.set();
+    request.checks.dat_folder = QDir::toNativeSeparators(dats.folder());
     request.checks.read_rom_twice = s.request().read_twice;
     ReadROMThread worker(s.reader_setup());
-    const Outcome &outcome =
-        run_reading(s, interrupts, worker, request, "Reading data from ROM to file:");
-    const int result = exit_code_of(outcome);
-    if (result != kExitSuccess || dats.dat_count() == 0)
-        return result;
-    // With DATs the dump is done only when it is the known-good image.
-    return outcome.checks && outcome.checks->report.verdict.kind == checks::DatVerdict::Verified
-               ? kExitSuccess
-               : kExitFailed;
+    return ending_of(run_reading(s, interrupts, worker, request, "Reading data from ROM to file:"));
 }
 
-int read_save(Session &s, Interrupts &interrupts)
+Ending read_save(Session &s, Interrupts &interrupts)
 {
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+    if (!output_free(s, s.request().files.first()))
+        return Ending::Usage;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     OperationRequest request;
     request.file = s.request().files.first();
     request.ram_size = s.request().size;
     request.size_from_header = s.request().size_auto;
     request.ram_type = kSaveSram;
     ReadRamThread worker(s.reader_setup());
-    return exit_code_of(run_reading(s, interrupts, worker, request, "Reading save to file:"));
+    return ending_of(run_reading(s, interrupts, worker, request, "Reading save to file:"));
 }
 
-int write_save(Session &s, Interrupts &interrupts)
+Ending write_save(Session &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
     request.verify = s.request().verify;
+    // Into the data folder's save-backups, as the window does by default.
+    request.backup = s.request().backup;
     if (!input_file(s, request.file, &request.file_size))
-        return kExitUsage;
+        return Ending::Usage;
     // The header's save size still limits the file; without one the file's
     // own size is taken as chosen.
     request.ram_size = request.file_size;
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     WriteRamThread worker(s.reader_setup());
-    return exit_code_of(
+    return ending_of(
         run_writing(s, interrupts, worker, request, "Writing save to cartridge from file:", false));
 }
 
-int flash(Session &s, Interrupts &interrupts)
+Ending flash(Session &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
     request.verify = s.request().verify;
     request.stable = s.request().stable;
     if (!input_file(s, request.file, &request.file_size))
-        return kExitUsage;
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+        return Ending::Usage;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     s.facts().insert(QStringLiteral("burn"),
                      QString::fromLatin1(kBurnTypes[request.stable ? 0 : 1].label).toLower());
     WriteFlashThread worker(s.reader_setup());
-    return exit_code_of(
+    return ending_of(
         run_writing(s, interrupts, worker, request, "Writing rom to cartridge from file:", true));
 }
 
 // Compares the whole 64 KB blocks of IN with the banks a flash of it would
 // have programmed, with the flash worker's own verify pass.
-int verify(Session &s, Interrupts &interrupts)
+Ending verify(Session &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
     request.program = false;
     request.verify = true;
     if (!input_file(s, request.file, &request.file_size))
-        return kExitUsage;
+        return Ending::Usage;
     const int blocks = request.file_size / cartridge::kBlockSize;
     if (blocks < 1 || blocks > cartridge::kBankCount ||
         request.file_size % cartridge::kBlockSize != 0) {
         s.note(QStringLiteral("%1 must hold 1 to 256 whole blocks of 64 KB.").arg(request.file));
-        return kExitUsage;
+        return Ending::Usage;
     }
-    const int code = s.attach_reader(false);
-    if (code != kExitSuccess)
-        return code;
+    const Ending reached = s.attach_reader(false);
+    if (reached != Ending::Success)
+        return reached;
     s.facts().insert(QStringLiteral("file"), request.file);
     WriteFlashThread worker(s.reader_setup());
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
-    run_facts(s, outcome);
+    report_outcome(s, outcome);
     s.facts().insert(QStringLiteral("differing_blocks"), outcome.differing_blocks);
     s.facts().insert(QStringLiteral("first_difference"), qint64(outcome.first_difference));
     if (outcome.succeeded())
@@ -311,45 +342,49 @@ int verify(Session &s, Interrupts &interrupts)
                   .arg(outcome.first_difference, 0, 16)
                   .arg(outcome.differing_blocks)
                   .arg(blocks));
-    return exit_code_of(outcome);
+    return ending_of(outcome);
 }
 
-// No reader: the image file alone, checked and worded as the window does.
-int check(Session &s, Interrupts &)
+// No reader: the image file alone, checked and worded as the window does,
+// and judged as a dump of it would be.
+Ending check(Session &s, Interrupts &)
 {
     const QString file = s.request().files.first();
     int32_t size = 0;
-    checks::DatSet dats;
-    if (!input_file(s, file, &size) || !load_dats(s, s.request().dats, &dats))
-        return kExitUsage;
+    DatLibrary dats;
+    if (!input_file(s, file, &size) || !load_dats(s, &dats))
+        return Ending::Usage;
     CheckOptions options;
-    options.dats = &dats;
+    options.dats = &dats.set();
+    options.dat_folder = QDir::toNativeSeparators(dats.folder());
     options.write_report = false;
     for (const QString &line : DumpCheck::check_file(file, options))
         s.say(line);
+    // The check's lines said why it refused an empty or oversized file.
     checks::ScanResult scan;
-    if (!scan_file(file, true, &scan))
-        return kExitFailed;
+    if (size == 0 || size > cartridge::kMaxRomSize || !scan_file(file, true, &scan))
+        return Ending::Failure;
     s.facts().insert(QStringLiteral("file"), file);
-    s.facts().insert(QStringLiteral("size"), size);
     s.facts().insert(QStringLiteral("hashes"), digests_json(scan.whole));
-    return image_passes(scan, dats) ? kExitSuccess : kExitFailed;
+    const Outcome outcome = file_check_outcome(scan, dats.set(), size);
+    report_outcome(s, outcome);
+    return ending_of(outcome);
 }
 
-int update(Session &s, Interrupts &interrupts)
+Ending update(Session &s, Interrupts &interrupts)
 {
-    const int code = s.attach_reader(true);
-    if (code != kExitSuccess)
-        return code;
+    const Ending reached = s.attach_reader(true);
+    if (reached != Ending::Success)
+        return reached;
     UpFWThread worker(s.reader_setup());
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker);
-    run_facts(s, outcome);
-    return exit_code_of(outcome);
+    report_outcome(s, outcome);
+    return ending_of(outcome);
 }
 
 } // namespace
 
-int run_command(Session &session, Interrupts &interrupts)
+Ending run_command(Session &session, Interrupts &interrupts)
 {
     switch (session.request().id) {
     case Command::Readers:
@@ -371,5 +406,5 @@ int run_command(Session &session, Interrupts &interrupts)
     case Command::Check:
         return check(session, interrupts);
     }
-    return kExitUsage;
+    return Ending::Usage;
 }

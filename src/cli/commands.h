@@ -1,8 +1,10 @@
 // The sub-commands: each prepares a worker as the panel's slot does, runs it
-// and reports. Returns the run's exit code.
+// and reports. Returns how the run ended.
 #pragma once
+
+#include "exit_codes.h"
 
 class Interrupts;
 class Session;
 
-int run_command(Session &session, Interrupts &interrupts);
+Ending run_command(Session &session, Interrupts &interrupts);

@@ -1,10 +1,9 @@
 #include "image_check.h"
 
-#include "DumpCheck.h"
+#include "DatLibrary.h"
 #include "session.h"
 
 #include <QFile>
-#include <QJsonDocument>
 
 namespace {
 
@@ -16,16 +15,18 @@ constexpr uint64_t kSmallestSave = 0x2000;
 
 } // namespace
 
-bool load_dats(Session &s, const QStringList &paths, checks::DatSet *dats)
+bool load_dats(Session &s, DatLibrary *library)
 {
-    for (const QString &path : paths) {
-        checks::Dat dat;
-        checks::DatError error;
-        if (!checks::load_dat(path.toStdString(), dat, error)) {
-            s.note(QString::fromStdString(checks::dat_error_text(path.toStdString(), error)));
+    if (s.request().dat_folder)
+        for (const QString &refusal : library->load_folder(DatLibrary::default_folder()))
+            s.note(refusal);
+    for (const QString &path : s.request().dats) {
+        const size_t before = library->set().dat_count();
+        const QString line = library->add_file(path);
+        if (library->set().dat_count() == before) {
+            s.note(line);
             return false;
         }
-        dats->add(std::move(dat));
     }
     return true;
 }
@@ -55,16 +56,16 @@ QJsonObject digests_json(const checks::Digests &d)
     };
 }
 
-bool image_passes(const checks::ScanResult &scan, const checks::DatSet &dats)
+Outcome file_check_outcome(const checks::ScanResult &scan, const checks::DatSet &dats, int64_t size)
 {
-    const bool dat_ok =
-        dats.dat_count() == 0 || dats.match(scan).kind == checks::DatVerdict::Verified;
-    return dat_ok && scan.checksum != checks::ChecksumState::Mismatch;
-}
-
-QJsonObject written_report(const QString &image)
-{
-    QFile file(DumpCheck::report_path(image, ".report.json"));
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                          : QJsonObject();
+    auto findings = std::make_shared<CheckFindings>();
+    findings->report.rom = true;
+    findings->report.scan = scan;
+    findings->report.verdict = dats.match(scan);
+    findings->size = checks::size_findings(scan, true);
+    Outcome outcome;
+    outcome.result = Outcome::Result::Success;
+    outcome.size = size;
+    outcome.checks = std::move(findings);
+    return outcome;
 }

@@ -1,20 +1,22 @@
-// The command line's side of the image checks: its --dat files, the digests
-// of its input files, and the pass or fail of a check for the exit code. The
-// checks themselves and their wording are the operations' (DumpCheck).
+// The command line's side of the image checks: its DATs (the DAT folder and
+// --dat files), the digests of its input files, and the doubt about an image
+// file checked without a reader. The checks themselves and their wording are
+// the operations' (DumpCheck).
 #pragma once
 
-#include "dat_match.h"
 #include "image_scan.h"
+#include "outcome.h"
 
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
+class DatLibrary;
 class Session;
 
-// Loads every --dat file. False, with a note naming the file and line, when
-// one cannot be read or parsed.
-bool load_dats(Session &s, const QStringList &paths, checks::DatSet *dats);
+// Loads the DATs of the window's DAT folder (unless --no-dat-folder), then
+// every --dat file. A refused file of the folder is said and skipped, as
+// the window does; a refused --dat file is said and ends the run (false).
+bool load_dats(Session &s, DatLibrary *library);
 
 // Scans `path` block by block. False when it cannot be read.
 bool scan_file(const QString &path, bool rom, checks::ScanResult *scan);
@@ -22,10 +24,7 @@ bool scan_file(const QString &path, bool rom, checks::ScanResult *scan);
 // The four digests as the JSON object names them.
 QJsonObject digests_json(const checks::Digests &d);
 
-// Whether an image passes its check: the known-good image of a DAT entry
-// when DATs were given, and a header checksum that does not contradict it.
-bool image_passes(const checks::ScanResult &scan, const checks::DatSet &dats);
-
-// The check report that a dump or save read wrote beside `image` (JSON);
-// empty when there is none.
-QJsonObject written_report(const QString &image);
+// A ROM image file checked against `dats` as a dump is, as the outcome of a
+// successful run of `size` bytes: what doubt_about judges.
+Outcome file_check_outcome(const checks::ScanResult &scan, const checks::DatSet &dats,
+                           int64_t size);

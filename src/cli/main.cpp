@@ -15,19 +15,32 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The window's name: the same data folder (DATs, save backups).
+    QCoreApplication::setApplicationName(QStringLiteral("deroruv"));
     // The operations speak the window's language; the command line's own
     // texts stay English.
     QTranslator translator;
     install_translation(translator, QCoreApplication::applicationDirPath());
     const ParseResult parsed = parse_command_line(app.arguments().mid(1));
-    if (parsed.kind == ParseResult::Help) {
+    switch (parsed.kind) {
+    case ParseResult::Help:
         std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
-        return kExitSuccess;
+        return exit_code(Ending::Success);
+    case ParseResult::Version:
+        std::printf("deroruv-cli %s (Qt %s)\n", DERORUV_VERSION, qVersion());
+        return exit_code(Ending::Success);
+    case ParseResult::Usage:
+        std::fputs(parsed.text.toLocal8Bit().constData(), stderr);
+        return exit_code(Ending::Usage);
+    case ParseResult::Error: {
+        // Through a session, so that --json still gets its one object.
+        Session session(parsed.request);
+        session.note(parsed.text);
+        session.note(QStringLiteral("Run 'deroruv-cli --help' for the commands."));
+        return session.finish(Ending::Usage);
     }
-    if (parsed.kind == ParseResult::Error) {
-        std::fprintf(stderr, "deroruv-cli: %s\nRun 'deroruv-cli --help' for the commands.\n",
-                     parsed.text.toLocal8Bit().constData());
-        return kExitUsage;
+    case ParseResult::Run:
+        break;
     }
     Interrupts interrupts;
     Session session(parsed.request);

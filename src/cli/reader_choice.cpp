@@ -1,9 +1,6 @@
 #include "reader_choice.h"
 
-#include "exit_codes.h"
-
 #include <QFileInfo>
-#include <QStringList>
 
 namespace {
 
@@ -41,31 +38,53 @@ QString describe(const AttachedReader &d)
 
 } // namespace
 
-int choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
-                  AttachedReader *chosen, QString *message)
+QStringList no_reader_hint()
+{
+    return {QStringLiteral("Plug in the reader and wait until its drive (labelled WSC) is "
+                           "mounted, then run the command again."),
+            QStringLiteral("If it still is not found, see \"Troubleshooting\" in the README.")};
+}
+
+Ending choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
+                     AttachedReader *chosen, QStringList *message)
 {
     std::vector<AttachedReader> suitable;
+    std::vector<AttachedReader> in_bootloader;
     for (const AttachedReader &d : attached_readers(setup, removable_drives(*setup.host))) {
         if (!wanted.isEmpty() && !names_drive(wanted, d))
             continue;
         if (maintenance || d.cartridge_ready() || d.in_use)
             suitable.push_back(d);
+        else if (d.bootloader)
+            in_bootloader.push_back(d);
+    }
+    if (suitable.empty() && !in_bootloader.empty()) {
+        const AttachedReader &d = in_bootloader.front();
+        *message = QStringList{
+            QStringLiteral("The reader at %1 runs its bootloader (%2): a firmware update did "
+                           "not finish.")
+                .arg(describe(d), QString::fromStdString(d.identification)),
+            QStringLiteral("Run 'deroruv-cli update' to restore its firmware, then run the "
+                           "command again.")};
+        return Ending::NoReader;
     }
     if (suitable.empty()) {
-        *message = wanted.isEmpty()
-                       ? QStringLiteral("No reader found: no removable drive labelled WSC with "
-                                        "the reader's files is attached.")
-                       : QStringLiteral("No reader found at %1.").arg(wanted);
-        return kExitNoReader;
+        *message = QStringList{
+            wanted.isEmpty() ? QStringLiteral("No reader found: no removable drive labelled WSC "
+                                              "with the reader's files is attached.")
+                             : QStringLiteral("No reader found at %1.").arg(wanted)};
+        *message += no_reader_hint();
+        return Ending::NoReader;
     }
     if (suitable.size() > 1) {
         QStringList names;
         for (const AttachedReader &d : suitable)
             names << describe(d);
-        *message = QStringLiteral("Several readers are attached (%1): choose one with --reader.")
-                       .arg(names.join(QStringLiteral(", ")));
-        return kExitUsage;
+        *message = QStringList{
+            QStringLiteral("Several readers are attached (%1): choose one with --reader.")
+                .arg(names.join(QStringLiteral(", ")))};
+        return Ending::Usage;
     }
     *chosen = suitable.front();
-    return kExitSuccess;
+    return Ending::Success;
 }

@@ -3,15 +3,21 @@
 // one it uses; the run then looks at that drive alone.
 #pragma once
 
+#include "exit_codes.h"
 #include "reader_listing.h"
 
 #include <QString>
+#include <QStringList>
 
 // Picks the reader for a run among those `setup` reaches: the one `wanted`
 // names (a letter such as "E:" or a mount point), else the only suitable
-// one. `maintenance` accepts a reader in its bootloader. A reader another
-// program holds counts too: the run itself waits a moment for it, then
-// says it is in use. An exit code other than success comes with a message
-// for the user.
-int choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
-                  AttachedReader *chosen, QString *message);
+// one. `maintenance` accepts a reader in its bootloader; without it, a
+// reader found only in its bootloader is no reader, and the message says an
+// update did not finish. A reader another program holds counts too: the run
+// itself waits a moment for it, then says it is in use. An ending other
+// than success comes with the message for the user (one line each).
+Ending choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
+                     AttachedReader *chosen, QStringList *message);
+
+// What to do when no reader is found (English, one line each).
+QStringList no_reader_hint();

@@ -23,21 +23,6 @@ QJsonObject reader_json(const AttachedReader &d)
 
 } // namespace
 
-QString result_word(int exit_code)
-{
-    switch (exit_code) {
-    case kExitSuccess:
-        return QStringLiteral("success");
-    case kExitFailed:
-        return QStringLiteral("failure");
-    case kExitUsage:
-        return QStringLiteral("usage-error");
-    case kExitNoReader:
-        return QStringLiteral("no-reader");
-    }
-    return QStringLiteral("failure");
-}
-
 Session::Session(const Request &request)
     : request_(request), meter_(ProgressMeter::style_for(stderr, request.quiet))
 {
@@ -68,33 +53,34 @@ void Session::note(const QString &text)
     std::fflush(stderr);
 }
 
-int Session::attach_reader(bool maintenance)
+Ending Session::attach_reader(bool maintenance)
 {
     AttachedReader chosen{};
-    QString message;
-    const int code = choose_reader(setup_, request_.reader, maintenance, &chosen, &message);
-    if (code != kExitSuccess) {
-        note(message);
-        return code;
+    QStringList message;
+    const Ending ending = choose_reader(setup_, request_.reader, maintenance, &chosen, &message);
+    if (ending != Ending::Success) {
+        for (const QString &line : message)
+            note(line);
+        return ending;
     }
     reader_ = std::make_unique<AttachedReader>(chosen);
     setup_.only_drive = chosen.letter;
-    return kExitSuccess;
+    return Ending::Success;
 }
 
-QJsonObject Session::to_json(int exit_code) const
+QJsonObject Session::to_json(Ending ending) const
 {
     QJsonObject o = facts_;
     o.insert(QStringLiteral("command"), request_.command);
-    o.insert(QStringLiteral("result"), result_word(exit_code));
-    o.insert(QStringLiteral("exit_code"), exit_code);
+    o.insert(QStringLiteral("result"), QLatin1String(result_word(ending)));
+    o.insert(QStringLiteral("exit_code"), exit_code(ending));
     if (reader_)
         o.insert(QStringLiteral("reader"), reader_json(*reader_));
     o.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages_));
     return o;
 }
 
-QString Session::to_text(int exit_code) const
+QString Session::to_text(Ending ending) const
 {
     QString text = QStringLiteral("deroruv-cli %1\nDate: %2\n")
                        .arg(request_.command, QDateTime::currentDateTime().toString(Qt::ISODate));
@@ -119,28 +105,28 @@ QString Session::to_text(int exit_code) const
     for (const QString &m : messages_)
         text += QStringLiteral("  ") + m + QLatin1Char('\n');
     return text + QStringLiteral("\nResult: %1 (exit code %2)\n")
-                      .arg(result_word(exit_code))
-                      .arg(exit_code);
+                      .arg(QLatin1String(result_word(ending)))
+                      .arg(exit_code(ending));
 }
 
-int Session::finish(int exit_code)
+int Session::finish(Ending ending)
 {
     meter_.clear();
     if (!request_.report.isEmpty()) {
         QSaveFile report(request_.report);
-        const QByteArray text = to_text(exit_code).toUtf8();
+        const QByteArray text = to_text(ending).toUtf8();
         if (!report.open(QIODevice::WriteOnly) || report.write(text) != text.size() ||
             !report.commit()) {
             note(QStringLiteral("Can not write the report %1.").arg(request_.report));
-            if (exit_code == kExitSuccess)
-                exit_code = kExitFailed;
+            if (ending == Ending::Success || ending == Ending::Suspect)
+                ending = Ending::Failure;
         }
     }
     if (request_.json) {
         const QByteArray json =
-            QJsonDocument(to_json(exit_code)).toJson(QJsonDocument::Compact) + '\n';
+            QJsonDocument(to_json(ending)).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
     }
-    return exit_code;
+    return exit_code(ending);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "command_line.h"
+#include "exit_codes.h"
 #include "progress_meter.h"
 #include "reader_choice.h"
 
@@ -24,8 +25,8 @@ class Session {
     void note(const QString &text);
 
     // Chooses the reader (see choose_reader); the runs after look at its
-    // drive alone. Success, or the exit code with a note said.
-    int attach_reader(bool maintenance);
+    // drive alone. Success, or how the run ends, with its notes said.
+    Ending attach_reader(bool maintenance);
     const AttachedReader *reader() const { return reader_ ? &*reader_ : nullptr; }
     // How the runs reach readers: the chosen one once attached; the reader
     // search's "FW:" lines on stderr with --verbose.
@@ -34,12 +35,12 @@ class Session {
     // Facts for the JSON object and the report ("file", "size", "hashes"...).
     QJsonObject &facts() { return facts_; }
 
-    // Writes the JSON object and the report as asked; returns `exit_code`.
-    int finish(int exit_code);
+    // Writes the JSON object and the report as asked; returns the exit code.
+    int finish(Ending ending);
 
   private:
-    QJsonObject to_json(int exit_code) const;
-    QString to_text(int exit_code) const;
+    QJsonObject to_json(Ending ending) const;
+    QString to_text(Ending ending) const;
 
     Request request_;
     ProgressMeter meter_;
@@ -48,6 +49,3 @@ class Session {
     ReaderSetup setup_;
     std::unique_ptr<AttachedReader> reader_;
 };
-
-// Result words of the JSON object, by exit code.
-QString result_word(int exit_code);

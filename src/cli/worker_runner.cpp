@@ -2,7 +2,6 @@
 
 #include "TransferWorker.h"
 #include "UpFWThread.h"
-#include "exit_codes.h"
 #include "interrupts.h"
 #include "session.h"
 
@@ -101,15 +100,18 @@ void WorkerRun::interrupt()
                                                         "please wait."));
 }
 
-int exit_code_of(const Outcome &outcome)
+Ending ending_of(const Outcome &outcome)
 {
     switch (outcome.reason) {
     case Reason::None:
-        return outcome.succeeded() ? kExitSuccess : kExitFailed;
+        if (!outcome.succeeded())
+            return Ending::Failure;
+        return doubt_about(outcome) == Doubt::None ? Ending::Success : Ending::Suspect;
+    case Reason::Cancelled:
+        return Ending::Cancelled;
     case Reason::NoReader:
     case Reason::InBootloader:
-        return kExitNoReader;
-    case Reason::Cancelled:
+        return Ending::NoReader;
     case Reason::ReaderInUse:
     case Reason::NotAnswering:
     case Reason::NoResponse:
@@ -121,7 +123,7 @@ int exit_code_of(const Outcome &outcome)
     case Reason::VerifyFailed:
     case Reason::Unsupported:
     case Reason::UpdateFailed:
-        return kExitFailed;
+        return Ending::Failure;
     }
-    return kExitFailed;
+    return Ending::Failure;
 }

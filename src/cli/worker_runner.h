@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TransferWorker.h"
+#include "exit_codes.h"
 
 #include <QObject>
 #include <QString>
@@ -35,5 +36,6 @@ class WorkerRun : public QObject {
     int interrupts_ = 0;
 };
 
-// The exit code of a finished run.
-int exit_code_of(const Outcome &outcome);
+// How a finished run ends for the command line: its result, its reason, and
+// whether anything contradicts its data (doubt_about).
+Ending ending_of(const Outcome &outcome);

@@ -224,7 +224,7 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
                                    "contacts and dump again."));
         break;
     case DatVerdict::NoDats:
-        // The command line has no DAT folder, only the files it is given.
+        // No folder: deroruv-cli --no-dat-folder, with no --dat either.
         out << (options.dat_folder.isEmpty()
                     ? tr("No DAT loaded.")
                     : tr("No DAT loaded (DAT folder: %1).").arg(options.dat_folder));

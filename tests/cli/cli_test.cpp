@@ -1,7 +1,8 @@
 // deroruv-cli as a user runs it: the real executable, without a display,
 // against virtual readers mounted over FUSE in this test's own mount
-// namespace. Command lines with their exit codes, key lines and resulting
-// files; bad invocations; Ctrl-C during a dump and during a chip erase.
+// namespace, with a data folder of the test's own. Command lines with their
+// exit codes, key lines and resulting files; bad invocations; Ctrl-C during
+// a dump and during a chip erase.
 #include "dat_writer.h"
 #include "mounted_reader.h"
 #include "private_mounts.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kRomSize = 524288; // the sample cartridge: 4 Mb, 32 KB SRAM
+constexpr int kRomSize = 524288;      // the sample cartridge: 4 Mb, 32 KB SRAM
+constexpr int kBigRomSize = 0x800000; // a sample cartridge of 64 Mb
 constexpr int kFlashedDifferenceAt = 300000;
 constexpr uint8_t kUnknownRomSizeCode = 0xEE;
 
@@ -49,13 +51,28 @@ QByteArray read_file(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The user's data folder (DATs, save backups) of every run: the test's own.
+QString data_home;
+
 // No display of any kind: the command line must not need one.
 QProcessEnvironment headless()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
     return env;
+}
+
+// The one JSON object a run printed, or an empty one when standard output
+// holds anything else.
+QJsonObject only_json(const QString &out)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(out.toUtf8(), &error);
+    return error.error == QJsonParseError::NoError && out.count(QLatin1Char('\n')) == 1
+               ? doc.object()
+               : QJsonObject();
 }
 
 // The executable's copies: one alone, which speaks English, and one with
@@ -83,6 +100,9 @@ class CliTest : public QObject {
     std::unique_ptr<MountedReader> reader_;
 
     QString path(const QString &name) const { return files_.filePath(name); }
+    // The window's folders in the test's data folder.
+    QString dat_folder() const { return data_home + "/deroruv/dat"; }
+    QString backup_folder() const { return data_home + "/deroruv/save-backups"; }
     QString mount_point() const
     {
         return reader_ ? reader_->file_path(QStringLiteral("mnt")) : QString();
@@ -124,6 +144,7 @@ class CliTest : public QObject {
     {
         QCOMPARE(QString::fromStdString(enter_private_mounts()), QString());
         QVERIFY(files_.isValid());
+        data_home = path("data");
         english_cli = path("english/deroruv-cli");
         chinese_cli = path("chinese/deroruv-cli");
         QVERIFY(copy_into(DERORUV_CLI, path("english")));
@@ -155,6 +176,10 @@ class CliTest : public QObject {
         QVERIFY(save_dat("sample.dat", write_dat(DatForm::Clrmamepro, "Test DAT", "1", {known})));
         QVERIFY(save_dat("other.dat", write_dat(DatForm::Logiqx, "Other DAT", "2", {other})));
         QVERIFY(save_dat("broken.dat", "clrmamepro ( name \"Test\" )\ngame ( name \"X\" rom (\n"));
+        // The sample cartridge as a bad read gives it.
+        QByteArray misread = sample;
+        misread[1000] = char(~misread[1000]);
+        QVERIFY(write_file(path("differs-sample.ws"), misread));
         mount_main_reader();
     }
 
@@ -197,17 +222,22 @@ class CliTest : public QObject {
             << QStringList{"dump", "@/dat.ws", "--dat", "@/other.dat", "--dat", "@/sample.dat"} << 0
             << QStringList{"Verified: Sample (Test DAT, version 1)", "Report: "} << "@/dat.ws"
             << "@/sample.ws";
+        // A good dump that no DAT knows is done.
         QTest::newRow("dump not in the DAT")
-            << QStringList{"dump", "@/nodat.ws", "--dat", "@/other.dat"} << 1
-            << QStringList{"Not in any DAT."} << "@/nodat.ws"
+            << QStringList{"dump", "@/nodat.ws", "--dat", "@/other.dat"} << 0
+            << QStringList{"Not in any DAT.", ">Success!"} << "@/nodat.ws"
             << "@/sample.ws";
         QTest::newRow("check a file against a DAT")
             << QStringList{"check", "@/sample.ws", "--dat", "@/sample.dat"} << 0
             << QStringList{"Checking file: @/sample.ws", "Verified: Sample"} << ""
             << "";
         QTest::newRow("check a file not in the DAT")
-            << QStringList{"check", "@/sample.ws", "--dat", "@/other.dat"} << 1
+            << QStringList{"check", "@/sample.ws", "--dat", "@/other.dat"} << 0
             << QStringList{"Not in any DAT."} << ""
+            << "";
+        QTest::newRow("check a file close to a DAT entry")
+            << QStringList{"check", "@/differs-sample.ws", "--dat", "@/sample.dat"} << 4
+            << QStringList{"MISMATCH", "Close to Sample but different"} << ""
             << "";
         QTest::newRow("dump onto the reader's own drive")
             << QStringList{"dump", "@MNT/x.ws", "--size", "4M"} << 1
@@ -221,9 +251,11 @@ class CliTest : public QObject {
             << QStringList{"flash", "@/image.ws", "--burn", "fast", "--verify", "--reader", "@MNT"}
             << 0 << QStringList{"Start checking,please wait", ">Success!"} << ""
             << "";
-        QTest::newRow("dump after flash") << QStringList{"dump", "@/flashed.ws", "--size", "4Mb"}
-                                          << 0 << QStringList{">Success!"} << "@/flashed.ws"
-                                          << "@/image.ws";
+        // image.ws is random bytes: its header's checksum contradicts it.
+        QTest::newRow("dump after flash")
+            << QStringList{"dump", "@/flashed.ws", "--size", "4Mb"} << 4
+            << QStringList{"MISMATCH", ">Success!"} << "@/flashed.ws"
+            << "@/image.ws";
         QTest::newRow("verify finds the difference")
             << QStringList{"verify", "@/differs.ws"} << 1
             << QStringList{"first difference at offset 300000 (0x493e0), 1 of 8 blocks differ"}
@@ -231,8 +263,9 @@ class CliTest : public QObject {
             << "";
         QTest::newRow("write save with verify")
             << QStringList{"write-save", "@/save.sav", "--verify"} << 0
-            << QStringList{"Writing save to cartridge from file:", "Start checking,please wait",
-                           ">Success!"}
+            << QStringList{"Writing save to cartridge from file:",
+                           "Save backup: @/data/deroruv/save-backups/save-",
+                           "Start checking,please wait", ">Success!"}
             << ""
             << "";
         QTest::newRow("read save back") << QStringList{"read-save", "@/back.sav", "--size", "256K"}
@@ -306,61 +339,228 @@ class CliTest : public QObject {
     void refuses_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("readers"); // virtual readers mounted for the row
+        QTest::addColumn<QString>("readers"); // the virtual readers mounted for the row
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<QString>("message");
 
         QTest::newRow("unknown option")
-            << QStringList{"dump", "@/x.ws", "--bogus"} << 1 << 2 << "Unknown option 'bogus'";
+            << QStringList{"dump", "@/x.ws", "--bogus"} << "main" << 2 << "Unknown option 'bogus'";
         QTest::newRow("unknown command")
-            << QStringList{"frobnicate"} << 1 << 2 << "unknown command 'frobnicate'";
+            << QStringList{"frobnicate"} << "main" << 2 << "unknown command 'frobnicate'";
         QTest::newRow("no file argument")
-            << QStringList{"flash"} << 1 << 2 << "flash needs one IN argument";
+            << QStringList{"flash"} << "main" << 2 << "flash needs one IN argument";
         QTest::newRow("missing file")
-            << QStringList{"flash", "@/none.ws"} << 1 << 2 << "No such file: @/none.ws";
+            << QStringList{"flash", "@/none.ws"} << "main" << 2 << "No such file: @/none.ws";
         QTest::newRow("size not allowed")
-            << QStringList{"dump", "@/x.ws", "--size", "3M"} << 1 << 2
+            << QStringList{"dump", "@/x.ws", "--size", "3M"} << "main" << 2
             << "size not allowed: 3M (choose 4M, 8M, 16M, 32M, 64M, 128M or auto)";
         QTest::newRow("save size not allowed")
-            << QStringList{"read-save", "@/x.sav", "--size", "9K"} << 1 << 2 << "size not allowed";
+            << QStringList{"read-save", "@/x.sav", "--size", "9K"} << "main" << 2
+            << "size not allowed";
         QTest::newRow("burn type not allowed")
-            << QStringList{"flash", "@/image.ws", "--burn", "quick"} << 1 << 2
+            << QStringList{"flash", "@/image.ws", "--burn", "quick"} << "main" << 2
             << "burn type not allowed: quick";
-        QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"} << 1
-                                    << 2 << "@/broken.dat, line";
+        QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"}
+                                    << "main" << 2 << "@/broken.dat, line";
         QTest::newRow("check without a file")
-            << QStringList{"check"} << 0 << 2 << "check needs one FILE argument";
-        QTest::newRow("verify of a short file")
-            << QStringList{"verify", "@/save.sav"} << 1 << 2 << "must hold 1 to 256 whole blocks";
+            << QStringList{"check"} << "none" << 2 << "check needs one FILE argument";
+        QTest::newRow("verify of a short file") << QStringList{"verify", "@/save.sav"} << "main"
+                                                << 2 << "must hold 1 to 256 whole blocks";
+        // The window asks before it overwrites a file.
+        QTest::newRow("dump onto an existing file")
+            << QStringList{"dump", "@/sample.ws", "--size", "4M"} << "main" << 2
+            << "@/sample.ws exists: give --force to overwrite it.";
+        QTest::newRow("save read onto an existing file")
+            << QStringList{"read-save", "@/save.sav"} << "main" << 2
+            << "@/save.sav exists: give --force to overwrite it.";
         QTest::newRow("two readers without --reader")
-            << QStringList{"dump", "@/x.ws", "--size", "4M"} << 2 << 2
+            << QStringList{"dump", "@/x.ws", "--size", "4M"} << "two" << 2
             << "Several readers are attached";
         QTest::newRow("no reader")
-            << QStringList{"dump", "@/x.ws", "--size", "4M"} << 0 << 3 << "No reader found";
-        QTest::newRow("no reader to list") << QStringList{"readers"} << 0 << 3 << "No reader found";
+            << QStringList{"dump", "@/x.ws", "--size", "4M"} << "none" << 3 << "No reader found";
+        QTest::newRow("no reader to list")
+            << QStringList{"readers"} << "none" << 3
+            << "Plug in the reader and wait until its drive (labelled WSC) is mounted";
         QTest::newRow("--reader names no reader")
-            << QStringList{"info", "--reader", "@/"} << 1 << 3 << "No reader found at";
+            << QStringList{"info", "--reader", "@/"} << "main" << 3 << "No reader found at";
+        QTest::newRow("info on a reader in its bootloader")
+            << QStringList{"info"} << "bootloader" << 3
+            << "runs its bootloader (BOOT_WSC300): a firmware update did not finish.";
+        QTest::newRow("dump on a reader in its bootloader")
+            << QStringList{"dump", "@/x.ws"} << "bootloader" << 3
+            << "Run 'deroruv-cli update' to restore its firmware";
     }
 
     void refuses()
     {
         QFETCH(QStringList, args);
-        QFETCH(int, readers);
+        QFETCH(QString, readers);
         QFETCH(int, exit_code);
         QFETCH(QString, message);
-        std::unique_ptr<MountedReader> second;
-        if (readers == 0)
+        const QByteArray sample = read_file(path("sample.ws"));
+        const QByteArray save = read_file(path("save.sav"));
+        std::unique_ptr<MountedReader> other;
+        if (readers != "main" && readers != "two")
             reader_.reset();
-        if (readers == 2) {
-            second = std::make_unique<MountedReader>(WSC_VIRTUAL_READER, QStringList{});
-            QVERIFY(second->ok());
+        if (readers == "two" || readers == "bootloader") {
+            other = std::make_unique<MountedReader>(
+                WSC_VIRTUAL_READER,
+                readers == "two" ? QStringList{} : QStringList{"--firmware", ""});
+            QVERIFY(other->ok());
         }
         const Run r = run(args);
+        other.reset();
         if (!reader_)
             mount_main_reader();
         QVERIFY2(r.exit_code == exit_code, qPrintable(r.out + r.err));
         QVERIFY2(r.err.contains(expand({message}).first()), qPrintable(r.err));
         QVERIFY(!QFile::exists(path("x.ws")));
+        QVERIFY(read_file(path("sample.ws")) == sample && read_file(path("save.sav")) == save);
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out)); // refusals are said on stderr
+    }
+
+    // --json gives exactly one object on standard output however the run
+    // ends, a refused command line included.
+    void json_for_every_ending_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unknown option")
+            << QStringList{"dump", "@/x.ws", "--bogus", "--json"} << 2 << "dump"
+            << "usage";
+        QTest::newRow("unknown command") << QStringList{"frobnicate", "--json"} << 2 << ""
+                                         << "usage";
+        QTest::newRow("missing file") << QStringList{"flash", "@/none.ws", "--json"} << 2 << "flash"
+                                      << "usage";
+        QTest::newRow("existing OUT")
+            << QStringList{"read-save", "@/save.sav", "--json"} << 2 << "read-save"
+            << "usage";
+        QTest::newRow("good, not in the DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/other.dat", "--json"} << 0 << "check"
+            << "success";
+        QTest::newRow("close to a DAT entry")
+            << QStringList{"check", "@/differs-sample.ws", "--dat", "@/sample.dat", "--json"} << 4
+            << "check"
+            << "suspect";
+        QTest::newRow("verify failed")
+            << QStringList{"verify", "@/differs.ws", "--json"} << 1 << "verify"
+            << "failure";
+    }
+    void json_for_every_ending()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit_code);
+        QFETCH(QString, command);
+        QFETCH(QString, result);
+        const Run r = run(args);
+        QCOMPARE(r.exit_code, exit_code);
+        const QJsonObject o = only_json(r.out);
+        QVERIFY2(!o.isEmpty(), qPrintable(r.out));
+        QCOMPARE(o["command"].toString(), command);
+        QCOMPARE(o["result"].toString(), result);
+        QCOMPARE(o["exit_code"].toInt(), exit_code);
+    }
+
+    // An 8 MB cartridge: its header gives the whole size; a --size below it
+    // dumps as asked and ends as suspect, with the size to give, and never
+    // blames the contacts for the same-size entry of a DAT.
+    void a_short_dump_is_suspect()
+    {
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("eight.ws"), "--size-code", "8"}), 0);
+        MountedReader big(WSC_VIRTUAL_READER, {"--rom", path("eight.ws"), "--label", "WSC6"});
+        QVERIFY(big.ok());
+        const QStringList reader{"--reader", big.mount_point(), "--dat", path("other.dat")};
+        const Run whole = run(QStringList{"dump", "@/whole.ws"} + reader);
+        QVERIFY2(whole.exit_code == 0, qPrintable(whole.out + whole.err));
+        QCOMPARE(read_file(path("whole.ws")).size(), kBigRomSize);
+
+        const Run r = run(QStringList{"dump", "@/short.ws", "--size", "4M"} + reader);
+        QVERIFY2(r.exit_code == 4, qPrintable(r.out + r.err));
+        QVERIFY(read_file(path("short.ws")) == read_file(path("eight.ws")).right(kRomSize));
+        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8192KB.") &&
+                     r.out.contains(">Success!") && !r.out.contains("clean the contacts"),
+                 qPrintable(r.out));
+        QVERIFY2(r.err.contains("The cartridge's header gives 8 MB: dump it whole with "
+                                "--size 64M."),
+                 qPrintable(r.err));
+
+        const Run json =
+            run(QStringList{"dump", "@/short.ws", "--size", "4M", "--force", "--json"} + reader);
+        QCOMPARE(json.exit_code, 4);
+        const QJsonObject o = only_json(json.out);
+        QCOMPARE(o["result"].toString(), QString("suspect"));
+        QCOMPARE(o["doubt"].toString(), QString("incomplete"));
+    }
+
+    // The DATs of the window's DAT folder are looked in unless told not to;
+    // --dat adds to them; a refused file there is said on stderr and skipped.
+    void dat_folder_is_the_windows_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the folder's DAT")
+            << QStringList{"check", "@/sample.ws"} << "Verified: Sample (Test DAT, version 1)";
+        QTest::newRow("--no-dat-folder")
+            << QStringList{"check", "@/sample.ws", "--no-dat-folder"} << "No DAT loaded.";
+        QTest::newRow("--dat adds")
+            << QStringList{"check", "@/sample.ws", "--no-dat-folder", "--dat", "@/other.dat"}
+            << "Not in any DAT.";
+        QTest::newRow("a dump") << QStringList{"dump", "@/folder.ws", "--size", "4M"}
+                                << "Verified: Sample (Test DAT, version 1)";
+    }
+    void dat_folder_is_the_windows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, line);
+        QVERIFY(QDir().mkpath(dat_folder()));
+        QVERIFY(QFile::copy(path("sample.dat"), dat_folder() + "/sample.dat"));
+        QVERIFY(QFile::copy(path("broken.dat"), dat_folder() + "/broken.dat"));
+        const Run r = run(args);
+        QVERIFY(QDir(dat_folder()).removeRecursively());
+        QVERIFY2(r.exit_code == 0, qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(line), qPrintable(r.out));
+        const bool folder = !args.contains("--no-dat-folder");
+        QCOMPARE(r.err.contains("broken.dat, line"), folder);
+        QVERIFY(!r.out.contains("broken.dat"));
+    }
+
+    // Write RAM's backup, as in the window: the save memory as it was, in
+    // the data folder's save-backups, unless --no-backup.
+    void write_save_backs_up_the_save()
+    {
+        QVERIFY(run({"read-save", "@/before.sav", "--size", "256K"}).exit_code == 0);
+        QVERIFY(write_file(path("new.sav"), random_bytes(32768, 5)));
+        const auto backups = [this] {
+            return QDir(backup_folder()).entryList({"save-*.sav"}, QDir::Files, QDir::Name);
+        };
+        const QStringList earlier = backups();
+        QCOMPARE(run({"write-save", "@/new.sav"}).exit_code, 0);
+        QStringList added = backups();
+        for (const QString &name : earlier)
+            added.removeAll(name);
+        QCOMPARE(added.size(), 1);
+        QVERIFY(read_file(backup_folder() + '/' + added.first()) == read_file(path("before.sav")));
+
+        const Run r = run({"write-save", "@/save.sav", "--no-backup"});
+        QCOMPARE(r.exit_code, 0);
+        QVERIFY(!r.out.contains("Save backup"));
+        QCOMPARE(backups().size(), earlier.size() + 1);
+    }
+
+    // The conventions of a shell program.
+    void version_and_bare_call()
+    {
+        const Run version = run({"--version"});
+        QCOMPARE(version.exit_code, 0);
+        QVERIFY2(version.out.startsWith("deroruv-cli ") &&
+                     version.out.contains(QStringLiteral("(Qt %1)").arg(qVersion())),
+                 qPrintable(version.out));
+        const Run bare = run({});
+        QCOMPARE(bare.exit_code, 2);
+        QVERIFY(bare.out.isEmpty());
+        QVERIFY2(bare.err.startsWith("Usage: deroruv-cli COMMAND"), qPrintable(bare.err));
     }
 
     // Two programs started together on one reader: one dumps it whole, the
@@ -368,8 +568,9 @@ class CliTest : public QObject {
     // run's commands); a holder that is killed lets the reader go.
     void one_program_at_a_time_on_a_reader()
     {
-        constexpr int kBig = 4 * 1024 * 1024; // about 4 s on the modelled USB link
-        QVERIFY(write_file(path("big.ws"), random_bytes(kBig, 21)));
+        // 4 MB, about 4 s on the modelled USB link; a sound image, so that
+        // the dump that runs ends with 0.
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("big.ws"), "--size-code", "6"}), 0);
         const QString trace = path("exclusive.trace");
         MountedReader slow(WSC_VIRTUAL_READER, {"--rom", path("big.ws"), "--link", "usb-fs",
                                                 "--label", "WSC4", "--trace", trace});
@@ -398,9 +599,10 @@ class CliTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(inits() == 2, 20000);
         QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
         QVERIFY(killed.waitForFinished(20000));
+        // Its last 512 KB, quickly: done, and suspect as a part of the cartridge.
         const Run after =
             run({"dump", "@/after.ws", "--size", "4M", "--reader", slow.file_path("mnt")});
-        QVERIFY2(after.exit_code == 0, qPrintable(after.out + after.err));
+        QVERIFY2(after.exit_code == 4, qPrintable(after.out + after.err));
     }
 
     // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
@@ -413,8 +615,8 @@ class CliTest : public QObject {
         const QByteArray earlier = random_bytes(65536, 3);
         QVERIFY(write_file(path("cut.ws"), earlier));
         QProcess cli;
-        start_cli(cli,
-                  {"dump", path("cut.ws"), "--size", "128M", "--reader", slow.file_path("mnt")});
+        start_cli(cli, {"dump", path("cut.ws"), "--size", "128M", "--force", "--reader",
+                        slow.file_path("mnt")});
         // Progress on a pipe comes as plain lines; the first one follows the
         // first block.
         cli.setReadChannel(QProcess::StandardError);
