@@ -13,6 +13,7 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "mounted_reader.h"
+#include "sample_rom.h"
 #include "worker_run.h"
 
 #include <QElapsedTimer>
@@ -178,7 +179,8 @@ class TestReaderExclusive : public QObject {
         QTemporaryDir files;
         const QString rom = files.filePath("big.ws");
         const QString trace = files.filePath("trace");
-        QVERIFY(write_file(rom, random_bytes(4 * 1024 * 1024, 9))); // about 4 s on the link
+        // A 4 MB cartridge with a good header: about 4 s on the link.
+        QVERIFY(write_file(rom, sample_rom::generate(0x06)));
         MountedReader mount(WSC_VIRTUAL_READER,
                             {"--rom", rom, "--link", "usb-fs", "--trace", trace});
         QVERIFY2(mount.ok(), mount.error());
