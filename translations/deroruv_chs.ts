@@ -357,16 +357,16 @@
         <translation>未连接读卡器</translation>
     </message>
     <message>
-        <source>Reader %1 %2 (bootloader)</source>
-        <translation>读卡器 %1 %2（引导程序）</translation>
-    </message>
-    <message>
         <source>Reader %1 %2 (firmware)</source>
         <translation>读卡器 %1 %2（固件）</translation>
     </message>
     <message>
         <source>Reader %1 in use by another program</source>
         <translation>读卡器 %1 正被其他程序使用</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
+        <translation>读卡器 %1 %2（引导程序）：固件升级没有完成，请按“升级固件”恢复固件</translation>
     </message>
 </context>
 <context>
@@ -682,6 +682,14 @@
         <source>Keep %1</source>
         <translation>保持 %1</translation>
     </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -747,6 +755,14 @@
     <message>
         <source>The reader is in use by another program.</source>
         <translation>读卡器正被其他程序使用。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
     </message>
 </context>
 <context>
@@ -830,6 +846,10 @@
     <message>
         <source>The reader is in use by another program.</source>
         <translation>读卡器正被其他程序使用。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
     </message>
 </context>
 <context>

@@ -357,16 +357,16 @@
         <translation>リーダー未接続</translation>
     </message>
     <message>
-        <source>Reader %1 %2 (bootloader)</source>
-        <translation>リーダー %1 %2（ブートローダー）</translation>
-    </message>
-    <message>
         <source>Reader %1 %2 (firmware)</source>
         <translation>リーダー %1 %2（ファームウェア）</translation>
     </message>
     <message>
         <source>Reader %1 in use by another program</source>
         <translation>リーダー %1 は他のプログラムが使用中</translation>
+    </message>
+    <message>
+        <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
+        <translation>リーダー %1 %2（ブートローダー）：更新が完了していません。「ファーム更新」を押してファームウェアを復元してください</translation>
     </message>
 </context>
 <context>
@@ -682,6 +682,14 @@
         <source>Keep %1</source>
         <translation>%1 のまま</translation>
     </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -747,6 +755,14 @@
     <message>
         <source>The reader is in use by another program.</source>
         <translation>リーダーは他のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
     </message>
 </context>
 <context>
@@ -830,6 +846,10 @@
     <message>
         <source>The reader is in use by another program.</source>
         <translation>リーダーは他のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
     </message>
 </context>
 <context>

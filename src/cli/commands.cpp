@@ -156,6 +156,7 @@ Ending info(Session &s, Interrupts &)
     case ReportStatus::Ok:
         break;
     case ReportStatus::NoReader:
+    case ReportStatus::InBootloader:
         delete thread;
         return Ending::NoReader;
     case ReportStatus::InUse:

@@ -48,6 +48,7 @@ class ReaderSession {
     ReaderSession(const ReaderSession &) = delete;
     ReaderSession &operator=(const ReaderSession &) = delete;
 
+    const ReaderSetup &setup() const { return setup_; }
     Host &host() const { return *setup_.host; }
     Clock &clock() const { return *setup_.clock; }
     ReaderWatch &watch() { return watch_; }

@@ -66,10 +66,14 @@ void UpFWThread::run()
 {
     ReaderSession &s = session();
     emit show(tr("Start Update firmware."));
-    if (!find_maintenance_reader(s))
-        return s.met_reader_in_use()
-                   ? fail(Reason::ReaderInUse, tr("The reader is in use by another program."))
-                   : fail(Reason::NoReader, tr("Can not found device Driver."));
+    if (!find_maintenance_reader(s)) {
+        if (s.met_reader_in_use())
+            return fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
+        fail(Reason::NoReader, tr("Can not found device Driver."),
+             tr("Plug in the reader and wait for its drive to appear (see Troubleshooting in "
+                "the README)."));
+        return;
+    }
     const uint8_t *id = s.identification();
     outcome_.reader = identification_text(id);
     emit show(tr("Device: ") + identification_text(id));
@@ -134,7 +138,7 @@ void UpFWThread::run()
     succeed();
 }
 
-void UpFWThread::fail(Reason reason, const QString &message)
+void UpFWThread::fail(Reason reason, const QString &message, const QString &advice)
 {
     // Whatever went wrong after that, a reader past its time limit is the cause.
     const bool held = session().watch().not_answering();
@@ -142,6 +146,8 @@ void UpFWThread::fail(Reason reason, const QString &message)
     outcome_.reason_text = held ? tr("The reader does not answer") : message;
     if (!outcome_.reason_text.isEmpty())
         emit show(outcome_.reason_text);
+    if (!held && !advice.isEmpty())
+        emit show(advice);
     emit set_progress(1, 1);
     emit error(0);
 }

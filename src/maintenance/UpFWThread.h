@@ -25,7 +25,7 @@ class UpFWThread : public ReaderThread {
 
   private:
     // The endings of a run; each is its last act.
-    void fail(Reason reason, const QString &message = QString());
+    void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
     void no_update();
     void write_failure(int bank);
     void succeed();

@@ -17,16 +17,18 @@ QString InfoReport::flash_type_text(int speed)
     return QString();
 }
 
-bool InfoReport::ends_with_separator(ReportStatus status)
-{
-    return status == ReportStatus::Ok || status == ReportStatus::NoResponse;
-}
-
 QStringList InfoReport::lines(ReportStatus status, const CartridgeReport &report)
 {
     switch (status) {
     case ReportStatus::NoReader:
-        return {tr("Can not found WSC Driver.")};
+        return {tr("Can not found WSC Driver."),
+                tr("Plug in the reader and wait for its drive to appear (see Troubleshooting "
+                   "in the README).")};
+    case ReportStatus::InBootloader:
+        return {tr("Can not found WSC Driver."),
+                tr("The reader (drive %1:) runs its bootloader: a firmware update did not "
+                   "finish. Press Update to restore its firmware.")
+                    .arg(QLatin1Char(report.bootloader_drive))};
     case ReportStatus::InUse:
         return {tr("The reader is in use by another program.")};
     case ReportStatus::InitFailed:

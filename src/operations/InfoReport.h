@@ -13,9 +13,6 @@ class InfoReport {
   public:
     // The lines for `status` and `report`, without the separator.
     static QStringList lines(ReportStatus status, const CartridgeReport &report);
-    // Whether the lines end with the console separator: only a report that
-    // reached the cartridge does.
-    static bool ends_with_separator(ReportStatus status);
 
   private:
     static QString flash_type_text(int speed);

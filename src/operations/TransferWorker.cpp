@@ -4,6 +4,7 @@
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
+#include "reader_listing.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,8 +47,15 @@ bool TransferWorker::reach_reader(const QString &not_found, const QString &init_
     if (!find_reader(session(), "WSC")) {
         if (session().met_reader_in_use())
             fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
+        else if (const char letter = reader_in_bootloader(setup()))
+            fail(Reason::InBootloader, not_found,
+                 tr("The reader (drive %1:) runs its bootloader: a firmware update did not "
+                    "finish. Press Update to restore its firmware.")
+                     .arg(QLatin1Char(letter)));
         else
-            fail(Reason::NoReader, not_found);
+            fail(Reason::NoReader, not_found,
+                 tr("Plug in the reader and wait for its drive to appear (see Troubleshooting "
+                    "in the README)."));
         return false;
     }
     // Discovery left the reader's identification in the reply buffer.
@@ -130,7 +138,7 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
     return true;
 }
 
-void TransferWorker::fail(Reason reason, const QString &message)
+void TransferWorker::fail(Reason reason, const QString &message, const QString &advice)
 {
     const bool had_output = discard_output();
     if (!claim_ending())
@@ -147,6 +155,8 @@ void TransferWorker::fail(Reason reason, const QString &message)
         reason == Reason::Cancelled ? Outcome::Result::Cancelled : Outcome::Result::Failure;
     if (!outcome_.reason_text.isEmpty())
         emit log(outcome_.reason_text);
+    if (!advice.isEmpty() && reason != Reason::NotAnswering)
+        emit log(advice);
     if (had_output)
         emit log(tr("The file was left unchanged; the partial data was discarded."));
     emit set_progress(1, 1);

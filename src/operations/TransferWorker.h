@@ -68,9 +68,10 @@ class TransferWorker : public ReaderThread {
     // and counted in the outcome. False after an ending (no answer, cancel,
     // or a difference).
     bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
-    // Failure ending: the message (if any), progress 1 of 1, result 0. An
-    // output still open is discarded, which the console is told.
-    void fail(Reason reason, const QString &message = QString());
+    // Failure ending: the message (if any) and the advice after it (if
+    // any), progress 1 of 1, result 0. An output still open is discarded,
+    // which the console is told.
+    void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
     // The failure ending of a run the user cancelled.
     void cancelled();
     // Success ending: progress 1 of 1, result 1.

@@ -3,13 +3,18 @@
 #include "cartridge_commands.h"
 #include "cartridge_map.h"
 #include "channel.h"
+#include "reader_listing.h"
 
 #include <cstring>
 
 ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *report, bool with_chip)
 {
-    if (!find_reader(session, "WSC"))
-        return session.met_reader_in_use() ? ReportStatus::InUse : ReportStatus::NoReader;
+    if (!find_reader(session, "WSC")) {
+        if (session.met_reader_in_use())
+            return ReportStatus::InUse;
+        report->bootloader_drive = reader_in_bootloader(session.setup());
+        return report->bootloader_drive ? ReportStatus::InBootloader : ReportStatus::NoReader;
+    }
     if (init_device(session) == 0)
         return ReportStatus::InitFailed;
     // Bank 255's end holds the header; the chip detection leaves the bank

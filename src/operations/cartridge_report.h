@@ -8,10 +8,11 @@
 
 enum class ReportStatus {
     Ok,
-    NoReader,   // no reader drive found
-    InUse,      // another user (program) holds the reader
-    InitFailed, // the init command was not taken
-    NoResponse, // the header could not be read
+    NoReader,     // no reader drive found
+    InBootloader, // none but a reader left in its bootloader (`bootloader_drive`)
+    InUse,        // another user (program) holds the reader
+    InitFailed,   // the init command was not taken
+    NoResponse,   // the header could not be read
 };
 
 struct CartridgeReport {
@@ -22,6 +23,7 @@ struct CartridgeReport {
     // the game header from 0xFFFF6 with its checksum.
     uint8_t footer[16] = {};
     const uint8_t *header() const { return footer + 6; }
+    char bootloader_drive = 0; // InBootloader: the reader's drive letter
 };
 
 // With `with_chip` false the flash chip is left alone: the header only, as a

@@ -2,6 +2,8 @@
 
 #include "channel.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLabelSize = 100;
@@ -59,4 +61,19 @@ std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
             readers.push_back(r);
     }
     return readers;
+}
+
+bool reader_drive_present(Host &host)
+{
+    const std::vector<RemovableDrive> drives = removable_drives(host);
+    return std::any_of(drives.begin(), drives.end(),
+                       [](const RemovableDrive &d) { return starts_with(d.label, kReaderPrefix); });
+}
+
+char reader_in_bootloader(const ReaderSetup &setup)
+{
+    for (const AttachedReader &r : attached_readers(setup, removable_drives(*setup.host)))
+        if (r.bootloader && (setup.only_drive == 0 || r.letter == setup.only_drive))
+            return r.letter;
+    return 0;
 }

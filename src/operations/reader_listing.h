@@ -44,3 +44,11 @@ std::vector<RemovableDrive> removable_drives(Host &host);
 // identification is read, and not waited for when held.
 std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
                                              const std::vector<RemovableDrive> &drives);
+
+// Whether any removable drive is labelled as a reader ("WSC..."): what the
+// operations look for first. Cheap: no device is read.
+bool reader_drive_present(Host &host);
+
+// A reader left in its bootloader among the drives `setup` reaches (a
+// firmware update did not finish); its letter, 0 when there is none.
+char reader_in_bootloader(const ReaderSetup &setup);

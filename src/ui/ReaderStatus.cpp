@@ -42,7 +42,8 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
         if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
         else
-            parts << (r.bootloader ? tr("Reader %1 %2 (bootloader)")
+            parts << (r.bootloader ? tr("Reader %1 %2 (bootloader): an update did not finish, "
+                                        "press Update to restore the firmware")
                                    : tr("Reader %1 %2 (firmware)"))
                          .arg(drive, id);
     }

@@ -16,6 +16,7 @@
 #include "WriteRamThread.h"
 #include "confirm_dialog.h"
 #include "file_dialog.h"
+#include "reader_listing.h"
 #include "setting_tables.h"
 
 #include <QFileInfo>
@@ -303,6 +304,21 @@ int file_size_of(const QString &name)
 
 } // namespace
 
+bool TabWSC::reader_attached(QPushButton *button)
+{
+    if (reader_drive_present(*setup.host))
+        return true;
+    Outcome none;
+    none.reason = Reason::NoReader;
+    none.reason_text = tr("Can not found WSC Driver.");
+    info(none.reason_text);
+    info(tr("Plug in the reader and wait for its drive to appear (see Troubleshooting in the "
+            "README)."));
+    summary->show_outcome(button->text(), none);
+    print_error(0);
+    return false;
+}
+
 void TabWSC::push_info()
 {
     setEnabledButtons(false);
@@ -358,12 +374,13 @@ void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
         settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
         settings->selectRamSize(game.save_size);
     }
-    if (InfoReport::ends_with_separator(status))
-        console->append_separator();
+    console->append_separator();
 }
 
 void TabWSC::push_read_rom()
 {
+    if (!reader_attached(dumpButton))
+        return;
     const QString name = save_file_name(this, tr("Read ROM to..."), QStringLiteral("."),
                                         tr("WS/WSC Rom (*.ws *.wsc)"));
     if (name.isEmpty())
@@ -433,6 +450,8 @@ void TabWSC::dump_after_header()
 
 void TabWSC::push_read_ram()
 {
+    if (!reader_attached(readRamButton))
+        return;
     const QString name =
         save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
     if (name.isEmpty())
@@ -449,6 +468,8 @@ void TabWSC::push_read_ram()
 
 void TabWSC::push_write_flash()
 {
+    if (!reader_attached(flashButton))
+        return;
     const QString name = open_file_name(this, tr("Get ROM File."), QStringLiteral("."),
                                         tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (name.isEmpty())
@@ -464,6 +485,8 @@ void TabWSC::push_write_flash()
 
 void TabWSC::push_write_ram()
 {
+    if (!reader_attached(writeRamButton))
+        return;
     const QString name = open_file_name(this, tr("Get Save File."), QStringLiteral("."),
                                         tr("WS/WSC Save Files (*.sav)"));
     if (name.isEmpty())

@@ -123,6 +123,9 @@ class TabWSC : public QWidget {
     // Cancel pressed while the header was read: the dump does not start.
     bool pendingDumpCancelled = false;
     void dump_after_header();
+    // Whether a reader's drive is attached; without one, says so for the
+    // operation of `button` as its run would, before any file is chosen.
+    bool reader_attached(QPushButton *button);
     // A transfer or update ended by the reader's time limit while its thread
     // is still held in a reader call: the buttons come back when it ends.
     bool held_run = false;

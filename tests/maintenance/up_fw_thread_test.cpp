@@ -333,8 +333,11 @@ void TestUpFWThread::no_reader()
     UpFWThread worker(rig.setup());
     const RunRecord run = run_update(worker);
 
-    QCOMPARE(run.events, QStringList({"show Start Update firmware."}) +
-                             ending_failure("Can not found device Driver."));
+    QCOMPARE(run.events,
+             QStringList({"show Start Update firmware.", "show Can not found device Driver.",
+                          "show Plug in the reader and wait for its drive to appear "
+                          "(see Troubleshooting in the README)."}) +
+                 QStringList({"progress 1/1", "error 0"}));
 }
 
 // The version text ends with the 16-byte block even without a zero byte:

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,6 +65,9 @@ const QStringList kSeparator{"", "<hr>", QString(QChar::LineSeparator)};
 } // namespace
 
 Q_DECLARE_METATYPE(ReaderOptions)
+
+const QString kPlugIn = "Plug in the reader and wait for its drive to appear (see "
+                        "Troubleshooting in the README).";
 
 class TestPanelOperations : public QObject {
     Q_OBJECT
@@ -135,13 +139,79 @@ class TestPanelOperations : public QObject {
         QCOMPARE(rig.commands(kOpByteWrite).back().value, 0xF0u);
     }
 
+    // Without a reader's drive an operation says so before a file is
+    // chosen: no dialog opens.
+    void no_reader_is_said_before_the_file_dialog_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("Dump") << "push_read_rom"
+                              << "Dump";
+        QTest::newRow("Read RAM") << "push_read_ram"
+                                  << "Read RAM";
+        QTest::newRow("FLASH") << "push_write_flash"
+                               << "FLASH";
+        QTest::newRow("Write RAM") << "push_write_ram"
+                                   << "Write RAM";
+    }
+    void no_reader_is_said_before_the_file_dialog()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, operation);
+        ReaderRig rig;
+        rig.host.remove_drive('E');
+        TabWSC tab(rig.setup());
+        set_next_file_name("never-asked");
+        QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
+
+        QCOMPARE(paragraphs(tab).mid(1, 3),
+                 (QStringList{"Can not found WSC Driver.", kPlugIn, ">Operation failure."}));
+        QCOMPARE(tab.findChild<QLabel *>("runSummary")->text(),
+                 operation + ": failure — Can not found WSC Driver.");
+        QVERIFY(!tab.busy());
+        // The answer queued for a dialog is still there: none was opened.
+        QCOMPARE(open_file_name(nullptr, {}, {}, {}), QString("never-asked"));
+    }
+
+    // A reader left in its bootloader: the operations and Info say that an
+    // update did not finish and that Update restores the firmware.
+    void a_reader_in_its_bootloader_points_to_update_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("Info") << "push_info";
+        QTest::newRow("Dump") << "push_read_rom";
+    }
+    void a_reader_in_its_bootloader_points_to_update()
+    {
+        QFETCH(QString, slot);
+        ReaderOptions options;
+        options.firmware_identification = ""; // starts in its bootloader
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        TabWSC tab(rig.setup());
+        if (slot == "push_read_rom")
+            set_next_file_name(dir.filePath("dump.ws"));
+        QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
+        QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("infoButton")->isEnabled());
+
+        const QStringList lines = paragraphs(tab);
+        const int at = lines.indexOf("Can not found WSC Driver.");
+        QVERIFY2(at > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(at + 1),
+                 QString("The reader (drive E:) runs its bootloader: a firmware update did not "
+                         "finish. Press Update to restore its firmware."));
+        QVERIFY(rig.commands(kOpInit).empty());
+    }
+
     void info_without_a_reader_says_so_and_sends_nothing()
     {
         ReaderRig rig;
         rig.host.remove_drive('E');
         TabWSC tab(rig.setup());
         run_info(tab);
-        QCOMPARE(paragraphs(tab), (QStringList{kStarted, "Can not found WSC Driver."}));
+        // What to do comes after the line, and the separator ends it.
+        QCOMPARE(paragraphs(tab), (QStringList{kStarted, "Can not found WSC Driver.", kPlugIn, "",
+                                               "<hr>", QString(QChar::LineSeparator)}));
         QVERIFY(rig.reader->trace().empty());
     }
 

@@ -297,21 +297,19 @@ class TestPanelWiring : public QObject {
     {
         QTest::addColumn<ReaderFaults>("faults");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("separator");
         ReaderFaults no_command_file;
         no_command_file.command_file_cannot_be_created = true;
-        QTest::newRow("init refused") << no_command_file << "Initialize device error." << false;
+        QTest::newRow("init refused") << no_command_file << "Initialize device error.";
         // Init, the chip detection's bank select, unlock and identifier
         // writes and its reset pass; then the header read finds no reader.
         ReaderFaults unplugged;
         unplugged.unplug_after_commands = 6;
-        QTest::newRow("header read fails") << unplugged << "Device no response." << true;
+        QTest::newRow("header read fails") << unplugged << "Device no response.";
     }
     void info_failures()
     {
         QFETCH(ReaderFaults, faults);
         QFETCH(QString, message);
-        QFETCH(bool, separator);
         ReaderOptions options;
         options.cartridge.kind = RomKind::MaskRom;
         options.cartridge.rom = random_bytes(kBlock, 1);
@@ -325,8 +323,8 @@ class TestPanelWiring : public QObject {
         const QStringList lines = paragraphs(tab);
         QCOMPARE(lines.mid(0, 2),
                  (QStringList{"Halvo Driver Series for WS/WSC 1.0 started.", message}));
-        // Only the header read's failure ends with the separator.
-        QCOMPARE(lines.size() > 2, separator);
+        // Every Info ends with the separator.
+        QCOMPARE(lines.mid(2), (QStringList{"", "<hr>", QString(QChar::LineSeparator)}));
         QCOMPARE(settings(tab)->getRomSize(), rom_size);
     }
 };

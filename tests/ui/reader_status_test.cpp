@@ -52,6 +52,8 @@ void start_held_dump(TabWSC &tab, GatedVolume &gated, const QTemporaryDir &dir)
 
 const QString kFirmware = "Reader E: WSC_PCB02_FW301 (firmware)";
 const QString kNone = "No reader attached";
+const QString kBootloaderOnF = "Reader F: BOOT_WSC300 (bootloader): an update did not finish, "
+                               "press Update to restore the firmware";
 
 } // namespace
 
@@ -71,15 +73,15 @@ class TestReaderStatus : public QObject {
         in_bootloader.firmware_identification.clear();
         auto boot = std::make_shared<VirtualReader>(in_bootloader);
         rig.host.add_drive('F', true, "WSC", std::make_shared<ReaderVolume>(boot));
-        QTRY_COMPARE(status(tab), QString("Reader F: BOOT_WSC300 (bootloader)"));
+        QTRY_COMPARE(status(tab), kBootloaderOnF);
 
         rig.host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(rig.reader));
-        QTRY_COMPARE(status(tab), kFirmware + "; " + QString("Reader F: BOOT_WSC300 (bootloader)"));
+        QTRY_COMPARE(status(tab), kFirmware + "; " + kBootloaderOnF);
 
         // A stick that is no reader changes nothing.
         rig.host.add_drive('D', true, "STICK", std::make_shared<MemoryVolume>());
         QTest::qWait(1200);
-        QCOMPARE(status(tab), kFirmware + "; " + QString("Reader F: BOOT_WSC300 (bootloader)"));
+        QCOMPARE(status(tab), kFirmware + "; " + kBootloaderOnF);
 
         QVERIFY(rig.reader->trace().empty());
         QVERIFY(boot->trace().empty());
@@ -127,7 +129,7 @@ class TestReaderStatus : public QObject {
         QTest::qWait(600);
         QCOMPARE(status(tab), kFirmware);
         gated->open_gate();
-        QTRY_COMPARE(status(tab), QString("Reader E: BOOT_WSC300 (bootloader)"));
+        QTRY_COMPARE(status(tab), QString(kBootloaderOnF).replace("Reader F:", "Reader E:"));
     }
 };
 
