@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QString build_date()
 {
@@ -15,8 +16,11 @@ QString normalised_date(const char *compiler_date)
 
 QUrl documentation_file(const QString &executable_dir, const QString &name)
 {
+    const QString installed =
+        QDir::cleanPath(executable_dir + QLatin1String("/" DERORUV_DOC_FROM_BIN "/") + name);
+    const QString beside = QDir(executable_dir).filePath(name);
     return QUrl::fromLocalFile(
-        QDir::cleanPath(executable_dir + QLatin1String("/" DERORUV_DOC_FROM_BIN "/") + name));
+        !QFileInfo::exists(installed) && QFileInfo::exists(beside) ? beside : installed);
 }
 
 QString web_address()

@@ -11,7 +11,9 @@ QString build_date();
 QString normalised_date(const char *compiler_date);
 // The documentation file `name` ("README.md", "LICENSE") where an
 // installation puts it relative to the executable's folder `executable_dir`
-// (bin/ -> share/doc/deroruv/); the build tree keeps the same layout.
+// (bin/ -> share/doc/deroruv/; the build tree keeps the same layout), or
+// beside the executable, as a portable folder holds it, when only that
+// one exists.
 QUrl documentation_file(const QString &executable_dir, const QString &name);
 // The address the About page links: the build setting DERORUV_WEB_SITE
 // when a packager gives one, otherwise the installed README.

@@ -407,6 +407,14 @@
         <source>Back up the save before writing</source>
         <translation>写入前备份存档</translation>
     </message>
+    <message>
+        <source>STABLE</source>
+        <translation>稳定</translation>
+    </message>
+    <message>
+        <source>FAST</source>
+        <translation>快速</translation>
+    </message>
 </context>
 <context>
     <name>TabAbout</name>

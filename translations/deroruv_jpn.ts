@@ -407,6 +407,14 @@
         <source>Back up the save before writing</source>
         <translation>書き込み前にセーブをバックアップする</translation>
     </message>
+    <message>
+        <source>STABLE</source>
+        <translation>安定</translation>
+    </message>
+    <message>
+        <source>FAST</source>
+        <translation>高速</translation>
+    </message>
 </context>
 <context>
     <name>TabAbout</name>

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace {
 
 // One of the tables of setting_tables.h, whatever its length.
@@ -44,10 +46,26 @@ const SettingChoice *row_with_value(Table table, int value)
     return nullptr;
 }
 
+// The table labels that are words, shown in the user's language; sizes are
+// shown as they stand.
+constexpr const char *kWords[] = {
+    QT_TRANSLATE_NOOP("SettingWSC", "NONE"),
+    QT_TRANSLATE_NOOP("SettingWSC", "STABLE"),
+    QT_TRANSLATE_NOOP("SettingWSC", "FAST"),
+};
+
+QString shown(const char *label)
+{
+    for (const char *word : kWords)
+        if (std::strcmp(label, word) == 0)
+            return SettingWSC::tr(label);
+    return QString::fromLatin1(label);
+}
+
 void fill(QComboBox *choice, Table table)
 {
     for (int i = 0; i < table.size; ++i)
-        choice->addItem(QString::fromLatin1(table.rows[i].label));
+        choice->addItem(shown(table.rows[i].label));
 }
 
 } // namespace

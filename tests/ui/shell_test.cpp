@@ -176,6 +176,17 @@ class TestShell : public QObject {
         QVERIFY(web_address().endsWith("/share/doc/deroruv/README.md"));
     }
 
+    // A portable folder holds the documentation beside the program.
+    void about_links_the_readme_beside_a_portable_program()
+    {
+        QTemporaryDir portable;
+        QFile readme(portable.filePath("README.md"));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.close();
+        QCOMPARE(documentation_file(portable.path(), "README.md").toLocalFile(),
+                 portable.filePath("README.md"));
+    }
+
     // The event loop ends (the program would exit with 0) either way.
     void closing_ends_the_program_data()
     {
