@@ -8,7 +8,7 @@ constexpr int kBarWidth = 30;
 // Plain lines: one per tenth done, but not more than one a second.
 constexpr qint64 kLineGapMs = 1000;
 
-QString mebibytes(double bytes)
+QString megabytes(double bytes)
 {
     return QString::number(bytes / (1024.0 * 1024.0), 'f', 1);
 }
@@ -35,11 +35,11 @@ QString ProgressMeter::describe(int ile, int max) const
     QString text = QStringLiteral("%1%").arg(percent, 3);
     if (!counting_bytes_)
         return text;
-    text += QStringLiteral("  %1 of %2 MiB").arg(mebibytes(ile), mebibytes(max));
+    text += QStringLiteral("  %1 of %2 MB").arg(megabytes(ile), megabytes(max));
     const qint64 ms = phase_clock_.elapsed();
     if (ms > 0 && ile > 0) {
         const double per_second = ile * 1000.0 / double(ms);
-        text += QStringLiteral("  %1 MiB/s").arg(mebibytes(per_second));
+        text += QStringLiteral("  %1 MB/s").arg(megabytes(per_second));
         if (ile < max)
             text += QStringLiteral("  %1 left")
                         .arg(minutes_seconds(qint64((max - ile) / per_second + 0.5)));

@@ -21,7 +21,7 @@ namespace {
 const QColor kBackground(112, 146, 190);
 constexpr int kMinimumWidth = 400;
 // Lines always in view: a run's last lines, its result and verdict.
-constexpr int kLinesInView = 11;
+constexpr int kLinesInView = 10;
 // A horizontal rule in the plain-text log.
 const QString kRuleLine(40, QLatin1Char('-'));
 } // namespace

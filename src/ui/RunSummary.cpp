@@ -17,6 +17,18 @@ RunSummary::RunSummary(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("runSummary"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void RunSummary::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void RunSummary::fit()
+{
+    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
 }
 
 QString RunSummary::size_text(uint64_t bytes)
@@ -31,8 +43,9 @@ void RunSummary::say(Tone tone, const QString &text)
     const char *colour = tone == Tone::Good ? kGood : tone == Tone::Doubtful ? kDoubtful : kBad;
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour)));
-    setText(text);
+    full_ = text;
     setToolTip(text);
+    fit();
 }
 
 QString RunSummary::detail(const Outcome &outcome, Doubt doubt)

@@ -23,8 +23,15 @@ class RunSummary : public QLabel {
     // A size as the summary words it: "8 MB", "512 KB".
     static QString size_text(uint64_t bytes);
 
+  protected:
+    // A summary longer than the line is cut with an ellipsis (the tool tip
+    // holds it whole), so it never widens the window.
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     enum class Tone { Good, Doubtful, Bad };
+    QString full_;
+    void fit();
     void say(Tone tone, const QString &text);
     // The words after a successful run's "success" or "completed".
     static QString detail(const Outcome &outcome, Doubt doubt);

@@ -49,7 +49,7 @@ struct DataFolderWithDat {
 
 QString summary(TabWSC &tab)
 {
-    return tab.findChild<QLabel *>("runSummary")->text();
+    return tab.findChild<QLabel *>("runSummary")->toolTip();
 }
 
 } // namespace

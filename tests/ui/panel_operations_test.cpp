@@ -166,7 +166,7 @@ class TestPanelOperations : public QObject {
 
         QCOMPARE(paragraphs(tab).mid(1, 3),
                  (QStringList{"Can not found WSC Driver.", kPlugIn, ">Operation failure."}));
-        QCOMPARE(tab.findChild<QLabel *>("runSummary")->text(),
+        QCOMPARE(tab.findChild<QLabel *>("runSummary")->toolTip(),
                  operation + ": failure — Can not found WSC Driver.");
         QVERIFY(!tab.busy());
         // The answer queued for a dialog is still there: none was opened.

@@ -1,0 +1,161 @@
+// How a run ended is in view without scrolling, in every language the
+// program speaks: after a verified dump, a dump no DAT knows, a failed dump
+// and Info, the console shows the run's result line and its verdict, the
+// summary line says it in words, and the window fits a 1024x600 screen
+// with a title bar. With DERORUV_SCREENSHOTS=<folder> set, each window is
+// also saved there as a PNG to be looked at.
+#include "TabDialog.h"
+#include "TabWSC.h"
+#include "console_paragraphs.h"
+#include "dat_writer.h"
+#include "file_dialog.h"
+#include "hashes.h"
+#include "info_run.h"
+#include "reader_rig.h"
+#include "sample_rom.h"
+#include "worker_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+// The largest window a 1024x600 screen shows whole under a title bar.
+constexpr int kScreenWidth = 1024;
+constexpr int kUsableHeight = 600 - 40;
+// A desktop's usual text size (the platform the tests run on picks a
+// larger one).
+constexpr int kDesktopPoints = 9;
+
+enum class Scene { VerifiedDump, DumpInNoDat, FailedDump, Info };
+
+// The data folder, with a DAT that knows the sample cartridge or only
+// another one.
+struct DataFolder {
+    QTemporaryDir home;
+    explicit DataFolder(bool knows_the_cartridge)
+    {
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const QString dat =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("dat");
+        QDir().mkpath(dat);
+        const std::vector<uint8_t> rom = sample_rom::generate(knows_the_cartridge ? 2 : 3);
+        const checks::Digests d = checks::hash_buffer(
+            std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
+        QFile file(dat + "/homebrew.dat");
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(write_dat(
+            DatForm::Clrmamepro, "Homebrew", "1",
+            {{"Sample Homebrew", "Sample.ws", d.size, d.crc32, "", checks::to_hex(d.sha1), ""}})));
+    }
+    ~DataFolder() { qunsetenv("XDG_DATA_HOME"); }
+};
+
+// Whether the console's paragraph `text` (the last one of that text) lies
+// wholly inside its view.
+bool in_view(TabWSC &tab, const QString &text)
+{
+    auto *console = tab.findChild<QTextEdit *>("console");
+    QTextBlock found;
+    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next())
+        if (b.text() == text)
+            found = b;
+    if (!found.isValid())
+        return false;
+    QTextCursor at(found);
+    const QRect top = console->cursorRect(at);
+    at.movePosition(QTextCursor::EndOfBlock);
+    const QRect bottom = console->cursorRect(at);
+    const QRect view = console->viewport()->rect();
+    return view.contains(top) && view.contains(bottom);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class TestAtAGlance : public QObject {
+    Q_OBJECT
+  private slots:
+    void the_ending_is_in_view_data()
+    {
+        QTest::addColumn<QString>("language"); // "" English, else a catalogue
+        QTest::addColumn<Scene>("scene");
+        const std::pair<const char *, Scene> scenes[] = {{"verified dump", Scene::VerifiedDump},
+                                                         {"dump in no DAT", Scene::DumpInNoDat},
+                                                         {"failed dump", Scene::FailedDump},
+                                                         {"Info", Scene::Info}};
+        for (const char *language : {"", "deroruv_chs", "deroruv_jpn"})
+            for (const auto &[name, scene] : scenes)
+                QTest::addRow("%s %s", *language ? language : "english", name)
+                    << QString(language) << scene;
+    }
+    void the_ending_is_in_view()
+    {
+        QFETCH(QString, language);
+        QFETCH(Scene, scene);
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), kDesktopPoints));
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(language, DERORUV_QM_DIR));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto tr = [](const char *text) {
+            return QCoreApplication::translate("TabWSC", text);
+        };
+        DataFolder data(scene == Scene::VerifiedDump);
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2);
+        if (scene == Scene::FailedDump)
+            options.faults.unplug_after_commands = 8;
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        TabDialog window(rig.setup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TabWSC &tab = *window.findChild<TabWSC *>();
+
+        QString verdict;
+        if (scene == Scene::Info) {
+            run_info(tab);
+            verdict = paragraphs(tab).filter(QRegularExpression("0xB1F0")).value(0);
+        } else {
+            set_next_file_name(dir.filePath("game.ws"));
+            tab.push_read_rom();
+            QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+            const QStringList lines = paragraphs(tab);
+            const QString result =
+                scene == Scene::FailedDump ? tr(">Operation failure.") : tr(">Success!");
+            QVERIFY2(in_view(tab, result), qPrintable(lines.join('\n')));
+            // Before the result: the verdict (or the failure's reason), then
+            // the report's line (or the discarded file's).
+            verdict = lines.value(lines.lastIndexOf(result) - 2);
+        }
+        QVERIFY2(!verdict.isEmpty(), qPrintable(paragraphs(tab).join('\n')));
+        QVERIFY2(in_view(tab, verdict), qPrintable(verdict));
+        const QString summary = tab.findChild<QLabel *>("runSummary")->toolTip();
+        QVERIFY(!summary.isEmpty());
+        QVERIFY(tab.findChild<QLabel *>("runSummary")->isVisible());
+        const QSize frame = window.frameGeometry().size();
+        QVERIFY2(frame.width() <= kScreenWidth && frame.height() <= kUsableHeight,
+                 qPrintable(QString("%1x%2").arg(frame.width()).arg(frame.height())));
+
+        const QString shots = qEnvironmentVariable("DERORUV_SCREENSHOTS");
+        if (!shots.isEmpty())
+            window.grab().save(
+                QDir(shots).filePath(QString(QTest::currentDataTag()).replace(' ', '-') + ".png"));
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+QTEST_MAIN(TestAtAGlance)
+#include "at_a_glance_test.moc"
