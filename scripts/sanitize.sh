@@ -25,7 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 
 # The Windows device-link suite is left out: it cross-builds its own tree
 # with MinGW, which has no sanitizer runtime, so nothing of it would be
-# checked, and it is the slowest suite by far. The normal run has just run it.
+# checked, and it is the slowest suite by far. The Windows step runs it
+# (scripts/windows.sh).
 status=0
 ctest --test-dir build-asan --output-on-failure --timeout 1200 \
   -E '^windows_device_link$' "$@" || status=$?

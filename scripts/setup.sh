@@ -9,6 +9,11 @@
 #                                 formatting check and the Windows test
 #                                 toolchain, MinGW-w64 and Wine
 #                                 (scripts/test.sh; the default)
+#   scripts/setup.sh --for format   clang-format alone, for the formatting
+#                                 check (installs only)
+#   scripts/setup.sh --for windows  what the Windows build, its tests under
+#                                 Wine and the packages need (installs only;
+#                                 scripts/windows.sh builds)
 #   scripts/setup.sh --fuzz       the test set plus clang and its fuzzer
 #                                 runtime; builds the libFuzzer targets into
 #                                 build-fuzz/ instead (scripts/fuzz.sh)
@@ -20,11 +25,11 @@ cd "$(dirname "$0")/.."
 
 purpose=test
 case "${1:-}" in
-  --for) purpose=${2:?"--for needs run or test"} ;;
+  --for) purpose=${2:?"--for needs run, test, format or windows"} ;;
   --fuzz) purpose=fuzz ;;
   --sanitize) purpose=sanitize ;;
   "") ;;
-  *) echo "usage: scripts/setup.sh [--for run|test | --fuzz | --sanitize]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [--for run|test|format|windows | --fuzz | --sanitize]" >&2; exit 2 ;;
 esac
 
 run_packages=(
@@ -39,17 +44,34 @@ run_packages=(
 test_packages=(
   libgtest-dev googletest
   clang-format
+  # Clang's FuzzedDataProvider.h: the test build replays the fuzz targets'
+  # seed corpora with its own compiler.
+  libclang-rt-14-dev
   # The Windows device link is cross-compiled and tested under Wine (zlib
   # for MinGW: the checks library needs it).
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
 )
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+windows_packages=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
+  # Wine's own Tahoma (Windows' dialog font) and a font with Chinese and
+  # Japanese glyphs (WenQuanYi Micro Hei), so the window's texts render.
+  fonts-wine fonts-wqy-microhei
+  # The window on a virtual display, driven and photographed.
+  xvfb xdotool imagemagick
+  # The installer, the zip, the .deb's dependencies (dpkg-shlibdeps, file).
+  nsis zip unzip dpkg-dev file
+  # Building Qt from Debian's source when no prebuilt one is at hand.
+  perl python3
+)
 
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
   test | sanitize) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   fuzz) packages=("${run_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "unknown purpose: $purpose (run or test)" >&2; exit 2 ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  format) packages=(clang-format) ;;
+  *) echo "unknown purpose: $purpose (run, test, format or windows)" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -65,6 +87,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "$purpose" in
+  windows | format) ;;
   fuzz)
     # Only the libraries the targets need, with coverage and the sanitizers.
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -75,7 +98,10 @@ case "$purpose" in
     ;;
   sanitize)
     # The sanitizer runtimes come with the compiler (libasan, libubsan).
+    # -O1 as the sanitizers advise, and line tables only (-g1): the reports'
+    # stacks name files and lines, and the build takes far less time.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
       -DDERORUV_SANITIZE=address,undefined \
       -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
     cmake --build build-asan --parallel "$(nproc)"

@@ -39,11 +39,9 @@ deps=$cache/mingw-deps
 step_timeout=900
 wine_timeout=300
 
-for tool in $triple-g++-posix cmake ctest fusermount3 wineserver timeout; do
+for tool in cmake ctest fusermount3 wineserver timeout; do
   command -v "$tool" >/dev/null || { echo "windows-tests: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
 done
-wine=$(command -v /usr/lib/wine/wine64 wine64 wine 2>/dev/null | head -n1 || true)
-[ -n "$wine" ] || { echo "windows-tests: wine64 is missing (run scripts/setup.sh)" >&2; exit 1; }
 [ -d /usr/src/googletest ] || { echo "windows-tests: /usr/src/googletest is missing (package googletest)" >&2; exit 1; }
 
 # ---- libraries built for MinGW ---------------------------------------------
@@ -106,7 +104,7 @@ mkdir -p "$build"
 echo "windows-tests: building for Windows in $build"
 quietly configure cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DDERORUV_MINGW_PREFIX="$deps" -DCMAKE_BUILD_TYPE=Release \
-        -DDERORUV_WITH_QT=OFF -DDERORUV_WITH_FUSE=OFF
+        -DDERORUV_WITH_QT=OFF -DDERORUV_WITH_FUSE=OFF -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}"
 quietly build timeout "$step_timeout" cmake --build "$build" -j"$(nproc)"
 
 if [ -z "$virtual_reader" ]; then
@@ -118,50 +116,22 @@ fi
 # ---- the reader on drive E: ------------------------------------------------
 
 work=$(mktemp -d /tmp/deroruv-windows.XXXXXX)
-mnt=$work/reader
-reader_pid=""
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-
+. "$root/scripts/wine-reader.sh"
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$reader_pid" ]; then
-    fusermount3 -u "$mnt" 2>/dev/null || true
-    kill "$reader_pid" 2>/dev/null || true
-    wait "$reader_pid" 2>/dev/null || true
-  fi
+  wine_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# A flash cartridge of two banks with random content, erased in no time.
+echo "windows-tests: preparing Wine drive E:"
+# A flash cartridge of two banks with random content, erased in no time;
+# mounted before the prefix starts (Wine reads a drive's label once).
 rom=$work/rom.ws
 head -c $((2 * 65536)) /dev/urandom > "$rom"
-mkdir -p "$mnt"
-"$virtual_reader" "$mnt" --rom "$rom" --erase-time 0 --label WSC &
-reader_pid=$!
-for _ in $(seq 100); do
-  [ -f "$mnt/.windows-label" ] && break
-  kill -0 "$reader_pid" 2>/dev/null || { echo "windows-tests: the virtual reader did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[ -f "$mnt/.windows-label" ] || { echo "windows-tests: the virtual reader was not mounted" >&2; exit 1; }
-
-# A fresh prefix whose E: is the mount, typed removable ("floppy"). Wine
-# reads the drive types only when its server starts, so the server is
-# stopped after the first boot and started again, persistent, for the tests.
-# The boots' output goes to /dev/null: processes they leave behind would
-# otherwise hold CTest's pipes open.
-echo "windows-tests: preparing Wine drive E:"
-wine_failed() { echo "windows-tests: $1 failed" >&2; exit 1; }
-timeout "$wine_timeout" "$wine" wineboot -i >/dev/null 2>&1 || wine_failed "creating the Wine prefix"
-ln -sfn "$mnt" "$WINEPREFIX/dosdevices/e:"
-"$wine" reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || wine_failed "typing E: removable"
-wineserver -k || true
-timeout "$wine_timeout" wineserver -w || wine_failed "stopping the Wine server"
-wineserver -p
-timeout "$wine_timeout" "$wine" wineboot >/dev/null 2>&1 || wine_failed "starting Wine"
+reader_mount "$virtual_reader" "$work/reader" --rom "$rom" --erase-time 0 --label WSC
+wine_prepare "$work/wine" "$work/reader"
 
 # ---- the suites ----------------------------------------------------------------
 

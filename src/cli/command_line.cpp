@@ -4,6 +4,7 @@
 #include "setting_tables.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace {
 
@@ -233,7 +234,9 @@ ParseResult parse_command_line(const QStringList &arguments)
 
     Request &r = result.request;
     r.id = entry->id;
-    r.files = parser.positionalArguments().mid(1);
+    // Files as the system writes them: console lines and reports name them.
+    for (const QString &file : parser.positionalArguments().mid(1))
+        r.files << QDir::toNativeSeparators(file);
     const int wanted = entry->file ? 1 : 0;
     if (r.files.size() != wanted)
         return error(wanted ? QStringLiteral("%1 needs one %2 argument")
@@ -243,7 +246,7 @@ ParseResult parse_command_line(const QStringList &arguments)
     r.json = parser.isSet(QStringLiteral("json"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
     r.verbose = parser.isSet(QStringLiteral("verbose"));
-    r.report = parser.value(QStringLiteral("report"));
+    r.report = QDir::toNativeSeparators(parser.value(QStringLiteral("report")));
     if (entry->takes & kReader)
         r.reader = parser.value(QStringLiteral("reader"));
     if (entry->takes & kDat) {

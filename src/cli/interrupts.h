@@ -1,5 +1,7 @@
-// Ctrl-C and SIGTERM turned into a Qt signal on the main thread, so a run is
-// cancelled the way the window's Cancel does it, between blocks.
+// Ctrl-C and SIGTERM (on Windows: Ctrl-C, Ctrl-Break and closing the
+// console) turned into a Qt signal on the main thread, so a run is cancelled
+// the way the window's Cancel does it, between blocks. One implementation per
+// system: interrupts.cpp (POSIX signals), interrupts_windows.cpp.
 #pragma once
 
 #include <QObject>
@@ -9,7 +11,7 @@ class QSocketNotifier;
 class Interrupts : public QObject {
     Q_OBJECT
   public:
-    // Installs the handlers for SIGINT and SIGTERM; once per process.
+    // Installs the handlers; once per process.
     Interrupts();
     ~Interrupts() override;
 
@@ -17,5 +19,5 @@ class Interrupts : public QObject {
     void interrupted();
 
   private:
-    QSocketNotifier *notifier_ = nullptr;
+    QSocketNotifier *notifier_ = nullptr; // POSIX: wakes the main thread
 };

@@ -3,14 +3,13 @@
 #include "catalogue.h"
 #include "command_line.h"
 #include "commands.h"
+#include "console_output.h"
 #include "exit_codes.h"
 #include "interrupts.h"
 #include "session.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -24,13 +23,14 @@ int main(int argc, char *argv[])
     const ParseResult parsed = parse_command_line(app.arguments().mid(1));
     switch (parsed.kind) {
     case ParseResult::Help:
-        std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
+        print_text(stdout, parsed.text);
         return exit_code(Ending::Success);
     case ParseResult::Version:
-        std::printf("deroruv-cli %s (Qt %s)\n", DERORUV_VERSION, qVersion());
+        print_text(stdout, QStringLiteral("deroruv-cli %1 (Qt %2)\n")
+                               .arg(QLatin1String(DERORUV_VERSION), QLatin1String(qVersion())));
         return exit_code(Ending::Success);
     case ParseResult::Usage:
-        std::fputs(parsed.text.toLocal8Bit().constData(), stderr);
+        print_text(stderr, parsed.text);
         return exit_code(Ending::Usage);
     case ParseResult::Error: {
         // Through a session, so that --json still gets its one object.

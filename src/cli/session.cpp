@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "console_output.h"
 #include "exit_codes.h"
 
 #include <QDateTime>
@@ -41,16 +42,14 @@ void Session::say(const QString &text)
     if (request_.json)
         return;
     meter_.clear();
-    std::fprintf(stdout, "%s\n", lines.toLocal8Bit().constData());
-    std::fflush(stdout);
+    print_text(stdout, lines + QLatin1Char('\n'));
 }
 
 void Session::note(const QString &text)
 {
     messages_ << text;
     meter_.clear();
-    std::fprintf(stderr, "deroruv-cli: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    print_text(stderr, QStringLiteral("deroruv-cli: %1\n").arg(text));
 }
 
 Ending Session::attach_reader(bool maintenance)

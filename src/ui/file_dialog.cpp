@@ -1,5 +1,6 @@
 #include "file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QQueue>
 
@@ -55,7 +56,8 @@ QString save_file_name(QWidget *parent, const QString &caption, const QString &d
     QString name;
     if (take_answer(&name))
         return name;
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // Written as the system writes paths: the console names the file.
+    return QDir::toNativeSeparators(QFileDialog::getSaveFileName(parent, caption, dir, filter));
 }
 
 QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
@@ -64,5 +66,5 @@ QString open_file_name(QWidget *parent, const QString &caption, const QString &d
     QString name;
     if (take_answer(&name))
         return name;
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QDir::toNativeSeparators(QFileDialog::getOpenFileName(parent, caption, dir, filter));
 }

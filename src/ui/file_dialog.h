@@ -8,7 +8,8 @@
 class QWidget;
 
 // The toolkit's save-file dialog (asks before replacing a file); an empty
-// result when the user closes it without a choice.
+// result when the user closes it without a choice. Both dialogs give the name
+// with the system's own separators (C:\dumps\game.ws on Windows).
 QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
                        const QString &filter);
 // The toolkit's open-file dialog (existing files only); empty when closed.
