@@ -105,8 +105,9 @@ interrupted_dump() {
   "$wine" "$work/en/deroruv-cli.exe" dump "$(win "$work/cut.ws")" --size 32M </dev/null \
     >"$out/cli/interrupted.out" 2>"$out/cli/interrupted.err" &
   local pid=$! code=0
-  for _ in $(seq 300); do grep -q ' of 4.0 MiB' "$out/cli/interrupted.err" && break; sleep 0.1; done
-  kill -INT "$pid"
+  for _ in $(seq 300); do grep -q ' of 4.0 MB' "$out/cli/interrupted.err" && break; sleep 0.1; done
+  # A dump that ended before the signal fails the checks below, not the script.
+  kill -INT "$pid" || true
   wait "$pid" || code=$?
   check "cli Ctrl-C during a dump: exit code 1" test "$code" -eq 1
   check "cli Ctrl-C during a dump: no file left, and said so" \
