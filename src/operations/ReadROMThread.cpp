@@ -4,6 +4,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "elapsed_seconds.h"
 #include "rom_rereads.h"
 #include "transfer_buffer.h"
 
@@ -89,7 +90,7 @@ void ReadROMThread::run()
         return;
 
     const qint64 elapsed = watch.elapsed_ms();
-    emit log(tr("Dump finished, time : ") + QString::number(elapsed / 1000) + tr("S"));
+    emit log(tr("Dump finished, time : ") + elapsed_seconds(elapsed) + tr("S"));
     if (checks.read_rom_twice)
         emit log(rereads_line(rereads));
     const QString size = QString::number(rom_size / 0x20000) + QLatin1String(" Mb");

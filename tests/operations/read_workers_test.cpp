@@ -101,7 +101,8 @@ class TestReadWorkers : public QObject {
         // The run's own lines come first; the checks of the image follow them.
         QVERIFY(run.log.size() > 2);
         QCOMPARE(run.log[0], QString("Start dumping,please wait"));
-        QVERIFY(QRegularExpression("^Dump finished, time : \\d+S$").match(run.log[1]).hasMatch());
+        QVERIFY(
+            QRegularExpression("^Dump finished, time : \\d\\.\\dS$").match(run.log[1]).hasMatch());
     }
 
     void dump_cancelled_after_the_third_block_leaves_the_file_alone()
