@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "file_dialog.h"
+#include "user_files.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -139,10 +139,7 @@ void Console::save_as()
         return;
     // Written whole or not at all: an existing file is replaced only once
     // the new text is safely on disk.
-    QSaveFile file(name);
-    const QByteArray text = plain_text().toUtf8();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() &&
-        file.commit())
+    if (write_whole_file(name, plain_text().toUtf8(), QIODevice::Text))
         append(tr("Console saved to file:") + QLatin1Char('\n') + name);
     else
         append(tr("Can not save the console to file:") + QLatin1Char('\n') + name);

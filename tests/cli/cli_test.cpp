@@ -6,6 +6,7 @@
 #include "dat_writer.h"
 #include "mounted_reader.h"
 #include "private_mounts.h"
+#include "small_disk.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -334,6 +335,35 @@ class CliTest : public QObject {
         QVERIFY(report.contains("Start reading,please wait"));
         QVERIFY(report.contains("Result: success (exit code 0)"));
         QVERIFY(report.contains(mount_point()));
+    }
+
+    // Nothing is lost on a full disk: a save small enough to sit in a write
+    // buffer, and the run's own report, fail and leave the earlier file.
+    void full_disk_keeps_the_earlier_file_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "@D/" is the full disk
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-save 64K over an earlier save")
+            << QStringList{"read-save", "@D/earlier", "--size", "64K", "--force", "--json"}
+            << "Can not write file.";
+        QTest::newRow("the run's report over an earlier one")
+            << QStringList{"readers", "--report", "@D/earlier"} << "Can not write the report";
+    }
+    void full_disk_keeps_the_earlier_file()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        SmallDisk disk(200 * 1024);
+        QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+        const QByteArray earlier = random_bytes(8192, 3);
+        QVERIFY(write_file(disk.filePath("earlier"), earlier));
+        QVERIFY(disk.fill());
+
+        const Run r = run(args.replaceInStrings("@D/", disk.path() + '/'));
+
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+        QVERIFY(read_file(disk.filePath("earlier")) == earlier);
     }
 
     void refuses_data()

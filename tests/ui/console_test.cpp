@@ -1,8 +1,9 @@
 // Keeping the console's text: Copy all and Save as... give the text as it
-// is shown, through the file-dialog seam; a failed save says so and keeps
-// the old file.
+// is shown, through the file-dialog seam; a failed save (a full disk
+// included) says so and keeps the old file.
 #include "Console.h"
 #include "file_dialog.h"
+#include "small_disk.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -152,19 +153,34 @@ class TestConsole : public QObject {
     void a_failed_save_says_so_and_keeps_the_old_file_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("folder that does not exist") << "missing/session.txt";
-        QTest::newRow("a folder") << ".";
+        QTest::addColumn<bool>("fullDisk"); // an earlier file on a disk with no room left
+        QTest::newRow("folder that does not exist") << "missing/session.txt" << false;
+        QTest::newRow("a folder") << "." << false;
+        QTest::newRow("a full disk") << "session.txt" << true;
     }
     void a_failed_save_says_so_and_keeps_the_old_file()
     {
         QFETCH(QString, target);
+        QFETCH(bool, fullDisk);
         QTemporaryDir dir;
-        const QString path = dir.filePath(target);
+        SmallDisk disk(200 * 1024);
+        QString path = dir.filePath(target);
+        const QString earlier = "an earlier log\n";
+        if (fullDisk) {
+            QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+            path = disk.filePath(target);
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier.toUtf8()) > 0);
+            old.close();
+            QVERIFY(disk.fill());
+        }
         Console c;
         fill(c);
         set_next_file_name(path);
         c.save_as();
         QVERIFY(c.toPlainText().endsWith("Can not save the console to file:\n" + path));
+        if (fullDisk)
+            QCOMPARE(read_all(path), earlier);
     }
 
     void an_existing_file_is_replaced_whole()
