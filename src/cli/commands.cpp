@@ -185,6 +185,13 @@ void report_outcome(Session &s, const Outcome &outcome)
     s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
     if (outcome.reason != Reason::None)
         s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
+    if (!outcome.not_written.isEmpty()) {
+        if (outcome.reason == Reason::None)
+            s.facts().insert(QStringLiteral("reason"),
+                             QLatin1String(reason_keyword(Reason::OutputFile)));
+        s.facts().insert(QStringLiteral("not_written"),
+                         QJsonArray::fromStringList(outcome.not_written));
+    }
     const Doubt doubt = doubt_about(outcome);
     if (doubt != Doubt::None)
         s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
@@ -209,6 +216,9 @@ const Outcome &run_reading(Session &s, Interrupts &interrupts, TransferWorker &w
     say_start(s, label, request.file);
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
     report_outcome(s, outcome);
+    if (!outcome.not_written.isEmpty())
+        s.note(QStringLiteral("%1 is complete and kept; not written beside it: %2.")
+                   .arg(request.file, outcome.not_written.join(QStringLiteral(", "))));
     if (outcome.succeeded() && outcome.checks) {
         const QJsonObject report =
             QJsonDocument::fromJson(

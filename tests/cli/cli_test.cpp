@@ -366,6 +366,30 @@ class CliTest : public QObject {
         QVERIFY(read_file(disk.filePath("earlier")) == earlier);
     }
 
+    // The dump is good and stays, but its reports do not fit: the run is no
+    // success, and the JSON still carries the image's hashes and names the
+    // files that were not written.
+    void reports_that_do_not_fit()
+    {
+        SmallDisk disk(kRomSize); // the image and nothing more
+        QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+        const QString image = disk.filePath("dump.ws");
+
+        const Run r = run({"dump", image, "--size", "4M", "--no-dat-folder", "--json"});
+
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        QVERIFY(read_file(image) == read_file(path("sample.ws")));
+        const QJsonObject o = only_json(r.out);
+        QCOMPARE(o["result"].toString(), QString("failure"));
+        const QByteArray sha1 =
+            QCryptographicHash::hash(read_file(path("sample.ws")), QCryptographicHash::Sha1);
+        QCOMPARE(o["hashes"]["sha1"].toString(), QString::fromLatin1(sha1.toHex()));
+        QCOMPARE(o["not_written"].toArray(),
+                 (QJsonArray{image + ".report.txt", image + ".report.json"}));
+        QVERIFY(!QFileInfo::exists(image + ".report.txt"));
+        QVERIFY(!QFileInfo::exists(image + ".report.json"));
+    }
+
     void refuses_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +172,49 @@ class TestOutputSafety : public QObject {
         QVERIFY(rig.reader->cartridge().sram() == previous);
         QDirIterator backups(disk.path(), {"*.sav*"}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!backups.hasNext(), qPrintable(backups.next()));
+    }
+
+    // The image is good and stays; each report beside it is either on the
+    // disk whole or named as not written.
+    void reports_that_do_not_fit_are_named_data()
+    {
+        QTest::addColumn<int>("room");               // pages free after the image
+        QTest::addColumn<QStringList>("written");    // report suffixes
+        QTest::addColumn<QStringList>("notWritten"); // report suffixes
+        QTest::newRow("no room") << 0 << QStringList{}
+                                 << QStringList{".report.txt", ".report.json"};
+        QTest::newRow("room for the text")
+            << 1 << QStringList{".report.txt"} << QStringList{".report.json"};
+    }
+    void reports_that_do_not_fit_are_named()
+    {
+        QFETCH(int, room);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, notWritten);
+        ReaderRig rig(cart());
+        const qint64 page = sysconf(_SC_PAGESIZE);
+        SmallDisk disk(kSize + room * page);
+        QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+        const QString image = disk.filePath("dump.ws");
+        SampleRun sample = worker_for(Op::Dump, rig.setup(), image);
+
+        const RunReport run = run_worker(*sample.worker, sample.request);
+
+        QCOMPARE(run.result(), 1);
+        QVERIFY(read_file(image) == rom());
+        const Outcome &outcome = sample.worker->outcome();
+        QStringList reported;
+        for (const QString &suffix : written) {
+            QVERIFY2(QFileInfo(image + suffix).size() > 0, qPrintable(suffix));
+            QVERIFY(outcome.files.contains(image + suffix));
+            reported << "Report: " + image + suffix;
+        }
+        for (const QString &suffix : notWritten) {
+            QVERIFY2(!QFileInfo::exists(image + suffix), qPrintable(suffix));
+            QVERIFY(outcome.not_written.contains(image + suffix));
+            reported << "Can not write report: " + image + suffix;
+        }
+        QCOMPARE(run.log.filter("report", Qt::CaseInsensitive), reported);
     }
 
     void refused_outputs_data()
