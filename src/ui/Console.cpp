@@ -56,16 +56,18 @@ bool Console::at_end() const
 
 void Console::append(const QString &text)
 {
+    append_fragment(QTextDocumentFragment::fromPlainText(text));
+}
+
+void Console::append_fragment(const QTextDocumentFragment &fragment)
+{
     const bool was_at_end = at_end();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
     if (!document()->isEmpty())
         end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    if (Qt::mightBeRichText(text))
-        end.insertFragment(QTextDocumentFragment::fromHtml(text, document()));
-    else
-        end.insertText(text);
+    end.insertFragment(fragment);
     end.endEditBlock();
     if (was_at_end) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -93,7 +95,7 @@ void Console::place_new_output_button()
 
 void Console::append_separator()
 {
-    append(QStringLiteral("<hr><br>"));
+    append_fragment(QTextDocumentFragment::fromHtml(QStringLiteral("<hr><br>"), document()));
 }
 
 QString Console::plain_text() const
