@@ -6,13 +6,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// More links in a row than this are a loop; QSaveFile gives up there too.
+constexpr int kMostLinks = 128;
+
+} // namespace
+
 OutputProblem check_output_path(Host &host, const QString &path)
 {
-    // QFileInfo only asks the file system (stat); it never opens the file.
-    const QFileInfo info(path);
+    // The staged output is put in place of the file a link points to (a
+    // link to the reader's CMD.CMD, say), even one that does not exist yet:
+    // that file is the one to look at. QFileInfo only asks the file system
+    // (stat); it never opens the file.
+    QFileInfo info(path);
+    for (int links = 0; info.isSymLink() && links < kMostLinks; ++links)
+        info.setFile(info.symLinkTarget());
     if (info.exists() && !info.isFile())
         return OutputProblem::NotRegularFile;
-    if (on_reader_drive(host, path.toLocal8Bit().constData()))
+    if (on_reader_drive(host, info.filePath().toLocal8Bit().constData()))
         return OutputProblem::OnReaderDrive;
     return OutputProblem::None;
 }

@@ -182,6 +182,8 @@ class CliTest : public QObject {
         misread[1000] = char(~misread[1000]);
         QVERIFY(write_file(path("differs-sample.ws"), misread));
         mount_main_reader();
+        QVERIFY(QFile::link(mount_point() + "/CMD.CMD", path("cmd-link.ws")));
+        QVERIFY(QFile::link(mount_point() + "/new.sav", path("drive-link.sav")));
     }
 
     // In order: each row sees the cartridge the rows before it left.
@@ -242,6 +244,16 @@ class CliTest : public QObject {
             << "";
         QTest::newRow("dump onto the reader's own drive")
             << QStringList{"dump", "@MNT/x.ws", "--size", "4M"} << 1
+            << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
+            << ""
+            << "";
+        QTest::newRow("dump into a link to the reader's CMD.CMD")
+            << QStringList{"dump", "@/cmd-link.ws", "--size", "4M", "--force"} << 1
+            << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
+            << ""
+            << "";
+        QTest::newRow("save read into a link to a new file on the reader's drive")
+            << QStringList{"read-save", "@/drive-link.sav", "--size", "256K"} << 1
             << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
             << ""
             << "";
