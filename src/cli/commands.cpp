@@ -185,16 +185,17 @@ void report_outcome(Session &s, const Outcome &outcome)
     s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
     if (outcome.reason != Reason::None)
         s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
+    const Doubt doubt = doubt_about(outcome);
+    if (doubt != Doubt::None)
+        s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
     if (!outcome.not_written.isEmpty()) {
-        if (outcome.reason == Reason::None)
+        // A good image with a file missing beside it ends as a failure.
+        if (outcome.reason == Reason::None && doubt == Doubt::None)
             s.facts().insert(QStringLiteral("reason"),
                              QLatin1String(reason_keyword(Reason::OutputFile)));
         s.facts().insert(QStringLiteral("not_written"),
                          QJsonArray::fromStringList(outcome.not_written));
     }
-    const Doubt doubt = doubt_about(outcome);
-    if (doubt != Doubt::None)
-        s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
     if (outcome.reason == Reason::NoReader)
         for (const QString &line : no_reader_hint())
             s.note(line);

@@ -393,6 +393,7 @@ class CliTest : public QObject {
         QVERIFY(read_file(image) == read_file(path("sample.ws")));
         const QJsonObject o = only_json(r.out);
         QCOMPARE(o["result"].toString(), QString("failure"));
+        QCOMPARE(o["reason"].toString(), QString("output-file"));
         const QByteArray sha1 =
             QCryptographicHash::hash(read_file(path("sample.ws")), QCryptographicHash::Sha1);
         QCOMPARE(o["hashes"]["sha1"].toString(), QString::fromLatin1(sha1.toHex()));
