@@ -188,6 +188,14 @@ void report_outcome(Session &s, const Outcome &outcome)
     const Doubt doubt = doubt_about(outcome);
     if (doubt != Doubt::None)
         s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
+    if (!outcome.not_written.isEmpty()) {
+        // A good image with a file missing beside it ends as a failure.
+        if (outcome.reason == Reason::None && doubt == Doubt::None)
+            s.facts().insert(QStringLiteral("reason"),
+                             QLatin1String(reason_keyword(Reason::OutputFile)));
+        s.facts().insert(QStringLiteral("not_written"),
+                         QJsonArray::fromStringList(outcome.not_written));
+    }
     if (outcome.reason == Reason::NoReader)
         for (const QString &line : no_reader_hint())
             s.note(line);
@@ -209,6 +217,9 @@ const Outcome &run_reading(Session &s, Interrupts &interrupts, TransferWorker &w
     say_start(s, label, request.file);
     const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
     report_outcome(s, outcome);
+    if (!outcome.not_written.isEmpty())
+        s.note(QStringLiteral("%1 is complete and kept; not written beside it: %2.")
+                   .arg(request.file, outcome.not_written.join(QStringLiteral(", "))));
     if (outcome.succeeded() && outcome.checks) {
         const QJsonObject report =
             QJsonDocument::fromJson(

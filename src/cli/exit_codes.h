@@ -5,7 +5,8 @@
 // How a run ended.
 enum class Ending {
     Success,   // the run did all its work and nothing contradicts its data
-    Failure,   // the operation failed (device, file or verify), or the reader is in use
+    Failure,   // the operation failed (device, file or verify), or the reader is in use;
+               // also a good image whose report (or copy) could not be written beside it
     Cancelled, // Ctrl-C or SIGTERM
     Usage,     // bad command line: unknown option, missing file, OUT exists...
     NoReader,  // no reader found (or not the one asked for), or one in its bootloader
@@ -56,7 +57,8 @@ inline constexpr const char *kExitCodeHelp =
     "  0  success: the run did all its work and nothing contradicts its data\n"
     "     (a dump verified by a DAT, or simply in none)\n"
     "  1  the operation failed (device, file or verify) or was cancelled, or the\n"
-    "     reader is in use by another program\n"
+    "     reader is in use by another program; also a good dump or save whose\n"
+    "     report could not be written beside it (the image is kept)\n"
     "  2  usage error (unknown option, missing file, size not allowed, OUT\n"
     "     exists and no --force, several readers and no --reader)\n"
     "  3  no reader found, or only one left in its bootloader by an update that\n"

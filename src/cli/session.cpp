@@ -2,11 +2,11 @@
 
 #include "console_output.h"
 #include "exit_codes.h"
+#include "user_files.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -112,10 +112,7 @@ int Session::finish(Ending ending)
 {
     meter_.clear();
     if (!request_.report.isEmpty()) {
-        QSaveFile report(request_.report);
-        const QByteArray text = to_text(ending).toUtf8();
-        if (!report.open(QIODevice::WriteOnly) || report.write(text) != text.size() ||
-            !report.commit()) {
+        if (!write_whole_file(request_.report, to_text(ending).toUtf8())) {
             note(QStringLiteral("Can not write the report %1.").arg(request_.report));
             if (ending == Ending::Success || ending == Ending::Suspect)
                 ending = Ending::Failure;

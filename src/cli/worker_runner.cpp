@@ -106,7 +106,10 @@ Ending ending_of(const Outcome &outcome)
     case Reason::None:
         if (!outcome.succeeded())
             return Ending::Failure;
-        return doubt_about(outcome) == Doubt::None ? Ending::Success : Ending::Suspect;
+        if (doubt_about(outcome) != Doubt::None)
+            return Ending::Suspect;
+        // The image is good and kept, but a file asked for beside it is missing.
+        return outcome.not_written.isEmpty() ? Ending::Success : Ending::Failure;
     case Reason::Cancelled:
         return Ending::Cancelled;
     case Reason::NoReader:

@@ -169,10 +169,11 @@ bool on_mount(int fd, int mount_id)
     return st.stx_mnt_id == static_cast<uint64_t>(mount_id);
 }
 
-// Opens `path` with `flags`, only on the mount `mount_id` (-1: any).
-int open_on(const std::string &path, int flags, int mount_id)
+// Opens `path` with `flags` (relative to the folder `dir`, or to the
+// working folder for AT_FDCWD), only on the mount `mount_id` (-1: any).
+int open_on(int dir, const std::string &path, int flags, int mount_id)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir, path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 && !on_mount(fd, mount_id)) {
         ::close(fd);
         errno = ENOENT;
@@ -182,21 +183,22 @@ int open_on(const std::string &path, int flags, int mount_id)
 }
 
 // Files on a reader's volume go out before close returns (`sync_on_close`).
-std::unique_ptr<HostFile> create_on(const std::string &path, bool sync_on_close, int mount_id = -1)
+std::unique_ptr<HostFile> create_on(int dir, const std::string &path, bool sync_on_close,
+                                    int mount_id = -1)
 {
-    const int fd = open_on(path, O_WRONLY | O_CREAT | O_TRUNC, mount_id);
+    const int fd = open_on(dir, path, O_WRONLY | O_CREAT | O_TRUNC, mount_id);
     if (fd < 0)
         return nullptr;
     return std::make_unique<LinuxFile>(fd, false, sync_on_close);
 }
 
-std::unique_ptr<HostFile> open_uncached_on(const std::string &path, int mount_id = -1)
+std::unique_ptr<HostFile> open_uncached_on(int dir, const std::string &path, int mount_id = -1)
 {
     bool direct = true;
-    int fd = open_on(path, O_RDONLY | O_DIRECT, mount_id);
+    int fd = open_on(dir, path, O_RDONLY | O_DIRECT, mount_id);
     if (fd < 0 && errno == EINVAL) {
         direct = false;
-        fd = open_on(path, O_RDONLY, mount_id);
+        fd = open_on(dir, path, O_RDONLY, mount_id);
     }
     if (fd < 0)
         return nullptr;
@@ -248,11 +250,11 @@ class LinuxVolume : public HostVolume {
 
     std::unique_ptr<HostFile> create_file(const std::string &name) override
     {
-        return create_on(path_of(name), true, mount());
+        return in_root([&](int root) { return create_on(root, name, true, mount()); });
     }
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override
     {
-        return open_uncached_on(path_of(name), mount());
+        return in_root([&](int root) { return open_uncached_on(root, name, mount()); });
     }
     bool has_file(const std::string &name) override
     {
@@ -280,6 +282,19 @@ class LinuxVolume : public HostVolume {
         return volume_.mount_point + (volume_.mount_point == "/" ? "" : "/") + name;
     }
     int mount() const { return check_mount_ ? volume_.mount_id : -1; }
+    // Calls `open` with the volume's root folder while the mount is there.
+    // Once it is gone (the reader unplugged, its FUSE process ended), the
+    // mount point is a bare folder of the file system below: a file created
+    // there would reach no reader, so the folder is checked first.
+    template <class Open> std::unique_ptr<HostFile> in_root(Open open) const
+    {
+        const int root = ::open(volume_.mount_point.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (root < 0)
+            return nullptr;
+        std::unique_ptr<HostFile> file = on_mount(root, mount()) ? open(root) : nullptr;
+        ::close(root);
+        return file;
+    }
 
     RemovableVolume volume_;
     bool check_mount_;
@@ -557,7 +572,7 @@ std::unique_ptr<HostFile> LinuxHost::create_file(const std::string &path)
     std::string native;
     if (!map_path(path, &native))
         return nullptr;
-    return create_on(native, native != path);
+    return create_on(AT_FDCWD, native, native != path);
 }
 
 std::unique_ptr<HostFile> LinuxHost::open_uncached(const std::string &path)
@@ -565,7 +580,7 @@ std::unique_ptr<HostFile> LinuxHost::open_uncached(const std::string &path)
     std::string native;
     if (!map_path(path, &native))
         return nullptr;
-    return open_uncached_on(native);
+    return open_uncached_on(AT_FDCWD, native);
 }
 
 std::shared_ptr<HostVolume> LinuxHost::open_volume(char letter)

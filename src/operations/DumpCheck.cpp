@@ -2,11 +2,14 @@
 
 #include "findings.h"
 #include "hashes.h"
+#include "user_files.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <string>
+#include <utility>
 
 using namespace checks;
 
@@ -28,13 +31,6 @@ QString hex(unsigned value, int digits)
 QString kb(uint64_t bytes)
 {
     return QString::number(bytes / 1024);
-}
-
-bool save_text(const QString &path, const std::string &text)
-{
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) &&
-           out.write(text.data(), qint64(text.size())) == qint64(text.size()) && out.commit();
 }
 
 } // namespace
@@ -59,13 +55,15 @@ QString DumpCheck::copy_head(const QString &image, uint64_t size)
     // The image repeats its first `size` bytes: they are the cartridge's ROM.
     QFile in(image);
     const QString path = trimmed_path(image, size);
-    QSaveFile out(path);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    StagedOutput out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open())
         return QString();
     for (uint64_t done = 0; done < size;) {
         const QByteArray piece = in.read(qint64(std::min<uint64_t>(kReadPiece, size - done)));
-        if (piece.isEmpty() || out.write(piece) != piece.size())
+        if (piece.isEmpty() || !out.write(piece.constData(), piece.size())) {
+            out.discard();
             return QString();
+        }
         done += uint64_t(piece.size());
     }
     return out.commit() ? path : QString();
@@ -86,10 +84,13 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     QStringList extra;
     if (rom && found->size.trim_agrees) {
         found->trimmed = copy_head(file, found->size.real_size);
-        if (found->trimmed.isEmpty())
-            extra << tr("Can not write file: %1").arg(trimmed_path(file, found->size.real_size));
-        else
+        if (found->trimmed.isEmpty()) {
+            const QString path = trimmed_path(file, found->size.real_size);
+            extra << tr("Can not write file: %1").arg(path);
+            outcome.not_written << path;
+        } else {
             outcome.files << found->trimmed;
+        }
     }
     QStringList out = lines(scan, report.verdict, found->trimmed) + extra;
 
@@ -107,16 +108,25 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
         report.dat_entries = options.dats->entry_count();
     }
     if (options.write_report) {
-        const QString text_path = report_path(file, ".report.txt");
-        const QString json_path = report_path(file, ".report.json");
-        if (save_text(text_path, report_text(report)) &&
-            save_text(json_path, report_json(report))) {
-            found->report_files << text_path << json_path;
-            out << tr("Report: %1").arg(text_path);
-        } else {
-            out << tr("Can not write report: %1").arg(text_path);
+        const std::pair<const char *, std::string> reports[] = {
+            {".report.txt", report_text(report)}, {".report.json", report_json(report)}};
+        QStringList failed;
+        for (const auto &[suffix, text] : reports) {
+            const QString path = report_path(file, suffix);
+            if (write_whole_file(path, QByteArray::fromStdString(text))) {
+                found->report_files << path;
+            } else {
+                // An earlier report there describes an image that is gone.
+                QFile::remove(path);
+                failed << path;
+            }
         }
+        if (!found->report_files.isEmpty())
+            out << tr("Report: %1").arg(found->report_files.first());
+        for (const QString &path : failed)
+            out << tr("Can not write report: %1").arg(path);
         outcome.files << found->report_files;
+        outcome.not_written << failed;
     }
     outcome.checks = std::move(found);
     return out;

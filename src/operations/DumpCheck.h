@@ -35,10 +35,11 @@ class DumpCheck {
     void add(const uint8_t *data, size_t size) { scanner.add(data, size); }
 
     // After the image is complete and closed at `file`: the console lines,
-    // with the findings and the files written put in `outcome` (whose
-    // reader names the reader in the report). A ROM that repeats a smaller
-    // image its header agrees with gets a cartridge-sized copy beside it;
-    // the report files follow when enabled.
+    // with the findings, the files written and those that could not be put
+    // in `outcome` (whose reader names the reader in the report). A ROM
+    // that repeats a smaller image its header agrees with gets a
+    // cartridge-sized copy beside it; the report files follow when enabled,
+    // each on the disk whole or named as not written.
     QStringList finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                        const std::vector<checks::ReportSetting> &settings);
 

@@ -35,9 +35,11 @@ bool WriteRamThread::back_up_save(int size)
     for (int i = 0; i * page_bytes < size; ++i)
         if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true))
             return false;
-    StagedOutput file(name);
-    if (!QDir().mkpath(folder) || !file.open() || !file.write(save.data(), size) ||
-        !file.commit()) {
+    // Read back before the first write: the backup is all that is left of
+    // the save once the write begins.
+    if (!QDir().mkpath(folder) ||
+        !write_whole_file(
+            name, QByteArray::fromRawData(reinterpret_cast<const char *>(save.data()), size))) {
         fail(Reason::OutputFile,
              tr("Can not back up the save to %1.").arg(QDir::toNativeSeparators(name)));
         return false;

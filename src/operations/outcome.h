@@ -72,6 +72,9 @@ struct Outcome {
     bool wrote_past_memory = false;
     // Files the run wrote and left in place (image, copies, reports, backup).
     QStringList files;
+    // Files a successful run was to write beside its image but could not
+    // (reports, the cartridge-sized copy); the image itself is good.
+    QStringList not_written;
     // The identification of the reader the run used; empty before it found one.
     QString reader;
 

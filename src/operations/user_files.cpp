@@ -1,17 +1,30 @@
 #include "user_files.h"
 
 #include "channel.h"
+#include "disk_sync.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// More links in a row than this are a loop; QSaveFile gives up there too.
+constexpr int kMostLinks = 128;
+
+} // namespace
+
 OutputProblem check_output_path(Host &host, const QString &path)
 {
-    // QFileInfo only asks the file system (stat); it never opens the file.
-    const QFileInfo info(path);
+    // The staged output is put in place of the file a link points to (a
+    // link to the reader's CMD.CMD, say), even one that does not exist yet:
+    // that file is the one to look at. QFileInfo only asks the file system
+    // (stat); it never opens the file.
+    QFileInfo info(path);
+    for (int links = 0; info.isSymLink() && links < kMostLinks; ++links)
+        info.setFile(info.symLinkTarget());
     if (info.exists() && !info.isFile())
         return OutputProblem::NotRegularFile;
-    if (on_reader_drive(host, path.toLocal8Bit().constData()))
+    if (on_reader_drive(host, info.filePath().toLocal8Bit().constData()))
         return OutputProblem::OnReaderDrive;
     return OutputProblem::None;
 }
@@ -22,18 +35,25 @@ StagedOutput::StagedOutput(const QString &path) : file_(path)
     file_.setDirectWriteFallback(false);
 }
 
-bool StagedOutput::open()
+bool StagedOutput::open(QIODevice::OpenMode extra)
 {
-    return file_.open(QIODevice::WriteOnly);
+    return file_.open(QIODevice::WriteOnly | extra);
 }
 
-bool StagedOutput::write(const void *data, int count)
+bool StagedOutput::write(const void *data, qint64 count)
 {
     return file_.write(static_cast<const char *>(data), count) == count;
 }
 
 bool StagedOutput::commit()
 {
+    // QSaveFile::commit looks neither at the flush inside its close, where
+    // the last buffered bytes (up to 16 KB: all of a small file) fail on a
+    // full disk, nor at its sync to disk: both are checked here first.
+    if (!file_.isOpen() || !file_.flush() || !sync_to_disk(file_)) {
+        discard();
+        return false;
+    }
     return file_.commit();
 }
 
@@ -44,6 +64,20 @@ void StagedOutput::discard()
         file_.cancelWriting();
         file_.commit();
     }
+}
+
+bool write_whole_file(const QString &path, const QByteArray &data, QIODevice::OpenMode extra)
+{
+    StagedOutput out(path);
+    if (!out.open(extra) || !out.write(data.constData(), data.size()) || !out.commit())
+        return false;
+    QFile back(path);
+    if (back.open(QIODevice::ReadOnly | extra) && back.readAll() == data &&
+        back.error() == QFileDevice::NoError)
+        return true;
+    back.close();
+    QFile::remove(path);
+    return false;
 }
 
 InputResult read_input_file(const QString &path, qint64 limit, QByteArray *data)

@@ -1,11 +1,12 @@
 // The user's own files as the operations read and write them.
 //
-// An output (dump, save read, save backup) is written to a temporary file
-// beside the chosen name and takes that name only when the run succeeds: a
-// failed or cancelled run leaves an existing file exactly as it was and
-// discards the partial data. An input is read whole into memory before the
-// reader is touched, so a file that changes or goes away later cannot be
-// half-written into a cartridge.
+// An output (dump, save read, save backup, report) is written to a
+// temporary file beside the chosen name and takes that name only once all
+// of it is on the disk: a failed or cancelled run, or a disk that fills up,
+// leaves an existing file exactly as it was and discards the partial data.
+// An input is read whole into memory before the reader is touched, so a
+// file that changes or goes away later cannot be half-written into a
+// cartridge.
 #pragma once
 
 #include "host.h"
@@ -28,13 +29,15 @@ OutputProblem check_output_path(Host &host, const QString &path);
 class StagedOutput {
   public:
     explicit StagedOutput(const QString &path);
-    // Creates the temporary file beside the chosen name.
-    bool open();
+    // Creates the temporary file beside the chosen name; `extra` may ask for
+    // QIODevice::Text (the system's line ends).
+    bool open(QIODevice::OpenMode extra = QIODevice::NotOpen);
     bool is_open() const { return file_.isOpen(); }
-    bool write(const void *data, int count);
-    // Writes everything out and puts the file in place of the chosen name;
-    // false when any write, the flush or the rename failed (the chosen name
-    // is then untouched).
+    bool write(const void *data, qint64 count);
+    // Writes everything out, makes sure it is on the disk and puts the file
+    // in place of the chosen name; false when any write, the flush, the sync
+    // or the rename failed (the chosen name is then untouched and the
+    // temporary file removed).
     bool commit();
     // Removes the temporary file; the chosen name is untouched.
     void discard();
@@ -42,6 +45,13 @@ class StagedOutput {
   private:
     QSaveFile file_;
 };
+
+// Writes `data` to `path` as a staged output and reads the file back: true
+// only when `path` then holds exactly `data`. On false an earlier file is
+// left as it was, or, if it was already replaced by a file that reads back
+// differently, that file is removed. `extra` as for StagedOutput::open.
+bool write_whole_file(const QString &path, const QByteArray &data,
+                      QIODevice::OpenMode extra = QIODevice::NotOpen);
 
 enum class InputResult {
     Read,

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
 {
@@ -22,6 +23,8 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     addDatButton->setToolTip(tr("Use one more DAT file until the program ends"));
     datLabel = new QLabel(this);
     folderLabel = new QLabel(this);
+    // A folder's name may look like markup.
+    folderLabel->setTextFormat(Qt::PlainText);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderLabel->setWordWrap(true);
     reportBox->setObjectName(QStringLiteral("reportBox"));
@@ -91,5 +94,6 @@ void ChecksPanel::show_dats()
                           .arg(library.set().entry_count()));
     const QString folder = QDir::toNativeSeparators(library.folder());
     folderLabel->setText(folder);
-    folderLabel->setToolTip(tr("DAT folder, read at start: %1").arg(folder));
+    folderLabel->setToolTip(
+        Qt::convertFromPlainText(tr("DAT folder, read at start: %1").arg(folder)));
 }

@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "file_dialog.h"
+#include "user_files.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,16 +56,18 @@ bool Console::at_end() const
 
 void Console::append(const QString &text)
 {
+    append_fragment(QTextDocumentFragment::fromPlainText(text));
+}
+
+void Console::append_fragment(const QTextDocumentFragment &fragment)
+{
     const bool was_at_end = at_end();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
     if (!document()->isEmpty())
         end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    if (Qt::mightBeRichText(text))
-        end.insertFragment(QTextDocumentFragment::fromHtml(text, document()));
-    else
-        end.insertText(text);
+    end.insertFragment(fragment);
     end.endEditBlock();
     if (was_at_end) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -93,7 +95,7 @@ void Console::place_new_output_button()
 
 void Console::append_separator()
 {
-    append(QStringLiteral("<hr><br>"));
+    append_fragment(QTextDocumentFragment::fromHtml(QStringLiteral("<hr><br>"), document()));
 }
 
 QString Console::plain_text() const
@@ -139,10 +141,7 @@ void Console::save_as()
         return;
     // Written whole or not at all: an existing file is replaced only once
     // the new text is safely on disk.
-    QSaveFile file(name);
-    const QByteArray text = plain_text().toUtf8();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() &&
-        file.commit())
+    if (write_whole_file(name, plain_text().toUtf8(), QIODevice::Text))
         append(tr("Console saved to file:") + QLatin1Char('\n') + name);
     else
         append(tr("Can not save the console to file:") + QLatin1Char('\n') + name);

@@ -9,16 +9,18 @@
 
 class QMenu;
 class QPushButton;
+class QTextDocumentFragment;
 
 class Console : public QTextEdit {
     Q_OBJECT
   public:
     explicit Console(QWidget *parent = nullptr);
 
-    // Appends `text` as a new paragraph at the end of the log, as
-    // QTextEdit::append does (rich text when it looks so; a view at the end
-    // stays at the end), but always in the log's own formats: where the
-    // user last clicked (a rule, say) never shapes later paragraphs.
+    // Appends `text` as a new paragraph at the end of the log (a view at the
+    // end stays at the end), always as plain text: its file names are the
+    // user's and may look like markup. Always in the log's own formats too:
+    // where the user last clicked (a rule, say) never shapes later
+    // paragraphs.
     void append(const QString &text);
     // Closes a report: a horizontal rule and an empty line.
     void append_separator();
@@ -42,6 +44,8 @@ class Console : public QTextEdit {
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    // Appends `fragment` as a new paragraph, as append() describes.
+    void append_fragment(const QTextDocumentFragment &fragment);
     // Shown while there is output below the part in view.
     QPushButton *newOutputButton;
     void place_new_output_button();

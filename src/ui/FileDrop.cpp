@@ -85,6 +85,5 @@ void FileDrop::drop(const QMimeData *data)
     const QString line = tr("Dropped %1 ignored: only one ROM image (.ws, .wsc) or save file "
                             "(.sav) starts FLASH or Write RAM.")
                              .arg(what);
-    // Marked up, so that a name that looks like markup shows as it is.
-    panel_->info(QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped()));
+    panel_->info(line);
 }

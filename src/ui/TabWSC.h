@@ -62,7 +62,7 @@ class TabWSC : public QWidget {
     void update();
 
     // State slots.
-    // Appends a message as one console paragraph (rich text if it looks so).
+    // Appends a message as one console paragraph, as plain text.
     void info(const QString &);
     void setProgress(int ile, int max);
     // true: idle (operation buttons on, Cancel off); false: busy.

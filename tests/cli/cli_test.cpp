@@ -6,6 +6,7 @@
 #include "dat_writer.h"
 #include "mounted_reader.h"
 #include "private_mounts.h"
+#include "small_disk.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -181,6 +182,8 @@ class CliTest : public QObject {
         misread[1000] = char(~misread[1000]);
         QVERIFY(write_file(path("differs-sample.ws"), misread));
         mount_main_reader();
+        QVERIFY(QFile::link(mount_point() + "/CMD.CMD", path("cmd-link.ws")));
+        QVERIFY(QFile::link(mount_point() + "/new.sav", path("drive-link.sav")));
     }
 
     // In order: each row sees the cartridge the rows before it left.
@@ -241,6 +244,16 @@ class CliTest : public QObject {
             << "";
         QTest::newRow("dump onto the reader's own drive")
             << QStringList{"dump", "@MNT/x.ws", "--size", "4M"} << 1
+            << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
+            << ""
+            << "";
+        QTest::newRow("dump into a link to the reader's CMD.CMD")
+            << QStringList{"dump", "@/cmd-link.ws", "--size", "4M", "--force"} << 1
+            << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
+            << ""
+            << "";
+        QTest::newRow("save read into a link to a new file on the reader's drive")
+            << QStringList{"read-save", "@/drive-link.sav", "--size", "256K"} << 1
             << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
             << ""
             << "";
@@ -334,6 +347,60 @@ class CliTest : public QObject {
         QVERIFY(report.contains("Start reading,please wait"));
         QVERIFY(report.contains("Result: success (exit code 0)"));
         QVERIFY(report.contains(mount_point()));
+    }
+
+    // Nothing is lost on a full disk: a save small enough to sit in a write
+    // buffer, and the run's own report, fail and leave the earlier file.
+    void full_disk_keeps_the_earlier_file_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "@D/" is the full disk
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-save 64K over an earlier save")
+            << QStringList{"read-save", "@D/earlier", "--size", "64K", "--force", "--json"}
+            << "Can not write file.";
+        QTest::newRow("the run's report over an earlier one")
+            << QStringList{"readers", "--report", "@D/earlier"} << "Can not write the report";
+    }
+    void full_disk_keeps_the_earlier_file()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        SmallDisk disk(200 * 1024);
+        QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+        const QByteArray earlier = random_bytes(8192, 3);
+        QVERIFY(write_file(disk.filePath("earlier"), earlier));
+        QVERIFY(disk.fill());
+
+        const Run r = run(args.replaceInStrings("@D/", disk.path() + '/'));
+
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+        QVERIFY(read_file(disk.filePath("earlier")) == earlier);
+    }
+
+    // The dump is good and stays, but its reports do not fit: the run is no
+    // success, and the JSON still carries the image's hashes and names the
+    // files that were not written.
+    void reports_that_do_not_fit()
+    {
+        SmallDisk disk(kRomSize); // the image and nothing more
+        QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+        const QString image = disk.filePath("dump.ws");
+
+        const Run r = run({"dump", image, "--size", "4M", "--no-dat-folder", "--json"});
+
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        QVERIFY(read_file(image) == read_file(path("sample.ws")));
+        const QJsonObject o = only_json(r.out);
+        QCOMPARE(o["result"].toString(), QString("failure"));
+        QCOMPARE(o["reason"].toString(), QString("output-file"));
+        const QByteArray sha1 =
+            QCryptographicHash::hash(read_file(path("sample.ws")), QCryptographicHash::Sha1);
+        QCOMPARE(o["hashes"]["sha1"].toString(), QString::fromLatin1(sha1.toHex()));
+        QCOMPARE(o["not_written"].toArray(),
+                 (QJsonArray{image + ".report.txt", image + ".report.json"}));
+        QVERIFY(!QFileInfo::exists(image + ".report.txt"));
+        QVERIFY(!QFileInfo::exists(image + ".report.json"));
     }
 
     void refuses_data()

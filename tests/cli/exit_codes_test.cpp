@@ -102,6 +102,30 @@ class TestExitCodes : public QObject {
         QCOMPARE(QString(result_word(ending_of(outcome))), word);
     }
 
+    // A good image whose report (or cartridge-sized copy) could not be
+    // written: the run did not do all it was asked, and never says success.
+    void a_file_not_written_beside_the_image_data()
+    {
+        QTest::addColumn<bool>("past_memory");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("good data") << false << 1 << "failure";
+        // Doubtful data is the first thing to say.
+        QTest::newRow("suspect data") << true << 4 << "suspect";
+    }
+    void a_file_not_written_beside_the_image()
+    {
+        QFETCH(bool, past_memory);
+        QFETCH(int, code);
+        QFETCH(QString, word);
+        Outcome outcome;
+        outcome.result = Outcome::Result::Success;
+        outcome.wrote_past_memory = past_memory;
+        outcome.not_written << "dump.ws.report.txt";
+        QCOMPARE(exit_code(ending_of(outcome)), code);
+        QCOMPARE(QString(result_word(ending_of(outcome))), word);
+    }
+
     // A dump that did all its work: 0 unless something contradicts the image.
     void a_dump_is_judged_by_its_data_data()
     {

@@ -6,6 +6,8 @@
 #include "private_mounts.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -43,12 +45,27 @@ class SmallDisk {
     SmallDisk &operator=(const SmallDisk &) = delete;
 
     bool ok() const { return ok_; }
-    // Why the disk is missing, for the skip message.
+    // Why the disk is missing, for the failure message.
     QString why() const { return why_; }
+    // Takes all the free space but `room` bytes (whole pages), with a file
+    // in a folder of its own that listings of the disk's files do not show.
+    bool fill(qint64 room = 0)
+    {
+        if (!ok_ || !QDir(path()).mkpath(kFiller))
+            return false;
+        QFile filler(path() + "/" + kFiller + "/zeros");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray page(4096, '\0');
+        while (filler.write(page) == page.size()) {
+        }
+        return filler.size() >= room && filler.resize(filler.size() - room);
+    }
     QString filePath(const QString &name) const { return dir_.filePath(name); }
     QString path() const { return dir_.path(); }
 
   private:
+    static constexpr const char *kFiller = ".filler";
     QTemporaryDir dir_;
     bool ok_ = false;
     QString why_;

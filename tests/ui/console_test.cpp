@@ -1,8 +1,10 @@
-// Keeping the console's text: Copy all and Save as... give the text as it
-// is shown, through the file-dialog seam; a failed save says so and keeps
-// the old file.
+// Keeping the console's text: every line shows as it was written (a file
+// name that looks like markup too), Copy all and Save as... give the text as
+// it is shown, through the file-dialog seam; a failed save (a full disk
+// included) says so and keeps the old file.
 #include "Console.h"
 #include "file_dialog.h"
+#include "small_disk.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -21,13 +23,13 @@ namespace {
 void fill(Console &c)
 {
     c.append("Reading data from ROM to file:\n/tmp/a b.ws");
-    c.append("<b>R&amp;D</b> 1 &lt; 2"); // rich text, shown as "R&D 1 < 2"
+    c.append("<b>R&amp;D</b> 1 &lt; 2"); // shown as it is, never as markup
     c.append("Dump finished, time : 3S");
     c.append(">Success!");
     c.append_separator();
     c.append("two  spaces\tand a tab");
 }
-const QString kShown = "Reading data from ROM to file:\n/tmp/a b.ws\nR&D 1 < 2\n"
+const QString kShown = "Reading data from ROM to file:\n/tmp/a b.ws\n<b>R&amp;D</b> 1 &lt; 2\n"
                        "Dump finished, time : 3S\n>Success!\n\n" +
                        QString(40, '-') + "\n\n\ntwo  spaces\tand a tab\n";
 
@@ -82,6 +84,23 @@ class TestConsole : public QObject {
         set_next_file_name(dir.filePath("log.txt"));
         c.save_as();
         QVERIFY(read_all(dir.filePath("log.txt")).startsWith(shown));
+    }
+
+    // File names are the user's: one that looks like markup is shown, saved
+    // and copied as it is, wherever it stands in the line.
+    void names_that_look_like_markup_show_as_they_are_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a tag") << "Report: /tmp/<b>x</b>.ws.report.txt";
+        QTest::newRow("entities") << "Can not write report: /tmp/a&lt;b&amp;c.ws.report.txt";
+        QTest::newRow("a name first") << "<i>dump</i>.ws";
+    }
+    void names_that_look_like_markup_show_as_they_are()
+    {
+        QFETCH(QString, line);
+        Console c;
+        c.append(line);
+        QCOMPARE(c.plain_text(), line + "\n");
     }
 
     // At the end the view follows the output; scrolled up, it stays and a
@@ -152,19 +171,34 @@ class TestConsole : public QObject {
     void a_failed_save_says_so_and_keeps_the_old_file_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("folder that does not exist") << "missing/session.txt";
-        QTest::newRow("a folder") << ".";
+        QTest::addColumn<bool>("fullDisk"); // an earlier file on a disk with no room left
+        QTest::newRow("folder that does not exist") << "missing/session.txt" << false;
+        QTest::newRow("a folder") << "." << false;
+        QTest::newRow("a full disk") << "session.txt" << true;
     }
     void a_failed_save_says_so_and_keeps_the_old_file()
     {
         QFETCH(QString, target);
+        QFETCH(bool, fullDisk);
         QTemporaryDir dir;
-        const QString path = dir.filePath(target);
+        SmallDisk disk(200 * 1024);
+        QString path = dir.filePath(target);
+        const QString earlier = "an earlier log\n";
+        if (fullDisk) {
+            QVERIFY2(disk.ok(), qPrintable("a full disk needs a tmpfs: " + disk.why()));
+            path = disk.filePath(target);
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier.toUtf8()) > 0);
+            old.close();
+            QVERIFY(disk.fill());
+        }
         Console c;
         fill(c);
         set_next_file_name(path);
         c.save_as();
         QVERIFY(c.toPlainText().endsWith("Can not save the console to file:\n" + path));
+        if (fullDisk)
+            QCOMPARE(read_all(path), earlier);
     }
 
     void an_existing_file_is_replaced_whole()

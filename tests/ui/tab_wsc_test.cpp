@@ -158,14 +158,15 @@ class TestTabWSC : public QObject {
         QCOMPARE(p.bar(), QString("0..10 at 5 (50%)"));
     }
 
-    void messages_append_and_rich_text_renders()
+    // Messages carry the user's file names: nothing in them is markup.
+    void messages_append_as_plain_text()
     {
         Panel p;
         p.tab.info("R&D: 1 < 2");
         p.tab.info("<b>bold</b> line");
         p.tab.info("two\nlines");
         QCOMPARE(p.paragraphs(),
-                 QStringList({kStarted, "R&D: 1 < 2", "bold line", "two", "lines"}));
+                 QStringList({kStarted, "R&D: 1 < 2", "<b>bold</b> line", "two", "lines"}));
     }
 
     void console_looks()

@@ -1,12 +1,16 @@
 // wsc-virtual-reader through a real FUSE mount: the files the Linux host
-// layer and Wine will see, and no stale page cache between commands.
+// layer and Wine will see, no stale page cache between commands, and
+// nothing written into the bare folder a mount leaves behind.
+#include "channel.h"
 #include "private_mounts.h"
 #include "reader_sector.h"
+#include "reader_session.h"
 #include "sample_rom.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -22,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes make_sector(uint8_t opcode, uint32_t address, uint16_t length, Bytes payload = {})
+Bytes application_sector(uint8_t opcode, uint32_t address, uint16_t length, Bytes payload = {})
 {
     Bytes s(reader_sector::kSize, 0);
     s[reader_sector::kClass] = reader_sector::kClassApplication;
@@ -167,7 +171,9 @@ TEST_F(FuseMount, EveryReadReflectsTheCommandJustWritten)
     for (int flags : {0, O_DIRECT}) {
         SCOPED_TRACE(flags);
         for (uint8_t b : {248, 250, 255}) {
-            send(make_sector(0x09, 0xC0002, 2, {b, 0}) + make_sector(0x04, 0x20000, 1024), flags);
+            send(application_sector(0x09, 0xC0002, 2, {b, 0}) +
+                     application_sector(0x04, 0x20000, 1024),
+                 flags);
             EXPECT_EQ(read_plain("H-DRIVER.DMP", 0, 1024), bank(b - 248, 1024)) << int(b);
             EXPECT_EQ(read_direct("H-DRIVER.DMP", 0, 1024), bank(b - 248, 1024)) << int(b);
             EXPECT_EQ(read_plain("DUMP.ROM", 0x20000, 0x10000), bank(b - 248, 0x10000));
@@ -182,7 +188,8 @@ TEST_F(FuseMount, FilesHeldOpenAreNotServedFromAPageCache)
     ASSERT_GE(reply, 0);
     ASSERT_GE(window, 0);
     for (uint8_t b : {248, 250, 255}) {
-        send(make_sector(0x09, 0xC0002, 2, {b, 0}) + make_sector(0x04, 0x20000, 1024));
+        send(application_sector(0x09, 0xC0002, 2, {b, 0}) +
+             application_sector(0x04, 0x20000, 1024));
         Bytes data(1024);
         ASSERT_EQ(pread(reply, data.data(), data.size(), 0), 1024);
         EXPECT_EQ(data, bank(b - 248, 1024)) << int(b);
@@ -198,8 +205,27 @@ TEST_F(FuseMount, CommandFileOpenedReadWriteAndTruncatedLikeWineDoes)
     const int fd = open(path("CMD.CMD").c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 0), 0);
-    const Bytes cmd = make_sector(0x09, 0xC0002, 2, {249, 0}) + make_sector(0x04, 0x20000, 16);
+    const Bytes cmd =
+        application_sector(0x09, 0xC0002, 2, {249, 0}) + application_sector(0x04, 0x20000, 16);
     ASSERT_EQ(write(fd, cmd.data(), cmd.size()), ssize_t(cmd.size()));
     ASSERT_EQ(close(fd), 0);
     EXPECT_EQ(read_plain("H-DRIVER.DMP", 0, 16), bank(1, 16));
+}
+
+// The reader's process died and its mount went away: the mount point is a
+// bare folder of the file system below. The session's resolved volume must
+// send nothing there, not even leave an empty command file.
+TEST_F(FuseMount, NothingIsWrittenOnceTheMountIsGone)
+{
+    ReaderSession session(native_reader_setup());
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    ASSERT_EQ(kill(child_, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child_, &status, 0), child_);
+    child_ = -1;
+    ASSERT_EQ(umount2(dir_.c_str(), MNT_DETACH), 0);
+
+    uint8_t sector[reader_sector::kSize] = {};
+    EXPECT_EQ(send_command_sectors(session, sector, sizeof sector), 0);
+    EXPECT_NE(access(path("CMD.CMD").c_str(), F_OK), 0) << "a command file in the bare folder";
 }
