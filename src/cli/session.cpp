@@ -108,9 +108,22 @@ QString Session::to_text(Ending ending) const
                       .arg(exit_code(ending));
 }
 
+Ending Session::minding_lost_output(Ending ending)
+{
+    if (!output_lost(stdout))
+        return ending;
+    note(QStringLiteral("Can not write to standard output; the run went on without it and "
+                        "ended: %1.")
+             .arg(QLatin1String(result_word(ending))));
+    // What it printed is what the caller asked for (the readers, Info's
+    // lines, the JSON object), and it never arrived.
+    return ending == Ending::Success || ending == Ending::Suspect ? Ending::Failure : ending;
+}
+
 int Session::finish(Ending ending)
 {
     meter_.clear();
+    ending = minding_lost_output(ending);
     if (!request_.report.isEmpty()) {
         QSaveFile report(request_.report);
         const QByteArray text = to_text(ending).toUtf8();
@@ -126,6 +139,7 @@ int Session::finish(Ending ending)
             QJsonDocument(to_json(ending)).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
+        ending = minding_lost_output(ending);
     }
     return exit_code(ending);
 }
