@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +177,14 @@ class CliTest : public QObject {
         QVERIFY(save_dat("sample.dat", write_dat(DatForm::Clrmamepro, "Test DAT", "1", {known})));
         QVERIFY(save_dat("other.dat", write_dat(DatForm::Logiqx, "Other DAT", "2", {other})));
         QVERIFY(save_dat("broken.dat", "clrmamepro ( name \"Test\" )\ngame ( name \"X\" rom (\n"));
+        // What no DAT should be: NUL bytes, a link to an endless device, a
+        // file far past the limit (sparse: it costs no disk), a FIFO.
+        QVERIFY(write_file(path("nul.dat"), QByteArray(10 << 20, '\0')));
+        QVERIFY(QFile::link("/dev/zero", path("zero.dat")));
+        QFile sparse(path("sparse.dat"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(3) << 30));
+        sparse.close();
+        QCOMPARE(mkfifo(QFile::encodeName(path("fifo.dat")).constData(), 0600), 0);
         // The sample cartridge as a bad read gives it.
         QByteArray misread = sample;
         misread[1000] = char(~misread[1000]);
@@ -362,6 +371,17 @@ class CliTest : public QObject {
             << "burn type not allowed: quick";
         QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"}
                                     << "main" << 2 << "@/broken.dat, line";
+        QTest::newRow("NUL bytes as a DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/nul.dat"} << "main" << 2
+            << "@/nul.dat, line 1: expected \"(\" after ????????????????????????????????????????…";
+        QTest::newRow("a link to /dev/zero as a DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/zero.dat"} << "main" << 2
+            << "@/zero.dat: not a regular file";
+        QTest::newRow("a DAT far too large")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/sparse.dat"} << "main" << 2
+            << "@/sparse.dat: larger than 64 MB";
+        QTest::newRow("a FIFO as a DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/fifo.dat"}
+                                         << "main" << 2 << "@/fifo.dat: not a regular file";
         QTest::newRow("check without a file")
             << QStringList{"check"} << "none" << 2 << "check needs one FILE argument";
         QTest::newRow("verify of a short file") << QStringList{"verify", "@/save.sav"} << "main"
