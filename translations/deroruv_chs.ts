@@ -52,6 +52,10 @@
         <translation>DAT：%1 个文件，%2 个条目</translation>
     </message>
     <message>
+        <source>loading DATs…</source>
+        <translation>正在加载 DAT…</translation>
+    </message>
+    <message>
         <source>DAT folder, read at start: %1</source>
         <translation>DAT 文件夹（启动时读取）：%1</translation>
     </message>

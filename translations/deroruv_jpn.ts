@@ -52,6 +52,10 @@
         <translation>DAT：%1 ファイル、%2 エントリ</translation>
     </message>
     <message>
+        <source>loading DATs…</source>
+        <translation>DAT を読み込み中…</translation>
+    </message>
+    <message>
         <source>DAT folder, read at start: %1</source>
         <translation>DAT フォルダー（起動時に読み込み）：%1</translation>
     </message>

@@ -2,13 +2,17 @@
 
 #include "dat_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace checks {
 
 namespace {
+
+constexpr size_t kReadPiece = 0x10000;
 
 bool is_hex(const std::string &text, size_t digits)
 {
@@ -32,11 +36,24 @@ bool check_hash(const std::string &value, size_t digits, const char *what, int l
 {
     if (value.empty() || is_hex(value, digits))
         return true;
-    error = {line, std::string("bad ") + what + " \"" + value + "\""};
+    error = {line, std::string("bad ") + what + " \"" + excerpt(value) + "\""};
     return false;
 }
 
 } // namespace
+
+std::string excerpt(std::string_view text)
+{
+    size_t end = std::min(text.size(), kExcerptBytes);
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end; // not inside a character
+    std::string out(text.substr(0, end));
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return end < text.size() ? out + "\xE2\x80\xA6" : out; // "…" in UTF-8
+}
 
 bool add_rom(const std::string &game, const RomFields &f, int line, Dat &dat, DatError &error)
 {
@@ -53,12 +70,12 @@ bool add_rom(const std::string &game, const RomFields &f, int line, Dat &dat, Da
     e.rom = f.name;
     if (f.size.empty() || f.size.size() > 12 ||
         f.size.find_first_not_of("0123456789") != std::string::npos) {
-        error = {line, "bad size \"" + f.size + "\""};
+        error = {line, "bad size \"" + excerpt(f.size) + "\""};
         return false;
     }
     e.size = std::stoull(f.size);
     if (!is_hex(f.crc, 8)) {
-        error = {line, "bad crc \"" + f.crc + "\""};
+        error = {line, "bad crc \"" + excerpt(f.crc) + "\""};
         return false;
     }
     e.crc32 = uint32_t(std::stoul(f.crc, nullptr, 16));
@@ -94,17 +111,42 @@ bool parse_dat(std::string_view text, Dat &dat, DatError &error)
 
 bool load_dat(const std::string &path, Dat &dat, DatError &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in) {
-        error = {0, "cannot be read"};
+    const auto refuse = [&error](const std::string &why) {
+        error = {0, why};
         return false;
+    };
+    const std::string too_large = "larger than " + std::to_string(kMaxDatBytes >> 20) + " MB";
+    // Only a regular file (a link to one is followed) has an end: a FIFO
+    // would block the reading for ever, a device such as /dev/zero fill
+    // the memory. Nothing else is opened.
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(path, failed);
+    if (failed || !std::filesystem::exists(status))
+        return refuse("cannot be read");
+    if (!std::filesystem::is_regular_file(status))
+        return refuse("not a regular file");
+    const uintmax_t size = std::filesystem::file_size(path, failed);
+    if (failed)
+        return refuse("cannot be read");
+    if (size > kMaxDatBytes)
+        return refuse(too_large);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return refuse("cannot be read");
+    // Up to one byte past the limit, for a file that grows meanwhile.
+    std::string text;
+    std::vector<char> piece(kReadPiece);
+    while (in && text.size() <= kMaxDatBytes) {
+        in.read(piece.data(), std::streamsize(piece.size()));
+        text.append(piece.data(), size_t(in.gcount()));
     }
-    content << in.rdbuf(); // an empty file sets failbit; parse_dat refuses it
+    if (in.bad())
+        return refuse("cannot be read");
+    if (text.size() > kMaxDatBytes)
+        return refuse(too_large);
     dat = Dat{};
     dat.file = path;
-    const std::string text = content.str();
-    return parse_dat(text, dat, error);
+    return parse_dat(text, dat, error); // an empty file is refused there
 }
 
 std::string dat_error_text(const std::string &path, const DatError &error)

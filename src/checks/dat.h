@@ -41,7 +41,12 @@ struct DatError {
 // must not be used.
 bool parse_dat(std::string_view text, Dat &dat, DatError &error);
 
-// Reads and parses a file; a file that cannot be read is an error at line 0.
+// A No-Intro WonderSwan DAT is about 55 KB; far larger files are refused
+// unread, for reading one whole would take the program's memory.
+inline constexpr uint64_t kMaxDatBytes = uint64_t(64) << 20;
+
+// Reads and parses a regular file of at most kMaxDatBytes. Anything else
+// (missing, unreadable, a FIFO or device, too large) is an error at line 0.
 bool load_dat(const std::string &path, Dat &dat, DatError &error);
 
 // "PATH, line N: message" ("PATH: message" for line 0).

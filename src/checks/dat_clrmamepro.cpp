@@ -96,7 +96,7 @@ class Parser {
             if (!next(open))
                 return false;
             if (open.kind != Token::Open)
-                return fail(open.line, "expected \"(\" after " + word.text);
+                return fail(open.line, "expected \"(\" after " + excerpt(word.text));
             bool ok = false;
             if (word.text == "clrmamepro")
                 ok = header(open.line);
@@ -154,7 +154,7 @@ class Parser {
             } else if (value.kind == Token::End) {
                 return fail(open_line, "unclosed parenthesis");
             } else {
-                return fail(value.line, "field " + key.text + " without a value");
+                return fail(value.line, "field " + excerpt(key.text) + " without a value");
             }
         }
     }

@@ -44,7 +44,8 @@ class Reader {
                 return false;
         }
         if (!open_.empty())
-            return fail(open_.back().line, "element <" + open_.back().name + "> not closed");
+            return fail(open_.back().line,
+                        "element <" + excerpt(open_.back().name) + "> not closed");
         if (!seen_root_)
             return fail(1, "no <datafile> element");
         return true;
@@ -133,7 +134,7 @@ class Reader {
             } else {
                 const auto found = kNamed.find(name);
                 if (found == kNamed.end())
-                    return fail(line, "unknown entity &" + std::string(name) + ";");
+                    return fail(line, "unknown entity &" + excerpt(name) + ";");
                 out += found->second;
             }
             i = semi;
@@ -208,27 +209,27 @@ class Reader {
         for (;;) {
             skip_space();
             if (pos_ >= text_.size())
-                return fail(line, "unclosed tag <" + name + ">");
+                return fail(line, "unclosed tag <" + excerpt(name) + ">");
             if (text_[pos_] == '>' || starts("/>"))
                 break;
             const int attribute_line = line_;
             const std::string key = read_name();
             skip_space();
             if (key.empty() || pos_ >= text_.size() || text_[pos_] != '=')
-                return fail(attribute_line, "bad attribute in <" + name + ">");
+                return fail(attribute_line, "bad attribute in <" + excerpt(name) + ">");
             ++pos_;
             skip_space();
             if (pos_ >= text_.size() || (text_[pos_] != '"' && text_[pos_] != '\''))
-                return fail(attribute_line, "attribute " + key + " without quotes");
+                return fail(attribute_line, "attribute " + excerpt(key) + " without quotes");
             const char quote = text_[pos_];
             const size_t end = text_.find(quote, pos_ + 1);
             if (end == std::string_view::npos)
-                return fail(attribute_line, "unclosed attribute " + key);
+                return fail(attribute_line, "unclosed attribute " + excerpt(key));
             std::string value;
             if (!decode(text_.substr(pos_ + 1, end - pos_ - 1), attribute_line, value))
                 return false;
             if (!attributes.emplace(key, value).second)
-                return fail(attribute_line, "attribute " + key + " given twice");
+                return fail(attribute_line, "attribute " + excerpt(key) + " given twice");
             advance(end + 1);
         }
         const bool empty = text_[pos_] == '/';
@@ -252,9 +253,10 @@ class Reader {
             return fail(line, "bad closing tag");
         ++pos_;
         if (open_.empty() || open_.back().name != name)
-            return fail(line, open_.empty() ? "unexpected </" + name + ">"
-                                            : "</" + name + "> closes <" + open_.back().name +
-                                                  "> of line " + std::to_string(open_.back().line));
+            return fail(line, open_.empty() ? "unexpected </" + excerpt(name) + ">"
+                                            : "</" + excerpt(name) + "> closes <" +
+                                                  excerpt(open_.back().name) + "> of line " +
+                                                  std::to_string(open_.back().line));
         open_.pop_back();
         return element_end(name, line);
     }
@@ -265,7 +267,7 @@ class Reader {
     {
         if (open_.empty()) {
             if (name != "datafile")
-                return fail(line, "root element is <" + name + ">, not <datafile>");
+                return fail(line, "root element is <" + excerpt(name) + ">, not <datafile>");
             seen_root_ = true;
         }
         if (open_.size() > 16)

@@ -16,4 +16,10 @@ struct RomFields {
 };
 bool add_rom(const std::string &game, const RomFields &fields, int line, Dat &dat, DatError &error);
 
+// A piece of the file as a refusal quotes it: at most kExcerptBytes (whole
+// UTF-8 characters), "…" when cut, control bytes shown as "?". A broken file
+// may hold a "word" of megabytes, which no console line should carry.
+inline constexpr size_t kExcerptBytes = 40;
+std::string excerpt(std::string_view text);
+
 } // namespace checks

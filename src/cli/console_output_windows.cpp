@@ -3,8 +3,14 @@
 #include <io.h>
 #include <windows.h>
 
+void prepare_standard_streams() {}
+
 void print_text(std::FILE *stream, const QString &text)
 {
+    // A pipe whose reader has gone fails the write and sets the stream's
+    // error, as on other systems.
+    if (output_lost(stream))
+        return;
     std::fflush(stream);
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;

@@ -13,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before Qt opens its first descriptor.
+    prepare_standard_streams();
     QCoreApplication app(argc, argv);
     // The window's name: the same data folder (DATs, save backups).
     QCoreApplication::setApplicationName(QStringLiteral("deroruv"));
@@ -24,11 +26,11 @@ int main(int argc, char *argv[])
     switch (parsed.kind) {
     case ParseResult::Help:
         print_text(stdout, parsed.text);
-        return exit_code(Ending::Success);
+        return exit_code(output_lost(stdout) ? Ending::Failure : Ending::Success);
     case ParseResult::Version:
         print_text(stdout, QStringLiteral("deroruv-cli %1 (Qt %2)\n")
                                .arg(QLatin1String(DERORUV_VERSION), QLatin1String(qVersion())));
-        return exit_code(Ending::Success);
+        return exit_code(output_lost(stdout) ? Ending::Failure : Ending::Success);
     case ParseResult::Usage:
         print_text(stderr, parsed.text);
         return exit_code(Ending::Usage);

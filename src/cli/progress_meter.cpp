@@ -1,5 +1,7 @@
 #include "progress_meter.h"
 
+#include "console_output.h"
+
 #include <unistd.h>
 
 namespace {
@@ -50,7 +52,7 @@ QString ProgressMeter::describe(int ile, int max) const
 void ProgressMeter::update(int ile, int max)
 {
     // Phase starts (0 of 1) and the ending (1 of 1) carry no count.
-    if (style_ == Style::Off || max <= 1)
+    if (style_ == Style::Off || max <= 1 || output_lost(stream_))
         return;
     if (max != phase_max_ || ile < last_ile_) {
         phase_max_ = max;
@@ -79,7 +81,7 @@ void ProgressMeter::update(int ile, int max)
 
 void ProgressMeter::clear()
 {
-    if (!bar_shown_)
+    if (!bar_shown_ || output_lost(stream_))
         return;
     std::fprintf(stream_, "\r\033[K");
     std::fflush(stream_);

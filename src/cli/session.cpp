@@ -108,9 +108,22 @@ QString Session::to_text(Ending ending) const
                       .arg(exit_code(ending));
 }
 
+Ending Session::minding_lost_output(Ending ending)
+{
+    if (!output_lost(stdout))
+        return ending;
+    note(QStringLiteral("Can not write to standard output; the run went on without it and "
+                        "ended: %1.")
+             .arg(QLatin1String(result_word(ending))));
+    // What it printed is what the caller asked for (the readers, Info's
+    // lines, the JSON object), and it never arrived.
+    return ending == Ending::Success || ending == Ending::Suspect ? Ending::Failure : ending;
+}
+
 int Session::finish(Ending ending)
 {
     meter_.clear();
+    ending = minding_lost_output(ending);
     if (!request_.report.isEmpty()) {
         if (!write_whole_file(request_.report, to_text(ending).toUtf8())) {
             note(QStringLiteral("Can not write the report %1.").arg(request_.report));
@@ -123,6 +136,7 @@ int Session::finish(Ending ending)
             QJsonDocument(to_json(ending)).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         std::fflush(stdout);
+        ending = minding_lost_output(ending);
     }
     return exit_code(ending);
 }

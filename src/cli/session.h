@@ -35,10 +35,13 @@ class Session {
     // Facts for the JSON object and the report ("file", "size", "hashes"...).
     QJsonObject &facts() { return facts_; }
 
-    // Writes the JSON object and the report as asked; returns the exit code.
+    // Writes the JSON object and the report as asked; returns the exit code,
+    // a failure when standard output was lost.
     int finish(Ending ending);
 
   private:
+    // `ending`, or a failure said on stderr once a write to stdout has failed.
+    Ending minding_lost_output(Ending ending);
     QJsonObject to_json(Ending ending) const;
     QString to_text(Ending ending) const;
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <string>
 #include <utility>
@@ -78,7 +79,8 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     report.scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
     const ScanResult &scan = report.scan;
     // DATs list ROM images; a save is looked up in none.
-    report.verdict = rom && options.dats ? options.dats->match(scan) : DatVerdict{};
+    const DatSet *dats = loaded_dats(options);
+    report.verdict = rom && dats ? dats->match(scan) : DatVerdict{};
     found->size = size_findings(scan, rom);
 
     QStringList extra;
@@ -103,9 +105,9 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     report.duration_ms = uint64_t(std::max<qint64>(duration_ms, 0));
     report.settings = settings;
     report.dat_folder = options.dat_folder.toStdString();
-    if (options.dats) {
-        report.dat_files = options.dats->dat_count();
-        report.dat_entries = options.dats->entry_count();
+    if (dats) {
+        report.dat_files = dats->dat_count();
+        report.dat_entries = dats->entry_count();
     }
     if (options.write_report) {
         const std::pair<const char *, std::string> reports[] = {
@@ -151,8 +153,16 @@ QStringList DumpCheck::check_file(const QString &file, const CheckOptions &optio
     if (in.error() != QFileDevice::NoError)
         return {tr("Can not read file: %1").arg(file)};
     const ScanResult scan = check.scanner.finish(kSmallestRom);
-    const DatVerdict verdict = options.dats ? options.dats->match(scan) : DatVerdict{};
+    const DatSet *dats = loaded_dats(options);
+    const DatVerdict verdict = dats ? dats->match(scan) : DatVerdict{};
     return QStringList{tr("Checking file: %1").arg(file)} + check.lines(scan, verdict, QString());
+}
+
+const DatSet *DumpCheck::loaded_dats(const CheckOptions &options)
+{
+    if (options.dats_loading)
+        options.dats_loading->wait();
+    return options.dats;
 }
 
 QStringList DumpCheck::header_lines(const RomHeader &h)

@@ -16,12 +16,17 @@
 
 #include <vector>
 
+class QThread;
+
 // What the panel hands a worker for the checks; read only while it runs.
 struct CheckOptions {
     const checks::DatSet *dats = nullptr; // DATs loaded this session
-    QString dat_folder;                   // where DATs are looked for at start
-    bool write_report = true;             // the report files beside the image
-    bool read_rom_twice = false;          // dumps read each block twice (see RomRereads)
+    // While this thread runs, it fills `dats` (DatFolderLoad): they are read
+    // only after its end.
+    QThread *dats_loading = nullptr;
+    QString dat_folder;          // where DATs are looked for at start
+    bool write_report = true;    // the report files beside the image
+    bool read_rom_twice = false; // dumps read each block twice (see RomRereads)
 };
 
 class DumpCheck {
@@ -60,6 +65,9 @@ class DumpCheck {
     Kind kind;
     CheckOptions options;
     checks::ScanThread scanner;
+
+    // The DATs, complete: waits for a loading that is still going on.
+    static const checks::DatSet *loaded_dats(const CheckOptions &options);
 
     QStringList lines(const checks::ScanResult &scan, const checks::DatVerdict &verdict,
                       const QString &trimmed) const;

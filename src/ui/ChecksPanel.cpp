@@ -1,9 +1,11 @@
 #include "ChecksPanel.h"
 
+#include "DatFolderLoad.h"
 #include "file_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,19 +52,56 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     show_dats();
 }
 
+ChecksPanel::~ChecksPanel()
+{
+    if (loading)
+        loading->wait(); // it fills `library`
+}
+
 void ChecksPanel::load_dat_folder(const QString &folder)
 {
-    const QStringList refusals = library.load_folder(folder);
+    datFolder = folder;
+    loading = new DatFolderLoad(library, folder, this);
+    connect(loading, &QThread::finished, this, &ChecksPanel::dats_loaded);
+    datsLoading = true;
+    checkFileButton->setEnabled(false);
+    addDatButton->setEnabled(false);
     show_dats();
-    if (!refusals.isEmpty())
-        emit lines(refusals);
+    loading->start();
+}
+
+void ChecksPanel::dats_loaded()
+{
+    datsLoading = false;
+    heldLines += loading->refusals();
+    checkFileButton->setEnabled(true);
+    addDatButton->setEnabled(true);
+    show_dats();
+    say_held_lines();
+}
+
+void ChecksPanel::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        say_held_lines();
+}
+
+void ChecksPanel::say_held_lines()
+{
+    // A run's lines are not broken into: the panel is disabled until its end.
+    if (heldLines.isEmpty() || !isEnabled())
+        return;
+    emit lines(heldLines);
+    heldLines.clear();
 }
 
 CheckOptions ChecksPanel::options() const
 {
     CheckOptions o;
     o.dats = &library.set();
-    o.dat_folder = QDir::toNativeSeparators(library.folder());
+    o.dats_loading = loading;
+    o.dat_folder = QDir::toNativeSeparators(datFolder);
     o.write_report = reportBox->isChecked();
     o.read_rom_twice = readTwiceBox->isChecked();
     return o;
@@ -89,10 +128,13 @@ void ChecksPanel::add_dat()
 
 void ChecksPanel::show_dats()
 {
-    datLabel->setText(tr("DAT: %1 files, %2 entries")
-                          .arg(library.set().dat_count())
-                          .arg(library.set().entry_count()));
-    const QString folder = QDir::toNativeSeparators(library.folder());
+    if (datsLoading)
+        datLabel->setText(tr("loading DATs…"));
+    else
+        datLabel->setText(tr("DAT: %1 files, %2 entries")
+                              .arg(library.set().dat_count())
+                              .arg(library.set().entry_count()));
+    const QString folder = QDir::toNativeSeparators(datFolder);
     folderLabel->setText(folder);
     folderLabel->setToolTip(
         Qt::convertFromPlainText(tr("DAT folder, read at start: %1").arg(folder)));

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 
+class DatFolderLoad;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -16,8 +17,13 @@ class ChecksPanel : public QGroupBox {
     Q_OBJECT
   public:
     explicit ChecksPanel(QWidget *parent = nullptr);
+    // Waits for a loading of the DAT folder that is still going on.
+    ~ChecksPanel() override;
 
-    // Loads the DATs of `folder` (made when missing); refusals go to `lines`.
+    // Starts loading the DATs of `folder` (made when missing) on a thread
+    // of its own; until it ends, the panel says so and neither checks a
+    // file nor adds a DAT. The refusals go to `lines` then, or, while a run
+    // keeps the panel disabled, once the run is over.
     void load_dat_folder(const QString &folder);
     // What a dump or save read is given.
     CheckOptions options() const;
@@ -30,8 +36,16 @@ class ChecksPanel : public QGroupBox {
     void check_file();
     void add_dat();
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
   private:
     DatLibrary library;
+    QString datFolder;
+    // Kept once finished: a run started while it ran waits for it.
+    DatFolderLoad *loading = nullptr;
+    bool datsLoading = false;
+    QStringList heldLines; // refusals waiting for the panel to be enabled
     QCheckBox *reportBox;
     QCheckBox *readTwiceBox;
     QPushButton *checkFileButton;
@@ -40,4 +54,6 @@ class ChecksPanel : public QGroupBox {
     QLabel *folderLabel;
 
     void show_dats();
+    void dats_loaded();
+    void say_held_lines();
 };

@@ -102,7 +102,7 @@ struct Malformed {
     const char *what;
     std::string text;
     int line;
-    const char *message; // a part of the message
+    std::string message; // a part of the message
 };
 
 std::ostream &operator<<(std::ostream &out, const Malformed &m)
@@ -120,6 +120,9 @@ std::string deep_blocks(int depth)
 
 const std::string kGame =
     "game (\n name \"A\"\n rom ( name \"a.ws\" size 131072 crc 87C9641A )\n)\n";
+// A "word" of a megabyte, as a broken file may hold.
+const std::string kLong(1 << 20, 'A');
+const std::string kEllipsis = "\xE2\x80\xA6"; // "…"
 
 class MalformedDat : public testing::TestWithParam<Malformed> {};
 
@@ -132,7 +135,10 @@ TEST_P(MalformedDat, RefusedWithLineAndReason)
     DatError error;
     EXPECT_FALSE(parse_dat(m.text, dat, error));
     EXPECT_EQ(error.line, m.line) << error.message;
-    EXPECT_NE(error.message.find(m.message), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find(m.message), std::string::npos) << error.message.substr(0, 200);
+    // A console line: short and printable, whatever the file holds.
+    EXPECT_LE(error.message.size(), 100u) << error.message.substr(0, 200);
+    EXPECT_EQ(error.message.find_first_of(std::string("\0\x01\x1f", 3)), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"xml unclosed comment", "<datafile>\n<!-- no end\n</datafile>", 2,
                   "unclosed comment"},
         Malformed{"xml wrong root", "<html>\n</html>", 1, "not <datafile>"},
-        Malformed{"xml unclosed tag", "<datafile>\n<game name=\"a\"", 2, "unclosed tag"}));
+        Malformed{"xml unclosed tag", "<datafile>\n<game name=\"a\"", 2, "unclosed tag"},
+        Malformed{"NUL bytes", std::string(1 << 20, '\0'), 1,
+                  "expected \"(\" after " + std::string(40, '?') + kEllipsis},
+        Malformed{"long garbage word", "\x01" + kLong, 1, "expected \"(\" after ?AAA"},
+        Malformed{"long crc", "game ( rom ( size 1 crc " + kLong + " ) )", 1, "bad crc \"AAA"},
+        Malformed{"long field name", "game (\n" + kLong + " ) )", 2, "field AAA"},
+        Malformed{"cut before a character", "\x01" + std::string(38, 'A') + "\xC3\xA9" + kLong, 1,
+                  "after ?" + std::string(38, 'A') + kEllipsis},
+        Malformed{"xml long root", "<" + kLong + ">", 1, "root element is <AAA"},
+        Malformed{"xml long closing tag", "<datafile>\n<a>\n</" + kLong + ">", 3, "</AAA"},
+        Malformed{"xml long attribute", "<datafile " + kLong + "=x>", 1, "attribute AAA"}));
 
 TEST(Dat, LoadNamesTheFileAndRefusesAnUnreadableOne)
 {

@@ -2,7 +2,7 @@
 // against virtual readers mounted over FUSE in this test's own mount
 // namespace, with a data folder of the test's own. Command lines with their
 // exit codes, key lines and resulting files; bad invocations; Ctrl-C during
-// a dump and during a chip erase.
+// a dump and during a chip erase; outputs closed or full.
 #include "dat_writer.h"
 #include "mounted_reader.h"
 #include "private_mounts.h"
@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -177,6 +178,14 @@ class CliTest : public QObject {
         QVERIFY(save_dat("sample.dat", write_dat(DatForm::Clrmamepro, "Test DAT", "1", {known})));
         QVERIFY(save_dat("other.dat", write_dat(DatForm::Logiqx, "Other DAT", "2", {other})));
         QVERIFY(save_dat("broken.dat", "clrmamepro ( name \"Test\" )\ngame ( name \"X\" rom (\n"));
+        // What no DAT should be: NUL bytes, a link to an endless device, a
+        // file far past the limit (sparse: it costs no disk), a FIFO.
+        QVERIFY(write_file(path("nul.dat"), QByteArray(10 << 20, '\0')));
+        QVERIFY(QFile::link("/dev/zero", path("zero.dat")));
+        QFile sparse(path("sparse.dat"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(3) << 30));
+        sparse.close();
+        QCOMPARE(mkfifo(QFile::encodeName(path("fifo.dat")).constData(), 0600), 0);
         // The sample cartridge as a bad read gives it.
         QByteArray misread = sample;
         misread[1000] = char(~misread[1000]);
@@ -429,6 +438,17 @@ class CliTest : public QObject {
             << "burn type not allowed: quick";
         QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"}
                                     << "main" << 2 << "@/broken.dat, line";
+        QTest::newRow("NUL bytes as a DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/nul.dat"} << "main" << 2
+            << "@/nul.dat, line 1: expected \"(\" after ????????????????????????????????????????…";
+        QTest::newRow("a link to /dev/zero as a DAT")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/zero.dat"} << "main" << 2
+            << "@/zero.dat: not a regular file";
+        QTest::newRow("a DAT far too large")
+            << QStringList{"check", "@/sample.ws", "--dat", "@/sparse.dat"} << "main" << 2
+            << "@/sparse.dat: larger than 64 MB";
+        QTest::newRow("a FIFO as a DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/fifo.dat"}
+                                         << "main" << 2 << "@/fifo.dat: not a regular file";
         QTest::newRow("check without a file")
             << QStringList{"check"} << "none" << 2 << "check needs one FILE argument";
         QTest::newRow("verify of a short file") << QStringList{"verify", "@/save.sav"} << "main"
@@ -729,6 +749,66 @@ class CliTest : public QObject {
         out += cli.readAllStandardOutput();
         QVERIFY(out.contains("Eraseing finished, time : "));
         QVERIFY(out.contains(">Operation failure."));
+    }
+
+    // An output that goes away never ends a run: a flash whose standard
+    // output or standard error is closed half-way programs the whole image;
+    // lost standard output (closed, or a full disk under --json) fails the
+    // run once it has ended, with a line on stderr; lost stderr changes
+    // nothing. Run from bash, as a user's pipeline runs it.
+    void lost_output_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("redirection");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<bool>("noted");
+
+        const QStringList flash{"flash", "@/image.ws", "--verify"};
+        const QStringList check{"check", "@/sample.ws", "--no-dat-folder"};
+        QTest::newRow("flash, stdout closed early") << flash << "| head -n 4" << 1 << true;
+        QTest::newRow("flash, stderr closed early")
+            << flash << "2>&1 >/dev/null | head -c 1" << 0 << false;
+        QTest::newRow("--json to a full disk")
+            << check + QStringList{"--json"} << "> /dev/full" << 1 << true;
+        QTest::newRow("no stdout at all") << check << ">&-" << 1 << true;
+    }
+    void lost_output()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, redirection);
+        QFETCH(int, exit_code);
+        QFETCH(bool, noted);
+        std::unique_ptr<MountedReader> flashed;
+        if (args.first() == "flash") {
+            // An erase that lasts: head has gone before the programming.
+            flashed = std::make_unique<MountedReader>(
+                WSC_VIRTUAL_READER,
+                QStringList{"--rom", path("sample.ws"), "--erase-time", "1", "--label", "WSC7"});
+            QVERIFY(flashed->ok());
+            args << "--reader" << flashed->mount_point();
+        }
+        QFile::remove(path("status"));
+        QProcess shell;
+        QProcessEnvironment env = headless();
+        env.insert("STATUS", path("status"));
+        shell.setProcessEnvironment(env);
+        // bash reports a death by signal N as 128 + N.
+        shell.start("bash", QStringList{"-c",
+                                        "\"$0\" \"$@\" " + redirection +
+                                            "; echo \"${PIPESTATUS[0]}\" > \"$STATUS\"",
+                                        english_cli} +
+                                expand(args));
+        QVERIFY(shell.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(shell.readAllStandardError());
+        QCOMPARE(read_file(path("status")).trimmed().toInt(), exit_code);
+        QCOMPARE(err.contains("Can not write to standard output; the run went on without it"),
+                 noted);
+        if (flashed) {
+            const QStringList dump{"dump",     "@/lost-output.ws",    "--size", "4M", "--force",
+                                   "--reader", flashed->mount_point()};
+            run(dump);
+            QVERIFY(read_file(path("lost-output.ws")) == read_file(path("image.ws")));
+        }
     }
 
     // The operations' lines come in the window's language; the command

@@ -17,6 +17,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList paragraphs(TabWSC &tab)
@@ -36,6 +38,17 @@ QString label(TabWSC &tab, const char *name)
 void click(TabWSC &tab, const char *name)
 {
     tab.findChild<QPushButton *>(name)->click();
+}
+
+bool enabled(TabWSC &tab, const char *name)
+{
+    return tab.findChild<QPushButton *>(name)->isEnabled();
+}
+
+// The DAT folder is read on a thread of its own after the panel is made.
+void wait_for_dats(TabWSC &tab)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(label(tab, "datLabel") != QStringLiteral("loading DATs…"), 60000);
 }
 
 void write_text(const QString &path, const std::string &text)
@@ -81,6 +94,7 @@ class TestChecksPanel : public QObject {
         QVERIFY(!QDir(data.dat).exists());
         ReaderRig rig;
         TabWSC tab(rig.setup());
+        wait_for_dats(tab);
         QVERIFY(QDir(data.dat).exists());
         QCOMPARE(label(tab, "folderLabel"), QDir::toNativeSeparators(data.dat));
         QCOMPARE(label(tab, "datLabel"), QString("DAT: 0 files, 0 entries"));
@@ -101,6 +115,7 @@ class TestChecksPanel : public QObject {
         ReaderRig rig;
 
         TabWSC tab(rig.setup());
+        wait_for_dats(tab);
 
         QCOMPARE(label(tab, "datLabel"), QString("DAT: 2 files, 31 entries"));
         const QString broken = QDir::toNativeSeparators(data.dat + "/broken.xml");
@@ -128,6 +143,7 @@ class TestChecksPanel : public QObject {
         write_text(dir.filePath("b.xml"), kBrokenDat);
         ReaderRig rig;
         TabWSC tab(rig.setup());
+        wait_for_dats(tab);
 
         set_next_file_name(dir.filePath("a.dat"));
         click(tab, "addDatButton");
@@ -143,6 +159,86 @@ class TestChecksPanel : public QObject {
         QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 1 entries"));
         // Nothing was copied into the folder: the next start begins without it.
         QCOMPARE(QDir(data.dat).entryList(QDir::Files), QStringList());
+    }
+
+    // The window appears at once, however long the DAT folder takes: it
+    // says that the DATs are loading, and a dump started meanwhile waits
+    // for them before its verdict.
+    void dats_load_while_the_window_is_in_use()
+    {
+        DataFolder data;
+        QVERIFY(QDir().mkpath(data.dat));
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2);
+        const checks::Digests d = checks::hash_buffer(
+            std::string_view(reinterpret_cast<const char *>(options.cartridge.rom.data()),
+                             options.cartridge.rom.size()));
+        // About 27 MB: some time to read, well within the limit.
+        std::vector<checks::DatEntry> entries = numbered_entries(100000);
+        entries.push_back({"Sample", "Sample.ws", d.size, d.crc32, "", checks::to_hex(d.sha1), ""});
+        write_text(data.dat + "/big.dat", write_dat(DatForm::Clrmamepro, "Homebrew", "2", entries));
+        write_text(data.dat + "/broken.xml", kBrokenDat);
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+
+        TabWSC tab(rig.setup());
+        QCOMPARE(label(tab, "datLabel"), QStringLiteral("loading DATs…"));
+        QVERIFY(!enabled(tab, "checkFileButton") && !enabled(tab, "addDatButton"));
+        set_next_file_name(dir.filePath("dump.ws"));
+        tab.push_read_rom();
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+
+        QTRY_VERIFY_WITH_TIMEOUT(paragraphs(tab).contains(">Success!"), 60000);
+        QVERIFY2(paragraphs(tab).contains("Verified: Sample (Homebrew, version 2)"),
+                 qPrintable(paragraphs(tab).join('\n')));
+        wait_for_dats(tab);
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 100001 entries"));
+        QVERIFY(enabled(tab, "checkFileButton") && enabled(tab, "addDatButton"));
+        // The refusal, said whenever the loading ended, is not among the
+        // dump's lines.
+        QTRY_VERIFY(paragraphs(tab).filter("broken.xml, line 3").size() == 1);
+        const QStringList lines = paragraphs(tab);
+        const int refused = lines.indexOf(QRegularExpression(".*broken.xml, line 3.*"));
+        const int start = lines.indexOf("Reading data from ROM to file:");
+        QVERIFY2(refused < start || refused > lines.indexOf(">Success!"),
+                 qPrintable(lines.join('\n')));
+    }
+
+    // What no DAT folder should hold is refused briefly, without reading it
+    // whole or waiting on it: a big file of NUL bytes, a link to an endless
+    // device, a file far too large (sparse: it costs no disk), one long
+    // garbage word, a FIFO; the DAT beside them loads.
+    void hostile_files_in_the_dat_folder()
+    {
+        DataFolder data;
+        QVERIFY(QDir().mkpath(data.dat));
+        write_text(data.dat + "/good.dat", dat_for(sample_rom::generate(1), "A"));
+        write_text(data.dat + "/nul.dat", std::string(10 << 20, '\0'));
+        QVERIFY(QFile::link("/dev/zero", data.dat + "/zero.dat"));
+        QFile sparse(data.dat + "/sparse.dat");
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(3) << 30));
+        sparse.close();
+        write_text(data.dat + "/garbage.xml", "<" + std::string(10 << 20, 'x') + " ");
+        QCOMPARE(mkfifo(QFile::encodeName(data.dat + "/fifo.dat").constData(), 0600), 0);
+        ReaderRig rig;
+
+        TabWSC tab(rig.setup());
+        wait_for_dats(tab);
+
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 1 entries"));
+        const auto refusal = [&data](const char *name) {
+            return "DAT refused: " + QDir::toNativeSeparators(data.dat + "/" + name);
+        };
+        const QStringList expected{
+            refusal("garbage.xml") +
+                ", line 1: unclosed tag <xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…>",
+            refusal("nul.dat") +
+                ", line 1: expected \"(\" after ????????????????????????????????????????…",
+            refusal("sparse.dat") + ": larger than 64 MB",
+            refusal("zero.dat") + ": not a regular file"};
+        // The FIFO is no file to the folder's listing: passed over in silence.
+        QCOMPARE(paragraphs(tab).mid(1, 4), expected);
     }
 
     void check_settings_reach_a_dump_data()

@@ -270,8 +270,9 @@ class TestPanelWiring : public QObject {
         settings(*tab)->setRamType(kSaveSram);
         settings(*tab)->setRamSize(2);
         tab->findChild<QCheckBox *>("backupBox")->setChecked(false);
+        // The six workers and the DAT folder's loading.
         const QList<QThread *> found = tab->findChildren<QThread *>();
-        QCOMPARE(found.size(), 6);
+        QCOMPARE(found.size(), 7);
         const QList<QPointer<QThread>> workers(found.begin(), found.end());
 
         // The run waits at its first command while the panel is destroyed;

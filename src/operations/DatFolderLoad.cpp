@@ -1,0 +1,13 @@
+#include "DatFolderLoad.h"
+
+#include "DatLibrary.h"
+
+DatFolderLoad::DatFolderLoad(DatLibrary &library, const QString &folder, QObject *parent)
+    : QThread(parent), library_(library), folder_(folder)
+{
+}
+
+void DatFolderLoad::run()
+{
+    refusals_ = library_.load_folder(folder_);
+}
