@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (kIdentificationOffset + i < reply_file.size())
             reply_file[kIdentificationOffset + i] = identification[i];
     // The window file: the window bytes where flash-chip detection reads.
-    std::vector<uint8_t> window_file(kRomWindow, 0xFF);
-    window_file.insert(window_file.end(), window.begin(), window.end());
+    std::vector<uint8_t> window_file(kRomWindow + window.size(), 0xFF);
+    std::copy(window.begin(), window.end(), window_file.begin() + kRomWindow);
 
     auto volume = std::make_shared<MemoryVolume>();
     volume->put("H-DRIVER.DMP", reply_file);
