@@ -934,6 +934,10 @@
         <source>The image is larger than the flash chip (%1KB).</source>
         <translation>映像文件大于闪存芯片（%1KB）。</translation>
     </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

@@ -934,6 +934,10 @@
         <source>The image is larger than the flash chip (%1KB).</source>
         <translation>イメージがフラッシュチップ（%1KB）より大きいです。</translation>
     </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

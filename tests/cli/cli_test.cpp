@@ -638,7 +638,7 @@ class CliTest : public QObject {
     }
 
     // The chip erase cannot be cut short: a second Ctrl-C says so, and the
-    // run still stops at the first block after the erase.
+    // run stops when the erase ends, before anything is programmed.
     void second_interrupt_during_erase_explains()
     {
         MountedReader erasing(WSC_VIRTUAL_READER,
@@ -661,6 +661,8 @@ class CliTest : public QObject {
         QVERIFY2(err.contains("cannot be stopped now"), err.constData());
         out += cli.readAllStandardOutput();
         QVERIFY(out.contains("Eraseing finished, time : "));
+        QVERIFY2(out.contains("nothing was programmed.") && !out.contains("Start flashing"),
+                 out.constData());
         QVERIFY(out.contains(">Operation failure."));
     }
 

@@ -4,11 +4,14 @@
 #include "ReadROMThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
+#include "command_hook.h"
 #include "worker_run.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +51,40 @@ int programming_commands(const ReaderRig &rig)
 {
     return int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size() +
                rig.commands(kOpProgramFast).size());
+}
+
+// The chip-erase command's last cycle, which only an erase sends.
+bool erased(const ReaderRig &rig)
+{
+    for (const TraceEntry &e : rig.commands(kOpByteWrite))
+        if (e.value == 0x10)
+            return true;
+    return false;
+}
+
+// Whether a run has reached `point`, by the commands the reader received.
+bool reached(const ReaderRig &rig, const QString &point)
+{
+    if (point == "start")
+        return !rig.commands(kOpInit).empty();
+    if (point == "chip detected") // the identifier mode left
+        for (const TraceEntry &e : rig.commands(kOpByteWrite))
+            if (e.value == 0xF0)
+                return true;
+    if (point == "erasing") // the erase status asked
+        return !rig.commands(kOpStatus).empty();
+    return false;
+}
+
+// Cancels the worker's run once it has reached `point`.
+std::function<void()> cancel_at(const ReaderRig &rig, TransferWorker &worker, const QString &point)
+{
+    return [&rig, &worker, point, done = false]() mutable {
+        if (!done && reached(rig, point)) {
+            done = true;
+            worker.canceled();
+        }
+    };
 }
 
 } // namespace
@@ -300,23 +337,42 @@ class TestWriteWorkers : public QObject {
         }
     }
 
-    void flash_cancel_during_erase_stops_after_the_first_block()
+    // Nothing is erased by a cancel that comes before the erase; the erase
+    // cannot be stopped, and a cancel during it programs nothing.
+    void flash_cancel_data()
     {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QStringList>("log");
+        const QStringList cancelled{"Cancelled by the user."};
+        QTest::newRow("right after the start") << "start" << cancelled;
+        QTest::newRow("after chip detection") << "chip detected" << cancelled;
+        QTest::newRow("during the erase")
+            << "erasing"
+            << QStringList{"Eraseing rewriteable cartridge, please wait.",
+                           "Eraseing finished, time : 2S", "Cancelled by the user.",
+                           "The cartridge was already erased: it is blank now, nothing was "
+                           "programmed."};
+    }
+    void flash_cancel()
+    {
+        QFETCH(QString, point);
+        QFETCH(QStringList, log);
         ReaderRig rig(flash_cart());
-        QTemporaryDir dir;
         WriteFlashThread worker(rig.setup());
+        hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader),
+                   cancel_at(rig, worker, point));
+        QTemporaryDir dir;
         WriteRequest input(dir, "in.ws", flash_image(524288));
         QVERIFY(input.written());
         const OperationRequest request = input;
 
-        const RunReport run = run_worker(worker, request, [&](int, int max) {
-            if (max == kEraseLimit)
-                worker.canceled();
-        });
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(programming_commands(rig), 1);
-        QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(kBlock, 524288));
+        QCOMPARE(run.log, log);
+        QCOMPARE(erased(rig), point == "erasing");
+        QCOMPARE(programming_commands(rig), 0);
+        QCOMPARE(worker.outcome().reason, Reason::Cancelled);
     }
 
     void flash_check_error_fails_after_checking_every_block()
