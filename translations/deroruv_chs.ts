@@ -1001,6 +1001,18 @@
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>文件大于卡带的存档存储器（%1B）。</translation>
     </message>
+    <message>
+        <source>The cartridge has no save memory that keeps a write.</source>
+        <translation>卡带没有能保存写入数据的存档存储器。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1 bytes.</source>
+        <translation>存档存储器在前 %1 字节之后重复。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the 16MB of save memory the reader can reach.</source>
+        <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

@@ -1001,6 +1001,18 @@
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
     </message>
+    <message>
+        <source>The cartridge has no save memory that keeps a write.</source>
+        <translation>カートリッジには書き込んだ内容を保持するセーブメモリがありません。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1 bytes.</source>
+        <translation>セーブメモリは先頭の %1 バイトの後で繰り返しています。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the 16MB of save memory the reader can reach.</source>
+        <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

@@ -5,6 +5,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "save_memory_probe.h"
 #include "user_files.h"
 
 #include <QDateTime>
@@ -47,14 +48,40 @@ bool WriteRamThread::back_up_save(int size)
     return true;
 }
 
+bool WriteRamThread::fits_answered_memory(int file_size)
+{
+    const int answered = probe_save_memory(session(), file_size);
+    if (answered < 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    outcome_.wrote_past_memory = answered < file_size;
+    if (!outcome_.wrote_past_memory || request.allow_oversize)
+        return true;
+    if (answered == 0)
+        fail(Reason::Cartridge, tr("The cartridge has no save memory that keeps a write."));
+    else
+        fail(Reason::Cartridge,
+             tr("The file is larger than the cartridge's save memory (%1B).").arg(answered),
+             tr("The save memory repeats after its first %1 bytes.").arg(answered));
+    return false;
+}
+
 void WriteRamThread::run()
 {
     const int32_t file_size = request.file_size;
     // The file is read whole first: one that cannot be read, or changed
     // since it was chosen, is refused before the reader is contacted.
     QByteArray content;
-    if (read_input_file(request.file, kMaxRomSize, &content) == InputResult::Unreadable)
+    switch (read_input_file(request.file, kMaxSaveSize, &content)) {
+    case InputResult::Read:
+        break;
+    case InputResult::Unreadable:
         return fail(Reason::InputFile, tr("Can not read file."));
+    case InputResult::TooLarge:
+        return fail(Reason::InputFile,
+                    tr("The file is larger than the 16MB of save memory the reader can reach."));
+    }
     if (content.size() != file_size)
         return fail(Reason::InputFile, tr("The file changed after it was chosen."));
     if (file_size <= 0)
@@ -70,7 +97,6 @@ void WriteRamThread::run()
     if (memory < 0)
         return;
     outcome_.size = file_size;
-    // Neither the header nor the user names a size: written as it is.
     outcome_.wrote_past_memory = memory > 0 && file_size > memory;
     if (outcome_.wrote_past_memory && !request.allow_oversize)
         return fail(Reason::Cartridge,
@@ -78,6 +104,10 @@ void WriteRamThread::run()
 
     emit log(tr("Start writing,please wait"));
     if (request.backup && !back_up_save(memory > 0 ? memory : file_size))
+        return;
+    // Neither the header nor the user names a size: the cartridge is asked,
+    // once the backup holds the save as it was.
+    if (memory == 0 && !fits_answered_memory(file_size))
         return;
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);

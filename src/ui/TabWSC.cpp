@@ -493,7 +493,7 @@ void TabWSC::push_write_ram()
         return;
     // More than the RAM SIZE chosen wraps over its start: written only when
     // the user says so. With no RAM SIZE chosen the worker goes by the
-    // cartridge's header.
+    // cartridge's header, or by the size the cartridge answers to.
     OperationRequest request;
     request.file = name;
     request.file_size = file_size_of(name);
