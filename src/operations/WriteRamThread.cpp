@@ -34,7 +34,8 @@ bool WriteRamThread::back_up_save(int size)
     std::vector<uint8_t> save(static_cast<size_t>(size));
     const int page_bytes = std::min(size, kBlockSize);
     for (int i = 0; i * page_bytes < size; ++i)
-        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true))
+        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true) ||
+            stopped_by_cancel())
             return false;
     StagedOutput file(name);
     if (!QDir().mkpath(folder) || !file.open() || !file.write(save.data(), size) ||
@@ -50,6 +51,9 @@ bool WriteRamThread::back_up_save(int size)
 
 bool WriteRamThread::fits_answered_memory(int file_size)
 {
+    // The probe writes too (and undoes it): not after a cancel.
+    if (stopped_by_cancel())
+        return false;
     const int answered = probe_save_memory(session(), file_size);
     if (answered < 0) {
         fail(Reason::NoResponse, tr("Device no response."));
@@ -108,6 +112,9 @@ void WriteRamThread::run()
     // Neither the header nor the user names a size: the cartridge is asked,
     // once the backup holds the save as it was.
     if (memory == 0 && !fits_answered_memory(file_size))
+        return;
+    // The last moment at which a cancel leaves the save memory as it was.
+    if (stopped_by_cancel())
         return;
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);

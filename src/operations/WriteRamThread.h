@@ -3,7 +3,8 @@
 // compares. A file larger than the cartridge's save memory (as the header
 // or the user names it, else as the cartridge answers) is refused unless the
 // user allowed it, and with `backup` the save memory is first copied into
-// the user's data folder.
+// the user's data folder. A cancel before the first page is written leaves
+// the save memory as it was.
 #pragma once
 
 #include "TransferWorker.h"
@@ -22,7 +23,8 @@ class WriteRamThread : public TransferWorker {
     // ending.
     int save_memory_size();
     // Reads `size` bytes of save memory into a new file in the backup
-    // folder and names it in the console; false after the failure ending.
+    // folder and names it in the console; false after an ending (a cancel
+    // included).
     bool back_up_save(int size);
     // Whether `file_size` bytes fit the save memory the cartridge answers
     // to; a file that does not is refused unless the user allowed it. False

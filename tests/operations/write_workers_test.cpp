@@ -8,6 +8,7 @@
 #include "worker_run.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +74,10 @@ bool reached(const ReaderRig &rig, const QString &point)
                 return true;
     if (point == "erasing") // the erase status asked
         return !rig.commands(kOpStatus).empty();
+    if (point == "backup") // its first page selected
+        return !rig.io_writes(kSaveBank).empty();
+    if (point == "probe") // its byte written
+        return !rig.commands(kOpSaveWrite).empty();
     return false;
 }
 
@@ -373,6 +378,50 @@ class TestWriteWorkers : public QObject {
         QCOMPARE(erased(rig), point == "erasing");
         QCOMPARE(programming_commands(rig), 0);
         QCOMPARE(worker.outcome().reason, Reason::Cancelled);
+    }
+
+    // A cancel before the first page is written leaves the save memory as
+    // it was, whatever the size of the file and whether it is backed up.
+    void save_write_cancel_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<int>("ramSize"); // 0: the size is asked of the cartridge
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("right after the start, 2 pages") << "start" << 131072 << 131072 << false;
+        QTest::newRow("right after the start, under a page") << "start" << 32768 << 32768 << false;
+        QTest::newRow("right after the start, size unknown") << "start" << 131072 << 0 << false;
+        QTest::newRow("during the backup") << "backup" << 131072 << 131072 << true;
+        QTest::newRow("during the size probe") << "probe" << 131072 << 0 << false;
+    }
+    void save_write_cancel()
+    {
+        QFETCH(QString, point);
+        QFETCH(int, fileSize);
+        QFETCH(int, ramSize);
+        QFETCH(bool, backup);
+        QStandardPaths::setTestModeEnabled(true); // backups go to a test folder
+        ReaderRig rig(sram_cart(131072));
+        // A blank save reads alike everywhere: the size probe has to write.
+        const Bytes before(131072, 0xFF);
+        rig.reader->cartridge().sram() = before;
+        WriteRamThread worker(rig.setup());
+        hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader),
+                   cancel_at(rig, worker, point));
+        QTemporaryDir dir;
+        WriteRequest input(dir, "in.sav", random_bytes(fileSize, 31));
+        QVERIFY(input.written());
+        const OperationRequest request = input.ram_size(ramSize).backup(backup);
+
+        const RunReport run = run_worker(worker, request);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log, (QStringList{"Start writing,please wait", "Cancelled by the user."}));
+        QVERIFY(rig.reader->cartridge().sram() == before);
+        // Nothing but the probe's byte and its undo.
+        for (const TraceEntry &e : rig.commands(kOpSaveWrite))
+            QCOMPARE(int(e.length), 1);
+        QCOMPARE(rig.commands(kOpSaveWrite).empty(), point != "probe");
     }
 
     void flash_check_error_fails_after_checking_every_block()
