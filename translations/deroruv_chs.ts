@@ -698,6 +698,10 @@
         <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
         <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
     </message>
+    <message>
+        <source>The save was not written.</source>
+        <translation>存档没有写入。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>

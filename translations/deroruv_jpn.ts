@@ -698,6 +698,10 @@
         <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
         <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
     </message>
+    <message>
+        <source>The save was not written.</source>
+        <translation>セーブは書き込まれませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
