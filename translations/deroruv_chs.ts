@@ -702,6 +702,10 @@
         <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
         <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
     </message>
+    <message>
+        <source>The save was not written.</source>
+        <translation>存档没有写入。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -938,6 +942,10 @@
         <source>The image is larger than the flash chip (%1KB).</source>
         <translation>映像文件大于闪存芯片（%1KB）。</translation>
     </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -1000,6 +1008,18 @@
     <message>
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>文件大于卡带的存档存储器（%1B）。</translation>
+    </message>
+    <message>
+        <source>The cartridge has no save memory that keeps a write.</source>
+        <translation>卡带没有能保存写入数据的存档存储器。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1 bytes.</source>
+        <translation>存档存储器在前 %1 字节之后重复。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the 16MB of save memory the reader can reach.</source>
+        <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
     </message>
 </context>
 <context>

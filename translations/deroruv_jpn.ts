@@ -702,6 +702,10 @@
         <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
         <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
     </message>
+    <message>
+        <source>The save was not written.</source>
+        <translation>セーブは書き込まれませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -938,6 +942,10 @@
         <source>The image is larger than the flash chip (%1KB).</source>
         <translation>イメージがフラッシュチップ（%1KB）より大きいです。</translation>
     </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -1000,6 +1008,18 @@
     <message>
         <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
         <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
+    </message>
+    <message>
+        <source>The cartridge has no save memory that keeps a write.</source>
+        <translation>カートリッジには書き込んだ内容を保持するセーブメモリがありません。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1 bytes.</source>
+        <translation>セーブメモリは先頭の %1 バイトの後で繰り返しています。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the 16MB of save memory the reader can reach.</source>
+        <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
     </message>
 </context>
 <context>

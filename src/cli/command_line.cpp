@@ -17,8 +17,9 @@ enum Takes : unsigned {
     kReader = 1u << 4,
     kDat = 1u << 5,
     kTwice = 1u << 6,
-    kForce = 1u << 7,  // writes OUT, which may exist
-    kBackup = 1u << 8, // writes into the save memory
+    kForce = 1u << 7,    // writes OUT, which may exist
+    kBackup = 1u << 8,   // writes into the save memory
+    kOversize = 1u << 9, // writes IN, which may not fit the save memory
 };
 
 struct CommandSpec {
@@ -38,7 +39,7 @@ constexpr CommandSpec kCommands[] = {
     {Command::ReadSave, "read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.",
      kSaveSize | kReader | kForce},
     {Command::WriteSave, "write-save", "IN", "Write the save file IN into the cartridge.",
-     kVerify | kReader | kBackup},
+     kVerify | kReader | kBackup | kOversize},
     {Command::Flash, "flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
      kBurn | kVerify | kReader},
     {Command::Verify, "verify", "IN", "Compare the ROM image IN with the cartridge (read-only).",
@@ -138,6 +139,10 @@ void add_options(QCommandLineParser &parser, unsigned takes)
     }
     if (takes & kForce)
         parser.addOption({QStringLiteral("force"), QStringLiteral("Overwrite OUT if it exists.")});
+    if (takes & kOversize)
+        parser.addOption({QStringLiteral("force"),
+                          QStringLiteral("Write IN even when it is larger than the cartridge's "
+                                         "save memory (it then overwrites the start again).")});
     if (takes & kBackup)
         parser.addOption({QStringLiteral("no-backup"),
                           QStringLiteral("Do not copy the save memory into the data folder's "
@@ -253,7 +258,7 @@ ParseResult parse_command_line(const QStringList &arguments)
         r.dats = parser.values(QStringLiteral("dat"));
         r.dat_folder = !parser.isSet(QStringLiteral("no-dat-folder"));
     }
-    if (entry->takes & kForce)
+    if (entry->takes & (kForce | kOversize))
         r.force = parser.isSet(QStringLiteral("force"));
     if (entry->takes & kBackup)
         r.backup = !parser.isSet(QStringLiteral("no-backup"));

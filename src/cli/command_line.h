@@ -22,7 +22,8 @@ struct Request {
     QString reader;          // --reader X: or a mount point
     QStringList dats;        // --dat FILE, repeatable
     bool dat_folder = true;  // the DATs of the window's DAT folder too (--no-dat-folder)
-    bool force = false;      // --force: an existing OUT is overwritten
+    bool force = false;      // --force: an existing OUT is overwritten; write-save: IN is
+                             // written even when larger than the save memory
     bool backup = true;      // write-save: the save memory is backed up first (--no-backup)
     QString report;          // --report FILE
     bool json = false;

@@ -286,17 +286,22 @@ Ending write_save(Session &s, Interrupts &interrupts)
     request.verify = s.request().verify;
     // Into the data folder's save-backups, as the window does by default.
     request.backup = s.request().backup;
+    // The header's save size limits the file, or without one the size the
+    // cartridge answers to; --force writes past it as the window's question
+    // does.
+    request.allow_oversize = s.request().force;
     if (!input_file(s, request.file, &request.file_size))
         return Ending::Usage;
-    // The header's save size still limits the file; without one the file's
-    // own size is taken as chosen.
-    request.ram_size = request.file_size;
     const Ending reached = s.attach_reader(false);
     if (reached != Ending::Success)
         return reached;
     WriteRamThread worker(s.reader_setup());
-    return ending_of(
-        run_writing(s, interrupts, worker, request, "Writing save to cartridge from file:", false));
+    const Outcome &outcome =
+        run_writing(s, interrupts, worker, request, "Writing save to cartridge from file:", false);
+    // The cartridge refuses a save write for its size alone.
+    if (outcome.reason == Reason::Cartridge)
+        s.note(QStringLiteral("Give --force to write %1 all the same.").arg(request.file));
+    return ending_of(outcome);
 }
 
 Ending flash(Session &s, Interrupts &interrupts)

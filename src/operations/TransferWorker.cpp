@@ -173,9 +173,17 @@ bool TransferWorker::discard_output()
     return true;
 }
 
-void TransferWorker::cancelled()
+void TransferWorker::cancelled(const QString &advice)
 {
-    fail(Reason::Cancelled, tr("Cancelled by the user."));
+    fail(Reason::Cancelled, tr("Cancelled by the user."), advice);
+}
+
+bool TransferWorker::stopped_by_cancel(const QString &advice)
+{
+    if (!cancel_requested)
+        return false;
+    cancelled(advice);
+    return true;
 }
 
 void TransferWorker::succeed()

@@ -72,8 +72,12 @@ class TransferWorker : public ReaderThread {
     // any), progress 1 of 1, result 0. An output still open is discarded,
     // which the console is told.
     void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
-    // The failure ending of a run the user cancelled.
-    void cancelled();
+    // The failure ending of a run the user cancelled, with `advice` after
+    // its line (if any).
+    void cancelled(const QString &advice = QString());
+    // For the steps before a run changes the cartridge: when a cancel was
+    // requested, takes the cancelled ending and returns true.
+    bool stopped_by_cancel(const QString &advice = QString());
     // Success ending: progress 1 of 1, result 1.
     void succeed();
 

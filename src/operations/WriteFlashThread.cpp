@@ -147,6 +147,10 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
         return false;
     }
 
+    // Once sent, the erase runs to its end whatever we do: a cancel up to
+    // here leaves the cartridge as it was.
+    if (stopped_by_cancel())
+        return false;
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
     Stopwatch phase(session().clock());
@@ -156,6 +160,12 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     emit set_progress(1, 1);
     emit log(tr("Eraseing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
+    // A cancel during the erase stops the run here: the user asked to stop,
+    // perhaps having chosen the wrong image, so nothing is programmed, and
+    // they learn that the game is gone from the cartridge.
+    if (stopped_by_cancel(tr("The cartridge was already erased: it is blank now, nothing was "
+                             "programmed.")))
+        return false;
 
     // The block to program, scrambled in place while it is sent.
     TransferBuffer buffer(kBlockSize);

@@ -2,7 +2,9 @@
 // request's `file` into the top banks (where a dump reads it back) and, with
 // `verify`, reads every block back and compares. A request that does not
 // `program` only compares the image with the cartridge: nothing is erased
-// or written.
+// or written. A cancel before the erase leaves the cartridge untouched; the
+// erase itself cannot be stopped, so a cancel during it ends the run before
+// anything is programmed.
 #pragma once
 
 #include "TransferWorker.h"

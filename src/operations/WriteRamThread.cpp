@@ -5,6 +5,7 @@
 #include "cartridge_map.h"
 #include "channel.h"
 #include "clock.h"
+#include "save_memory_probe.h"
 #include "user_files.h"
 
 #include <QDateTime>
@@ -33,7 +34,8 @@ bool WriteRamThread::back_up_save(int size)
     std::vector<uint8_t> save(static_cast<size_t>(size));
     const int page_bytes = std::min(size, kBlockSize);
     for (int i = 0; i * page_bytes < size; ++i)
-        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true))
+        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true) ||
+            stopped_by_cancel())
             return false;
     // Read back before the first write: the backup is all that is left of
     // the save once the write begins.
@@ -49,14 +51,43 @@ bool WriteRamThread::back_up_save(int size)
     return true;
 }
 
+bool WriteRamThread::fits_answered_memory(int file_size)
+{
+    // The probe writes too (and undoes it): not after a cancel.
+    if (stopped_by_cancel())
+        return false;
+    const int answered = probe_save_memory(session(), file_size);
+    if (answered < 0) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    outcome_.wrote_past_memory = answered < file_size;
+    if (!outcome_.wrote_past_memory || request.allow_oversize)
+        return true;
+    if (answered == 0)
+        fail(Reason::Cartridge, tr("The cartridge has no save memory that keeps a write."));
+    else
+        fail(Reason::Cartridge,
+             tr("The file is larger than the cartridge's save memory (%1B).").arg(answered),
+             tr("The save memory repeats after its first %1 bytes.").arg(answered));
+    return false;
+}
+
 void WriteRamThread::run()
 {
     const int32_t file_size = request.file_size;
     // The file is read whole first: one that cannot be read, or changed
     // since it was chosen, is refused before the reader is contacted.
     QByteArray content;
-    if (read_input_file(request.file, kMaxRomSize, &content) == InputResult::Unreadable)
+    switch (read_input_file(request.file, kMaxSaveSize, &content)) {
+    case InputResult::Read:
+        break;
+    case InputResult::Unreadable:
         return fail(Reason::InputFile, tr("Can not read file."));
+    case InputResult::TooLarge:
+        return fail(Reason::InputFile,
+                    tr("The file is larger than the 16MB of save memory the reader can reach."));
+    }
     if (content.size() != file_size)
         return fail(Reason::InputFile, tr("The file changed after it was chosen."));
     if (file_size <= 0)
@@ -72,7 +103,6 @@ void WriteRamThread::run()
     if (memory < 0)
         return;
     outcome_.size = file_size;
-    // Neither the header nor the user names a size: written as it is.
     outcome_.wrote_past_memory = memory > 0 && file_size > memory;
     if (outcome_.wrote_past_memory && !request.allow_oversize)
         return fail(Reason::Cartridge,
@@ -80,6 +110,13 @@ void WriteRamThread::run()
 
     emit log(tr("Start writing,please wait"));
     if (request.backup && !back_up_save(memory > 0 ? memory : file_size))
+        return;
+    // Neither the header nor the user names a size: the cartridge is asked,
+    // once the backup holds the save as it was.
+    if (memory == 0 && !fits_answered_memory(file_size))
+        return;
+    // The last moment at which a cancel leaves the save memory as it was.
+    if (stopped_by_cancel())
         return;
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);

@@ -1,8 +1,10 @@
 // Save memory write: writes the request's `file` into SRAM page by page
 // through the save window and, with `verify`, reads every page back and
-// compares. A file larger than the cartridge's save memory is refused unless
-// the user allowed it, and with `backup` the save memory is first copied
-// into the user's data folder.
+// compares. A file larger than the cartridge's save memory (as the header
+// or the user names it, else as the cartridge answers) is refused unless the
+// user allowed it, and with `backup` the save memory is first copied into
+// the user's data folder. A cancel before the first page is written leaves
+// the save memory as it was.
 #pragma once
 
 #include "TransferWorker.h"
@@ -17,9 +19,15 @@ class WriteRamThread : public TransferWorker {
 
   private:
     // The save memory's size: the header's, or the request's `ram_size`
-    // when it declares none. -1 after the failure ending.
+    // when it declares none; 0 when neither names one. -1 after the failure
+    // ending.
     int save_memory_size();
     // Reads `size` bytes of save memory into a new file in the backup
-    // folder and names it in the console; false after the failure ending.
+    // folder and names it in the console; false after an ending (a cancel
+    // included).
     bool back_up_save(int size);
+    // Whether `file_size` bytes fit the save memory the cartridge answers
+    // to; a file that does not is refused unless the user allowed it. False
+    // after an ending.
+    bool fits_answered_memory(int file_size);
 };

@@ -11,6 +11,11 @@ constexpr int kBlockSize = 65536;
 constexpr int kBankCount = 256;
 constexpr int kMaxRomSize = kBankCount * kBlockSize;
 
+// The save bank register takes 0..255 as well: the reader reaches at most
+// 256 pages of 64 KB of save memory.
+constexpr int kSavePageCount = 256;
+constexpr int kMaxSaveSize = kSavePageCount * kBlockSize;
+
 constexpr int kSaveWindow = 0x10000;
 constexpr int kRomWindow = 0x20000;
 constexpr int kSaveBankRegister = 0xC0001;

@@ -319,6 +319,17 @@ bool TabWSC::reader_attached(QPushButton *button)
     return false;
 }
 
+void TabWSC::end_unstarted(QPushButton *button, const QString &start, const QString &why)
+{
+    info(start);
+    info(why);
+    Outcome cancelled;
+    cancelled.result = Outcome::Result::Cancelled;
+    cancelled.reason = Reason::Cancelled;
+    summary->show_outcome(button->text(), cancelled);
+    print_error(0);
+}
+
 void TabWSC::push_info()
 {
     setEnabledButtons(false);
@@ -413,15 +424,10 @@ void TabWSC::dump_after_header()
 {
     OperationRequest request = *pendingDump;
     pendingDump.reset();
-    if (pendingDumpCancelled) {
-        info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file);
-        info(tr("Cancelled by the user."));
-        Outcome cancelled;
-        cancelled.result = Outcome::Result::Cancelled;
-        cancelled.reason = Reason::Cancelled;
-        summary->show_outcome(dumpButton->text(), cancelled);
-        return print_error(0);
-    }
+    if (pendingDumpCancelled)
+        return end_unstarted(
+            dumpButton, tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file,
+            tr("Cancelled by the user."));
     const bool read = infoThread->ending == InfoThread::Ending::Reported &&
                       infoThread->status == ReportStatus::Ok;
     const int header = read ? infoThread->report.game.rom_size : 0;
@@ -493,23 +499,24 @@ void TabWSC::push_write_ram()
         return;
     // More than the RAM SIZE chosen wraps over its start: written only when
     // the user says so. With no RAM SIZE chosen the worker goes by the
-    // cartridge's header.
+    // cartridge's header, or by the size the cartridge answers to.
     OperationRequest request;
     request.file = name;
     request.file_size = file_size_of(name);
     request.ram_size = settings->getRamSize();
     request.allow_oversize = request.ram_size > 0 && request.file_size > request.ram_size;
+    const QString start = tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name;
     if (request.allow_oversize &&
         !confirm(this, tr("Write RAM"),
                  tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
                      .arg(request.file_size)
                      .arg(request.ram_size)))
-        return;
+        return end_unstarted(writeRamButton, start, tr("The save was not written."));
     request.verify = settings->getCheckType();
     request.backup = settings->backup_before_write();
     start_transfer(writeRamThread, request);
-    info(tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name);
+    info(start);
 }
 
 void TabWSC::update()

@@ -126,6 +126,9 @@ class TabWSC : public QWidget {
     // Whether a reader's drive is attached; without one, says so for the
     // operation of `button` as its run would, before any file is chosen.
     bool reader_attached(QPushButton *button);
+    // The operation of `button` called off by the user before it started:
+    // its `start` line, `why`, and the ending of a cancelled run.
+    void end_unstarted(QPushButton *button, const QString &start, const QString &why);
     // A transfer or update ended by the reader's time limit while its thread
     // is still held in a reader call: the buttons come back when it ends.
     bool held_run = false;

@@ -636,6 +636,31 @@ class CliTest : public QObject {
         QCOMPARE(backups().size(), earlier.size() + 1);
     }
 
+    // Without a save size in the header, the size the cartridge answers to
+    // limits the file; --force writes past it, and the run is suspect.
+    void write_save_past_the_save_memory()
+    {
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("nosave.ws"), "--save-code", "0"}), 0);
+        MountedReader cart(WSC_VIRTUAL_READER,
+                           {"--rom", path("nosave.ws"), "--sram", "32768", "--label", "WSC5"});
+        QVERIFY(cart.ok());
+        QVERIFY(write_file(path("big.sav"), random_bytes(65536, 12)));
+        const QStringList options{"--reader", cart.file_path("mnt"), "--no-backup", "--json"};
+
+        const Run refused = run(QStringList{"write-save", "@/big.sav"} + options);
+        QVERIFY2(refused.exit_code == 1, qPrintable(refused.out + refused.err));
+        const QJsonArray said = only_json(refused.out)["messages"].toArray();
+        QVERIFY2(said.contains(QJsonValue("The file is larger than the cartridge's save memory "
+                                          "(32768B).")),
+                 qPrintable(refused.out));
+        QVERIFY2(refused.err.contains("Give --force to write " + path("big.sav")),
+                 qPrintable(refused.err));
+
+        const Run forced = run(QStringList{"write-save", "@/big.sav", "--force"} + options);
+        QVERIFY2(forced.exit_code == 4, qPrintable(forced.out + forced.err));
+        QCOMPARE(only_json(forced.out)["doubt"].toString(), QString("past-save-memory"));
+    }
+
     // The conventions of a shell program.
     void version_and_bare_call()
     {
@@ -725,7 +750,7 @@ class CliTest : public QObject {
     }
 
     // The chip erase cannot be cut short: a second Ctrl-C says so, and the
-    // run still stops at the first block after the erase.
+    // run stops when the erase ends, before anything is programmed.
     void second_interrupt_during_erase_explains()
     {
         MountedReader erasing(WSC_VIRTUAL_READER,
@@ -748,6 +773,8 @@ class CliTest : public QObject {
         QVERIFY2(err.contains("cannot be stopped now"), err.constData());
         out += cli.readAllStandardOutput();
         QVERIFY(out.contains("Eraseing finished, time : "));
+        QVERIFY2(out.contains("nothing was programmed.") && !out.contains("Start flashing"),
+                 out.constData());
         QVERIFY(out.contains(">Operation failure."));
     }
 

@@ -1,5 +1,6 @@
 // What must hold before a write changes a cartridge, and a save read that
-// cannot be trusted: oversize saves and images refused, the flash image read
+// cannot be trusted: oversize saves (by the header, the RAM SIZE chosen or
+// the size the cartridge answers to) and images refused, the flash image read
 // whole before the erase, the save backed up before it is overwritten, a
 // reader that dies during chip detection named as such, and replies that
 // change from read to read ending the save read as a failure.
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,49 +62,101 @@ class TestSaveAndFlashSafety : public QObject {
     void oversize_save_data()
     {
         QTest::addColumn<int>("saveCode");
+        QTest::addColumn<int>("sram");    // what the cartridge has
+        QTest::addColumn<bool>("blank");  // its content all 0xFF, else a save
         QTest::addColumn<int>("ramSize"); // the RAM SIZE chosen
         QTest::addColumn<int>("fileSize");
         QTest::addColumn<bool>("allowed");
-        QTest::addColumn<QString>("message"); // empty: written
+        QTest::addColumn<QStringList>("refusal"); // the run's lines; empty: written
+        QTest::addColumn<bool>("pastMemory");     // written past the end of the memory
+        const auto larger = [](int bytes) {
+            return QString("The file is larger than the cartridge's save memory (%1B).").arg(bytes);
+        };
+        const auto repeats = [&](int bytes) {
+            return QStringList{
+                "Start writing,please wait", larger(bytes),
+                QString("The save memory repeats after its first %1 bytes.").arg(bytes)};
+        };
+        const int k32 = 32768;
+        const int k128 = 131072;
         QTest::newRow("header 32 KB, file 64 KB")
-            << int(kSave32K) << 524288 << 65536 << false
-            << "The file is larger than the cartridge's save memory (32768B).";
+            << int(kSave32K) << k32 << false << 524288 << 65536 << false << QStringList{larger(k32)}
+            << false;
         QTest::newRow("no save declared, RAM SIZE 8 KB, file 32 KB")
-            << int(kNoSave) << 8192 << 32768 << false
-            << "The file is larger than the cartridge's save memory (8192B).";
+            << int(kNoSave) << k32 << false << 8192 << k32 << false << QStringList{larger(8192)}
+            << false;
         QTest::newRow("header 32 KB, file 64 KB, confirmed")
-            << int(kSave32K) << 32768 << 65536 << true << QString();
+            << int(kSave32K) << k32 << false << k32 << 65536 << true << QStringList() << true;
         QTest::newRow("header 32 KB, file 32 KB")
-            << int(kSave32K) << 0 << 32768 << false << QString();
-        QTest::newRow("no save declared, no RAM SIZE, file 32 KB")
-            << int(kNoSave) << 0 << 32768 << false << QString();
+            << int(kSave32K) << k32 << false << 0 << k32 << false << QStringList() << false;
+        QTest::newRow("no size named, file 32 KB")
+            << int(kNoSave) << k32 << false << 0 << k32 << false << QStringList() << false;
+        QTest::newRow("no size named, 32 KB SRAM, file 64 KB")
+            << int(kNoSave) << k32 << false << 0 << 65536 << false << repeats(k32) << false;
+        QTest::newRow("no size named, 32 KB SRAM, file 1 MB")
+            << int(kNoSave) << k32 << false << 0 << 1048576 << false << repeats(k32) << false;
+        QTest::newRow("no size named, 32 KB SRAM, file 16 MB")
+            << int(kNoSave) << k32 << false << 0 << 16777216 << false << repeats(k32) << false;
+        QTest::newRow("no size named, blank 32 KB SRAM, file 64 KB")
+            << int(kNoSave) << k32 << true << 0 << 65536 << false << repeats(k32) << false;
+        QTest::newRow("no size named, 128 KB SRAM, file 256 KB")
+            << int(kNoSave) << k128 << false << 0 << 262144 << false << repeats(k128) << false;
+        // Blank memory reads alike at every size; it is not taken for a
+        // small one.
+        QTest::newRow("no size named, blank 128 KB SRAM, file 128 KB")
+            << int(kNoSave) << k128 << true << 0 << k128 << false << QStringList() << false;
+        QTest::newRow("no size named, 32 KB SRAM, file 64 KB, allowed")
+            << int(kNoSave) << k32 << false << 0 << 65536 << true << QStringList() << true;
+        QTest::newRow("no size named, no SRAM, file 32 KB")
+            << int(kNoSave) << 0 << false << 0 << k32 << false
+            << QStringList{"Start writing,please wait",
+                           "The cartridge has no save memory that keeps a write."}
+            << false;
+        QTest::newRow("no size named, file past 16 MB")
+            << int(kNoSave) << k32 << false << 0 << 16777216 + 65536 << true
+            << QStringList{"The file is larger than the 16MB of save memory the reader can "
+                           "reach."}
+            << false;
     }
     void oversize_save()
     {
         QFETCH(int, saveCode);
+        QFETCH(int, sram);
+        QFETCH(bool, blank);
         QFETCH(int, ramSize);
         QFETCH(int, fileSize);
         QFETCH(bool, allowed);
-        QFETCH(QString, message);
-        ReaderRig rig(cart_declaring(uint8_t(saveCode), 32768));
+        QFETCH(QStringList, refusal);
+        QFETCH(bool, pastMemory);
+        ReaderRig rig(cart_declaring(uint8_t(saveCode), sram));
+        const Bytes before = blank ? Bytes(size_t(sram), 0xFF) : random_bytes(sram, 2);
+        rig.reader->cartridge().sram() = before;
         QTemporaryDir dir;
         WriteRamThread worker(rig.setup());
         OperationRequest request;
         request.file = dir.filePath("big.sav");
-        QVERIFY(write_file(request.file, random_bytes(fileSize, 3)));
+        const Bytes file = random_bytes(fileSize, 3);
+        QVERIFY(write_file(request.file, file));
         request.file_size = fileSize;
         request.ram_size = ramSize;
         request.allow_oversize = allowed;
 
         const RunReport run = run_worker(worker, request);
 
-        if (message.isEmpty()) {
+        if (refusal.isEmpty()) {
             QCOMPARE(run.result(), 1);
-            QVERIFY(!rig.commands(kOpSaveWrite).empty());
+            const Bytes &now = rig.reader->cartridge().sram();
+            // The last page written lies over the ones before it.
+            const int tail = qMin(fileSize, sram);
+            QVERIFY(std::equal(file.end() - tail, file.end(), now.end() - tail));
+            QCOMPARE(worker.outcome().wrote_past_memory, pastMemory);
         } else {
             QCOMPARE(run.result(), 0);
-            QCOMPARE(run.log, QStringList{message});
-            QVERIFY(rig.commands(kOpSaveWrite).empty());
+            QCOMPARE(run.log, refusal);
+            // At most the size probe's byte and its undo were written.
+            QVERIFY(rig.reader->cartridge().sram() == before);
+            for (const TraceEntry &e : rig.commands(kOpSaveWrite))
+                QCOMPARE(int(e.length), 1);
         }
     }
 

@@ -4,11 +4,15 @@
 #include "ReadROMThread.h"
 #include "WriteFlashThread.h"
 #include "WriteRamThread.h"
+#include "command_hook.h"
 #include "worker_run.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +52,44 @@ int programming_commands(const ReaderRig &rig)
 {
     return int(rig.commands(kOpProgramStable).size() + rig.commands(kOpProgramHigh).size() +
                rig.commands(kOpProgramFast).size());
+}
+
+// The chip-erase command's last cycle, which only an erase sends.
+bool erased(const ReaderRig &rig)
+{
+    for (const TraceEntry &e : rig.commands(kOpByteWrite))
+        if (e.value == 0x10)
+            return true;
+    return false;
+}
+
+// Whether a run has reached `point`, by the commands the reader received.
+bool reached(const ReaderRig &rig, const QString &point)
+{
+    if (point == "start")
+        return !rig.commands(kOpInit).empty();
+    if (point == "chip detected") // the identifier mode left
+        for (const TraceEntry &e : rig.commands(kOpByteWrite))
+            if (e.value == 0xF0)
+                return true;
+    if (point == "erasing") // the erase status asked
+        return !rig.commands(kOpStatus).empty();
+    if (point == "backup") // its first page selected
+        return !rig.io_writes(kSaveBank).empty();
+    if (point == "probe") // its byte written
+        return !rig.commands(kOpSaveWrite).empty();
+    return false;
+}
+
+// Cancels the worker's run once it has reached `point`.
+std::function<void()> cancel_at(const ReaderRig &rig, TransferWorker &worker, const QString &point)
+{
+    return [&rig, &worker, point, done = false]() mutable {
+        if (!done && reached(rig, point)) {
+            done = true;
+            worker.canceled();
+        }
+    };
 }
 
 } // namespace
@@ -300,23 +342,86 @@ class TestWriteWorkers : public QObject {
         }
     }
 
-    void flash_cancel_during_erase_stops_after_the_first_block()
+    // Nothing is erased by a cancel that comes before the erase; the erase
+    // cannot be stopped, and a cancel during it programs nothing.
+    void flash_cancel_data()
     {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QStringList>("log");
+        const QStringList cancelled{"Cancelled by the user."};
+        QTest::newRow("right after the start") << "start" << cancelled;
+        QTest::newRow("after chip detection") << "chip detected" << cancelled;
+        QTest::newRow("during the erase")
+            << "erasing"
+            << QStringList{"Eraseing rewriteable cartridge, please wait.",
+                           "Eraseing finished, time : 2S", "Cancelled by the user.",
+                           "The cartridge was already erased: it is blank now, nothing was "
+                           "programmed."};
+    }
+    void flash_cancel()
+    {
+        QFETCH(QString, point);
+        QFETCH(QStringList, log);
         ReaderRig rig(flash_cart());
-        QTemporaryDir dir;
         WriteFlashThread worker(rig.setup());
+        hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader),
+                   cancel_at(rig, worker, point));
+        QTemporaryDir dir;
         WriteRequest input(dir, "in.ws", flash_image(524288));
         QVERIFY(input.written());
         const OperationRequest request = input;
 
-        const RunReport run = run_worker(worker, request, [&](int, int max) {
-            if (max == kEraseLimit)
-                worker.canceled();
-        });
+        const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(programming_commands(rig), 1);
-        QCOMPARE(run.progress[run.progress.size() - 2], qMakePair(kBlock, 524288));
+        QCOMPARE(run.log, log);
+        QCOMPARE(erased(rig), point == "erasing");
+        QCOMPARE(programming_commands(rig), 0);
+        QCOMPARE(worker.outcome().reason, Reason::Cancelled);
+    }
+
+    // A cancel before the first page is written leaves the save memory as
+    // it was, whatever the size of the file and whether it is backed up.
+    void save_write_cancel_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<int>("ramSize"); // 0: the size is asked of the cartridge
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("right after the start, 2 pages") << "start" << 131072 << 131072 << false;
+        QTest::newRow("right after the start, under a page") << "start" << 32768 << 32768 << false;
+        QTest::newRow("right after the start, size unknown") << "start" << 131072 << 0 << false;
+        QTest::newRow("during the backup") << "backup" << 131072 << 131072 << true;
+        QTest::newRow("during the size probe") << "probe" << 131072 << 0 << false;
+    }
+    void save_write_cancel()
+    {
+        QFETCH(QString, point);
+        QFETCH(int, fileSize);
+        QFETCH(int, ramSize);
+        QFETCH(bool, backup);
+        QStandardPaths::setTestModeEnabled(true); // backups go to a test folder
+        ReaderRig rig(sram_cart(131072));
+        // A blank save reads alike everywhere: the size probe has to write.
+        const Bytes before(131072, 0xFF);
+        rig.reader->cartridge().sram() = before;
+        WriteRamThread worker(rig.setup());
+        hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader),
+                   cancel_at(rig, worker, point));
+        QTemporaryDir dir;
+        WriteRequest input(dir, "in.sav", random_bytes(fileSize, 31));
+        QVERIFY(input.written());
+        const OperationRequest request = input.ram_size(ramSize).backup(backup);
+
+        const RunReport run = run_worker(worker, request);
+
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log, (QStringList{"Start writing,please wait", "Cancelled by the user."}));
+        QVERIFY(rig.reader->cartridge().sram() == before);
+        // Nothing but the probe's byte and its undo.
+        for (const TraceEntry &e : rig.commands(kOpSaveWrite))
+            QCOMPARE(int(e.length), 1);
+        QCOMPARE(rig.commands(kOpSaveWrite).empty(), point != "probe");
     }
 
     void flash_check_error_fails_after_checking_every_block()

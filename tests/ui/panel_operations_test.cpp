@@ -282,39 +282,55 @@ class TestPanelOperations : public QObject {
             QVERIFY(read_file(file) == rom);
     }
 
-    void write_ram_asks_only_when_the_chosen_size_is_smaller_data()
+    // Asked only about a RAM SIZE below the file; a No ends like a run that
+    // never starts. Without a RAM SIZE the header's size decides, or else
+    // the size the cartridge answers to.
+    void write_ram_size_questions_data()
     {
+        QTest::addColumn<int>("saveCode");
         QTest::addColumn<int>("ramType"); // 0: RAM SIZE stays NONE
-        QTest::addColumn<bool>("asked");
-        QTest::newRow("RAM SIZE NONE: the header's 32 KB decides") << 0 << false;
-        QTest::newRow("RAM SIZE 8 KB chosen") << 1 << true;
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<QStringList>("ending"); // before the separator; @file: the file
+        QTest::newRow("RAM SIZE NONE: the header's 32 KB decides")
+            << 0x02 << 0 << 32768 << QStringList{">Success!"};
+        QTest::newRow("RAM SIZE 8 KB chosen: asked, No")
+            << 0x02 << 1 << 32768
+            << QStringList{"Writing save to cartridge from file:", "@file",
+                           "The save was not written.", ">Operation failure."};
+        QTest::newRow("RAM SIZE NONE, none in the header: the cartridge's 32 KB decides")
+            << 0x00 << 0 << 65536
+            << QStringList{"The file is larger than the cartridge's save memory (32768B).",
+                           "The save memory repeats after its first 32768 bytes.",
+                           ">Operation failure."};
     }
-    void write_ram_asks_only_when_the_chosen_size_is_smaller()
+    void write_ram_size_questions()
     {
+        QFETCH(int, saveCode);
         QFETCH(int, ramType);
-        QFETCH(bool, asked);
-        ReaderRig rig(cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x02))); // 32 KB SRAM
+        QFETCH(int, fileSize);
+        QFETCH(QStringList, ending);
+        ReaderRig rig(cart(RomKind::MaskRom, 0, 0, rom_with_header(2, uint8_t(saveCode))));
         QTemporaryDir dir;
         const QString file = dir.filePath("game.sav");
-        QVERIFY(write_file(file, random_bytes(32768, 4)));
+        QVERIFY(write_file(file, random_bytes(fileSize, 4)));
+        ending.replaceInStrings("@file", file);
         TabWSC tab(rig.setup());
         settings(tab)->setRamType(ramType);
         tab.findChild<QCheckBox *>("backupBox")->setChecked(false);
 
         set_next_file_name(file);
-        // A question would be answered No, and nothing would start.
+        // A question would be answered No.
         set_next_confirmation(false);
         tab.push_write_ram();
 
-        if (asked) {
-            QVERIFY(!tab.busy());
-            QVERIFY(rig.commands(kOpSaveWrite).empty());
-        } else {
-            QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
-            QVERIFY(!rig.commands(kOpSaveWrite).empty());
-            // The answer queued is still there, unused (and taken out here).
+        QTRY_VERIFY(paragraphs(tab).contains(ending.last()));
+        // Not asked: the answer queued is still there, unused (and taken out here).
+        if (ramType == 0)
             QVERIFY(!confirm(nullptr, QString(), QString()));
-        }
+        const QStringList lines = paragraphs(tab);
+        QCOMPARE(lines.mid(lines.size() - 3 - ending.size()), ending + kSeparator);
+        // The save memory (blank in the model) was written only on success.
+        QCOMPARE(rig.reader->cartridge().sram() == Bytes(32768, 0), ending.last() != ">Success!");
     }
 
     void dismissed_dialog_starts_nothing()

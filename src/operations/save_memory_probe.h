@@ -1,0 +1,18 @@
+// How much save memory a cartridge answers to when neither its header nor
+// the user names the size. Save memory smaller than the space the save bank
+// register reaches repeats: offset P shows offset 0 again once the memory
+// holds P bytes or fewer. Content alone proves nothing (a blank or doubled
+// save repeats too), so offset 0 is changed for a moment and the offsets
+// that read like it are asked whether they changed with it; it is put back
+// and read back before the answer is given.
+#pragma once
+
+#include "reader_session.h"
+
+// The smallest power of two P below `limit` (from the smallest SRAM a
+// cartridge has) at which the save memory repeats; `limit` when it does not
+// repeat below it; 0 when offset 0 does not keep a write (no save memory
+// answers). Nothing is written when every such offset already reads
+// otherwise than offset 0. -1 when the reader did not answer or offset 0
+// did not read as before again.
+int probe_save_memory(ReaderSession &session, int limit);
