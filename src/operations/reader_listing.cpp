@@ -63,6 +63,14 @@ std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
     return readers;
 }
 
+bool reader_held(const ReaderSetup &setup, char letter)
+{
+    ReaderSetup no_wait = setup;
+    no_wait.lock_wait_ms = 0;
+    ReaderSession session(no_wait);
+    return !session.take(letter, setup.host->open_volume(letter)) && session.met_reader_in_use();
+}
+
 bool reader_drive_present(Host &host)
 {
     const std::vector<RemovableDrive> drives = removable_drives(host);

@@ -45,6 +45,10 @@ std::vector<RemovableDrive> removable_drives(Host &host);
 std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
                                              const std::vector<RemovableDrive> &drives);
 
+// Whether another user (a run, another program) holds the reader on
+// `letter` now: its lock is tried and let go at once, nothing is read.
+bool reader_held(const ReaderSetup &setup, char letter);
+
 // Whether any removable drive is labelled as a reader ("WSC..."): what the
 // operations look for first. Cheap: no device is read.
 bool reader_drive_present(Host &host);

@@ -67,10 +67,27 @@ void ReaderStatus::look()
     }
     const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
                                                      std::future_status::ready;
-    if (!stale_ || reading)
+    if (reading)
+        return;
+    stale_ = stale_ || holder_changed();
+    if (!stale_)
         return;
     stale_ = false;
     identify();
+}
+
+bool ReaderStatus::holder_changed() const
+{
+    for (const RemovableDrive &d : drives_) {
+        if (d.label.rfind("WSC", 0) != 0)
+            continue;
+        const bool shown_in_use =
+            std::any_of(readers_.begin(), readers_.end(),
+                        [&](const AttachedReader &r) { return r.letter == d.letter && r.in_use; });
+        if (reader_held(setup_, d.letter) != shown_in_use)
+            return true;
+    }
+    return false;
 }
 
 void ReaderStatus::identify()

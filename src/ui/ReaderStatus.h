@@ -2,8 +2,9 @@
 // drive, and what it runs (firmware or bootloader), or that another program
 // uses it. It follows plugging and unplugging: twice a second it asks the
 // host for its drive list (no device is read for that), and only when the
-// list changed, an operation has just ended, or a reader's drive showed no
-// reader files yet (a reader restarting), does it read the readers'
+// list changed, an operation has just ended, a reader's drive showed no
+// reader files yet (a reader restarting), or another program took or let go
+// a reader (its lock is tried, nothing read), does it read the readers'
 // identification blocks. It never sends a command, reads nothing while an
 // operation runs, and holds each reader against other users only while it
 // reads it.
@@ -42,6 +43,9 @@ class ReaderStatus : public QLabel {
     // does not answer holds that thread, never the window's.
     void identify();
     void identified(std::vector<AttachedReader> readers);
+    // Whether a reader's drive is held, or let go, by another user since
+    // the line last showed it.
+    bool holder_changed() const;
     // Removes the readers whose drive is no longer in the list.
     void drop_gone(std::vector<AttachedReader> *readers) const;
 

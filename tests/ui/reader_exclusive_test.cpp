@@ -208,6 +208,27 @@ class TestReaderExclusive : public QObject {
         QCOMPARE(inits(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("WSC_PCB02_FW301"), 5000);
     }
+
+    // Nothing in the window runs: the status line alone must see the
+    // reader come back once the other program lets it go.
+    void the_status_line_sees_the_reader_again_when_the_other_program_ends()
+    {
+        QTemporaryDir files;
+        const QString rom = files.filePath("big.ws");
+        QVERIFY(write_file(rom, sample_rom::generate(0x06)));
+        MountedReader mount(WSC_VIRTUAL_READER, {"--rom", rom, "--link", "usb-fs"});
+        QVERIFY2(mount.ok(), mount.error());
+        QProcess cli;
+        cli.start(DERORUV_CLI, {"dump", files.filePath("cli.ws"), "--size", "32M", "--quiet"});
+        QVERIFY(cli.waitForStarted());
+
+        TabWSC tab(native_reader_setup());
+        auto *status = tab.findChild<ReaderStatus *>("readerStatus");
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("in use by another program"), 20000);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("WSC_PCB02_FW301"), 5000);
+    }
 };
 
 QTEST_MAIN(TestReaderExclusive)
