@@ -16,6 +16,7 @@
 # googletest sources (all Debian packages). Nettle has no MinGW package: it is
 # built from Debian's own source package into a cache.
 set -euo pipefail
+. "$(dirname "$0")/own-mounts.sh"
 cd "$(dirname "$0")/.."
 root=$PWD
 

@@ -17,6 +17,7 @@
 # console's own text saved through its context menu. Screenshots of the
 # window in English, Chinese and Japanese are written to OUT.
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/own-mounts.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 programs="" tools="" out=""
