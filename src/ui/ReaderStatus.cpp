@@ -14,8 +14,9 @@ constexpr int kLookIntervalMs = 500;
 constexpr std::chrono::milliseconds kIdentifyingWait{1000};
 } // namespace
 
-ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent)
-    : QLabel(parent), setup_(setup), busy_(std::move(busy))
+ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
+                           std::function<bool(char)> held_here, QWidget *parent)
+    : QLabel(parent), setup_(setup), busy_(std::move(busy)), held_here_(std::move(held_here))
 {
     setTextFormat(Qt::PlainText);
     connect(&timer_, &QTimer::timeout, this, &ReaderStatus::look);
@@ -31,7 +32,7 @@ ReaderStatus::~ReaderStatus()
         identifying_.wait_for(kIdentifyingWait);
 }
 
-QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
+QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
 {
     if (readers.empty())
         return tr("No reader attached");
@@ -39,7 +40,10 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
     for (const AttachedReader &r : readers) {
         const QString drive = QString(QLatin1Char(r.letter)) + QLatin1Char(':');
         const QString id = QString::fromLatin1(r.identification.c_str());
-        if (r.in_use)
+        // The lock of a run held here is not another program's.
+        if (r.in_use && held_here_(r.letter))
+            parts << tr("Reader %1 does not answer").arg(drive);
+        else if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
         else
             parts << (r.bootloader ? tr("Reader %1 %2 (bootloader): an update did not finish, "

@@ -21,9 +21,11 @@
 class ReaderStatus : public QLabel {
     Q_OBJECT
   public:
-    // `busy` says whether an operation runs now; readers are looked for
-    // as `setup` says.
-    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent = nullptr);
+    // `busy` says whether an operation runs now, `held_here` whether a run
+    // of this program is held by the reader at a drive letter (one that
+    // stopped answering); readers are looked for as `setup` says.
+    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
+                 std::function<bool(char)> held_here, QWidget *parent = nullptr);
     // Waits a moment for an identification still being read, then lets it go.
     ~ReaderStatus() override;
 
@@ -34,7 +36,7 @@ class ReaderStatus : public QLabel {
     void look_every(int ms) { timer_.setInterval(ms); }
 
     // The line for these readers.
-    static QString describe(const std::vector<AttachedReader> &readers);
+    QString describe(const std::vector<AttachedReader> &readers) const;
 
   private:
     void look();
@@ -47,6 +49,7 @@ class ReaderStatus : public QLabel {
 
     ReaderSetup setup_;
     std::function<bool()> busy_;
+    std::function<bool(char)> held_here_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;
     std::vector<AttachedReader> readers_;  // as last shown
