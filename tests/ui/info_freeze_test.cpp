@@ -13,6 +13,7 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "mounted_reader.h"
+#include "unplug_later.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,39 +25,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
 #include <csignal>
-#include <future>
 #include <memory>
-#include <thread>
 
 namespace {
-
-// Were an operation or the status line to hold the window's thread, only
-// the reader's end (a pulled plug) would let it go: its process is killed
-// after 15 s, or at once on finish() (or at the end of the test).
-class UnplugLater {
-  public:
-    explicit UnplugLater(qint64 pid)
-        : thread_([pid, finished = done_.get_future()] {
-              finished.wait_for(std::chrono::seconds(15));
-              ::kill(pid_t(pid), SIGKILL);
-          })
-    {
-    }
-    ~UnplugLater() { finish(); }
-    void finish()
-    {
-        if (!thread_.joinable())
-            return;
-        done_.set_value();
-        thread_.join();
-    }
-
-  private:
-    std::promise<void> done_; // before thread_, which takes its future
-    std::thread thread_;
-};
 
 // Set for the test's own program run as the window's process: the reader's
 // process id.
