@@ -12,6 +12,12 @@ namespace {
 constexpr int kLookIntervalMs = 500;
 // How long closing waits for an identification still being read.
 constexpr std::chrono::milliseconds kIdentifyingWait{1000};
+
+// "E:".
+QString drive_name(char letter)
+{
+    return QString(QLatin1Char(letter)) + QLatin1Char(':');
+}
 } // namespace
 
 ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
@@ -38,7 +44,7 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
         return tr("No reader attached");
     QStringList parts;
     for (const AttachedReader &r : readers) {
-        const QString drive = QString(QLatin1Char(r.letter)) + QLatin1Char(':');
+        const QString drive = drive_name(r.letter);
         const QString id = QString::fromLatin1(r.identification.c_str());
         // The lock of a run held here is not another program's.
         if (r.in_use && held_here_(r.letter))
@@ -71,14 +77,30 @@ void ReaderStatus::look()
     }
     const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
                                                      std::future_status::ready;
+    if (held()) {
+        QStringList parts;
+        for (const RemovableDrive &d : drives_)
+            if (d.label.rfind("WSC", 0) == 0)
+                parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
+        setText(parts.join(QStringLiteral("; ")));
+    }
     if (!stale_ || reading)
         return;
     stale_ = false;
     identify();
 }
 
+bool ReaderStatus::held() const
+{
+    return identifying_.valid() &&
+           identifying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() - identify_started_ >
+               std::chrono::milliseconds(setup_.time_limit_ms);
+}
+
 void ReaderStatus::identify()
 {
+    identify_started_ = std::chrono::steady_clock::now();
     std::promise<void> done;
     identifying_ = done.get_future().share();
     const QPointer<ReaderStatus> self(this);

@@ -6,7 +6,8 @@
 // reader files yet (a reader restarting), does it read the readers'
 // identification blocks. It never sends a command, reads nothing while an
 // operation runs, and holds each reader against other users only while it
-// reads it.
+// reads it; a read held past the reader time limit shows as the reader not
+// answering.
 #pragma once
 
 #include "reader_listing.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <vector>
@@ -34,6 +36,9 @@ class ReaderStatus : public QLabel {
     void recheck() { stale_ = true; }
     // How often it looks at the drive list (500 ms unless set).
     void look_every(int ms) { timer_.setInterval(ms); }
+    // An identification read has gone on past the reader time limit: a
+    // reader that stopped answering holds it, and it holds that reader.
+    bool held() const;
 
     // The line for these readers.
     QString describe(const std::vector<AttachedReader> &readers) const;
@@ -55,4 +60,5 @@ class ReaderStatus : public QLabel {
     std::vector<AttachedReader> readers_;  // as last shown
     bool stale_ = true;                    // identification to be read at the next idle look
     std::shared_future<void> identifying_; // ready once the last identification returned
+    std::chrono::steady_clock::time_point identify_started_;
 };

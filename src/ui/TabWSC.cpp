@@ -361,7 +361,7 @@ bool TabWSC::holds_reader(char letter)
 bool TabWSC::refused_while_held(QPushButton *button)
 {
     forget_ended_held_threads();
-    if (heldThreads.empty())
+    if (heldThreads.empty() && !readerStatus->held())
         return false;
     const QString why = tr("The reader does not answer");
     info(why);

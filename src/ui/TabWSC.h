@@ -122,9 +122,10 @@ class TabWSC : public QWidget {
     // Info threads left behind in a call to a reader that stopped
     // answering; each still holds its reader until the call returns.
     std::vector<QPointer<ReaderThread>> heldThreads;
-    // While a thread left behind still holds its reader, says so for the
-    // operation of `button` instead of starting it (the reader is not free,
-    // and no run's commands may go between the held ones): true then.
+    // While a thread left behind (or the status line's read) still holds
+    // its reader, says so for the operation of `button` instead of starting
+    // it (the reader is not free, and no run's commands may go between the
+    // held ones): true then.
     bool refused_while_held(QPushButton *button);
     void forget_ended_held_threads();
     // Whether a run of this panel is held by the reader at drive `letter`.

@@ -4,7 +4,7 @@
 // operation while a held Info still holds the reader and takes it once the
 // held read has failed, and closes when the user confirms, the window's
 // process ending with a read still held; a reader frozen while idle holds
-// neither the window nor its status line.
+// neither the window nor its status line, which names it.
 #include "InfoThread.h"
 #include "ReadROMThread.h"
 #include "TabDialog.h"
@@ -153,9 +153,16 @@ class TestInfoFreeze : public QObject {
         QElapsedTimer timer;
         timer.start();
         {
-            TabWSC tab(native_reader_setup());
-            QTest::qWait(1200); // a few of the status line's looks
-            QVERIFY(tab.findChild<QLabel *>("readerStatus")->text().isEmpty());
+            TabWSC tab(limited_to(1000));
+            QLabel *status = tab.findChild<QLabel *>("readerStatus");
+            QTest::qWait(600); // a few of the status line's looks
+            QVERIFY(status->text().isEmpty());
+            // Past the time limit the held read is named; it holds the
+            // reader, so Info is refused rather than sent behind it.
+            QTRY_COMPARE(status->text(), QString("Reader D: does not answer"));
+            tab.push_info();
+            QVERIFY(paragraphs(tab).contains(kStillHeld));
+            QVERIFY(!tab.busy());
         }
         QVERIFY2(timer.elapsed() < 5000, "the status line held the window's thread");
     }
