@@ -8,8 +8,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
@@ -30,7 +32,27 @@ bool same(const checks::Digests &a, const checks::Digests &b)
            a.sha256 == b.sha256;
 }
 
-std::vector<uint8_t> make_image(FuzzedDataProvider &in)
+// Checks need no coverage feedback, and instrumenting a loop over every
+// byte of an image would cost more than the scan it checks.
+#if defined(__clang__)
+#define DERORUV_NO_COVERAGE __attribute__((no_sanitize("coverage"), noinline))
+#else
+#define DERORUV_NO_COVERAGE
+#endif
+
+// The header checksum's rule, the plain way: the bytes added up.
+DERORUV_NO_COVERAGE uint16_t byte_sum(const uint8_t *data, size_t size)
+{
+    uint16_t sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum = uint16_t(sum + data[i]);
+    return sum;
+}
+
+// Fills `image` (its memory reused from input to input) as the input says.
+// Built with whole-block copies: a loop over every byte would cost more
+// than the scans it feeds.
+void make_image(FuzzedDataProvider &in, std::vector<uint8_t> &image)
 {
     const bool raw = in.ConsumeBool();
     const int unit_shift = in.ConsumeIntegralInRange(0, 2);
@@ -39,20 +61,27 @@ std::vector<uint8_t> make_image(FuzzedDataProvider &in)
     const size_t flip_at = in.ConsumeIntegral<uint32_t>();
     const std::vector<uint8_t> content =
         in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(0, 4096));
-    if (raw || content.empty())
-        return content;
+    if (raw || content.empty()) {
+        image.assign(content.begin(), content.end());
+        return;
+    }
     const size_t unit = size_t(ImageScanner::kPiece) << unit_shift;
-    std::vector<uint8_t> image(unit << repeat_shift);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = content[i % unit % content.size()];
+    image.resize(unit << repeat_shift);
+    uint8_t *const u = image.data();
+    // The content tiled over the unit: each copy doubles the tiled part.
+    size_t tiled = std::min(content.size(), unit);
+    std::memcpy(u, content.data(), tiled);
+    for (; tiled < unit; tiled += std::min(tiled, unit - tiled))
+        std::memcpy(u + tiled, u, std::min(tiled, unit - tiled));
     // Content shorter than the unit repeats inside it; make the unit's end
-    // (where the footer lies) its own so that more than one period shows.
-    for (size_t i = 0; i < content.size() && i < unit; ++i)
-        for (size_t r = 0; r < image.size(); r += unit)
-            image[r + unit - 1 - i] = content[i];
+    // (where the footer lies) its own, the content backwards, so that more
+    // than one period shows.
+    const size_t own = std::min(content.size(), unit);
+    std::reverse_copy(content.begin(), content.begin() + ptrdiff_t(own), u + unit - own);
+    for (size_t r = unit; r < image.size(); r += unit)
+        std::memcpy(u + r, u, unit);
     if (flip)
         image[flip_at % image.size()] ^= 0xFF;
-    return image;
 }
 
 } // namespace
@@ -61,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     const uint64_t smallest = ImageScanner::kPiece << in.ConsumeIntegralInRange(0, 4);
-    const std::vector<uint8_t> image = make_image(in);
+    static std::vector<uint8_t> image;
+    make_image(in, image);
 
     ImageScanner scanner;
     size_t fed = 0;
@@ -86,16 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r.repeated()) {
         check(r.real_size >= smallest && image.size() % r.real_size == 0);
         check(r.real.crc32 == uint32_t(crc32_z(0, image.data(), r.real_size)));
-        for (size_t i = r.real_size; i < image.size(); ++i)
-            check(image[i] == image[i - r.real_size]);
+        // Each period equals the one before it.
+        check(std::memcmp(image.data() + r.real_size, image.data(), image.size() - r.real_size) ==
+              0);
     }
     check(r.has_footer == (image.size() >= checks::kFooterSize));
     if (r.has_footer) {
         check(r.checksum_span > 0 && r.checksum_span <= image.size());
-        uint16_t sum = 0;
-        for (size_t i = image.size() - r.checksum_span; i < image.size() - 2; ++i)
-            sum = uint16_t(sum + image[i]);
-        check(sum == r.computed_checksum);
+        const size_t from = image.size() - r.checksum_span;
+        check(byte_sum(image.data() + from, image.size() - 2 - from) == r.computed_checksum);
         check(r.header.stored_checksum ==
               uint16_t(image[image.size() - 2] | image[image.size() - 1] << 8));
     }

@@ -1,30 +1,23 @@
 // The mount table as the Linux layer reads it: mountinfo text and the
 // escapes of its fields and of /dev/disk/by-label names. The whole input is
-// also handed to a LinuxHost as its mount table (a file of ours, empty /sys
-// and by-label trees), so the volume list, drive letters and path mapping
-// see the same text.
+// also handed to a LinuxHost as its mount table, from memory, so the volume
+// list, drive letters and path mapping see the same text.
 #include "host_linux.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// One mount table file per process, rewritten for every input.
-const std::string &table_path()
+// Empty /sys and by-label trees: no volume but the virtual reader's is
+// removable, and labels come from the table.
+LinuxHostPaths no_trees()
 {
-    static const std::string path = [] {
-        char name[] = "/tmp/mountinfo-fuzz-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        return std::string(name);
-    }();
-    return path;
+    LinuxHostPaths paths;
+    paths.sysfs_dev_block = "/nonexistent-sysfs";
+    paths.by_label = "/nonexistent-by-label";
+    return paths;
 }
 
 void check(bool condition)
@@ -47,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const MountEntry &m : entries)
         check(m.mount_point.size() <= text.size() && m.source.size() <= text.size());
 
-    {
-        std::ofstream(table_path(), std::ios::binary | std::ios::trunc) << text;
-    }
-    LinuxHost host({table_path(), "/nonexistent-sysfs", "/nonexistent-by-label"});
+    LinuxHost host(text, no_trees());
     const std::vector<RemovableVolume> volumes = host.volumes();
     check(volumes.size() <= 23); // D: to Z:
     for (const RemovableVolume &v : volumes) {

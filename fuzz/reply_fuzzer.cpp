@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +32,54 @@ void check(bool condition)
         std::abort();
 }
 
+// The reader's drive and a session on it, made once and kept for every
+// input as a run keeps its own: the files are rewritten in place, so their
+// memory is reused, and the session starts its time-limit watch thread
+// once. Made anew per input, these cost more than the input itself. Every
+// input begins with a discovery, which resets what the session remembers
+// of a reader.
+class Drive {
+  public:
+    Drive() : session_(setup()) {}
+
+    ReaderSession &session() { return session_; }
+    void attach(bool removable, const std::string &label)
+    {
+        host_.add_drive('E', removable, label, volume_);
+    }
+    // Rewrites the file `name`: `size` bytes of 0x00 (0xFF when `erased`,
+    // as erased flash reads), each of `parts` (offset, bytes) written over
+    // them as far as `size` reaches.
+    void write(const char *name, uint32_t size, bool erased,
+               std::initializer_list<std::pair<uint32_t, const std::vector<uint8_t> *>> parts)
+    {
+        static const std::vector<uint8_t> zeros(kRomWindow, 0x00), ones(kRomWindow, 0xFF);
+        const std::vector<uint8_t> &filler = erased ? ones : zeros;
+        const std::unique_ptr<HostFile> file = volume_->create_file(name);
+        for (uint32_t at = 0; at < size; at += kRomWindow)
+            file->write(filler.data(), std::min(size - at, kRomWindow));
+        for (const auto &[offset, bytes] : parts) {
+            if (offset >= size)
+                continue;
+            file->seek(offset);
+            file->write(bytes->data(), std::min<int64_t>(int64_t(bytes->size()), size - offset));
+        }
+    }
+
+  private:
+    ReaderSetup setup()
+    {
+        ReaderSetup s;
+        s.host = &host_;
+        s.clock = &monotonic_clock();
+        return s;
+    }
+
+    VirtualHost host_;
+    const std::shared_ptr<MemoryVolume> volume_ = std::make_shared<MemoryVolume>();
+    ReaderSession session_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -41,6 +91,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static Drive drive;
+    static std::vector<uint8_t> dest;
+    ReaderSession &session = drive.session();
+
     FuzzedDataProvider in(data, size);
     const bool removable = in.ConsumeBool();
     const std::string label = in.ConsumeRandomLengthString(120);
@@ -54,27 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(0, 1100));
     const std::vector<uint8_t> identification = in.ConsumeRemainingBytes<uint8_t>();
 
-    std::vector<uint8_t> reply_file(std::max<size_t>(reply_size, reply.size()), 0);
-    std::copy(reply.begin(), reply.end(), reply_file.begin());
-    for (size_t i = 0; i < identification.size(); ++i)
-        if (kIdentificationOffset + i < reply_file.size())
-            reply_file[kIdentificationOffset + i] = identification[i];
+    drive.write("H-DRIVER.DMP", std::max(reply_size, uint32_t(reply.size())), false,
+                {{0, &reply}, {kIdentificationOffset, &identification}});
     // The window file: the window bytes where flash-chip detection reads.
-    std::vector<uint8_t> window_file(kRomWindow + window.size(), 0xFF);
-    std::copy(window.begin(), window.end(), window_file.begin() + kRomWindow);
-
-    auto volume = std::make_shared<MemoryVolume>();
-    volume->put("H-DRIVER.DMP", reply_file);
-    volume->put("DUMP.ROM", window_file);
-    VirtualHost host;
-    host.add_drive('E', removable, label, volume);
-    ReaderSetup setup;
-    setup.host = &host;
-    setup.clock = &monotonic_clock();
-    ReaderSession session(setup);
+    drive.write("DUMP.ROM", kRomWindow + uint32_t(window.size()), true, {{kRomWindow, &window}});
+    drive.attach(removable, label);
+    dest.assign(size_t(std::max(read_count, 0)) + 1, 0);
 
     if (find_reader(session, "WSC")) {
-        std::vector<uint8_t> dest(size_t(std::max(read_count, 0)) + 1);
         const int n = read_reply(session, read_offset, dest.data(), read_count);
         check(n >= 0 && n <= std::max(read_count, 1024));
         bool ok = false;
@@ -91,7 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (find_maintenance_reader(session)) {
         check(session.letter() == 'E');
-        std::vector<uint8_t> dest(size_t(std::max(read_count, 0)) + 1);
         const int n = read_maintenance_reply(session, "E:\\H-DRIVER.DMP", dest.data(), read_count,
                                              read_offset);
         check(n >= 0 && n <= std::max(read_count, 0) + 2048);

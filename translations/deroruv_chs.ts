@@ -369,6 +369,10 @@
         <translation>读卡器 %1 正被其他程序使用</translation>
     </message>
     <message>
+        <source>Reader %1 does not answer</source>
+        <translation>读卡器 %1 没有响应</translation>
+    </message>
+    <message>
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>读卡器 %1 %2（引导程序）：固件升级没有完成，请按“升级固件”恢复固件</translation>
     </message>
@@ -673,6 +677,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>读卡器没有响应</translation>
+    </message>
+    <message>
+        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
+        <translation>之前对读卡器的调用尚未返回；请拔下读卡器再重新插入。</translation>
     </message>
     <message>
         <source>The reader is in use by another program.</source>

@@ -369,6 +369,10 @@
         <translation>リーダー %1 は他のプログラムが使用中</translation>
     </message>
     <message>
+        <source>Reader %1 does not answer</source>
+        <translation>リーダー %1 が応答しません</translation>
+    </message>
+    <message>
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>リーダー %1 %2（ブートローダー）：更新が完了していません。「ファーム更新」を押してファームウェアを復元してください</translation>
     </message>
@@ -673,6 +677,10 @@
     <message>
         <source>The reader does not answer</source>
         <translation>リーダーが応答しません</translation>
+    </message>
+    <message>
+        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
+        <translation>以前のリーダーへの呼び出しがまだ戻っていません。リーダーを取り外して、もう一度接続してください。</translation>
     </message>
     <message>
         <source>The reader is in use by another program.</source>

@@ -106,9 +106,15 @@ void report_facts(Session &s, const CartridgeReport &report)
 
 Ending readers(Session &s, Interrupts &)
 {
+    std::vector<AttachedReader> attached;
+    QStringList message;
+    if (!list_readers(s.reader_setup(), &attached, &message)) {
+        for (const QString &line : message)
+            s.note(line);
+        return Ending::Failure;
+    }
     QJsonArray list;
-    const ReaderSetup &setup = s.reader_setup();
-    for (const AttachedReader &d : attached_readers(setup, removable_drives(*setup.host))) {
+    for (const AttachedReader &d : attached) {
         const QString letter = QStringLiteral("%1:").arg(QLatin1Char(d.letter));
         const QString mount = QString::fromStdString(d.mount_point);
         const QString label = QString::fromStdString(d.label);

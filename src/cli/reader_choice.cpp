@@ -2,6 +2,11 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace {
 
 // "E", "e:", "E:\" and "E:/" all name drive E.
@@ -38,6 +43,29 @@ QString describe(const AttachedReader &d)
 
 } // namespace
 
+bool list_readers(const ReaderSetup &setup, std::vector<AttachedReader> *readers,
+                  QStringList *message)
+{
+    // The task keeps its own copies: it may outlive the wait.
+    auto task = std::make_shared<std::packaged_task<std::vector<AttachedReader>()>>(
+        [setup, drives = removable_drives(*setup.host)] {
+            return attached_readers(setup, drives);
+        });
+    std::future<std::vector<AttachedReader>> listed = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    const int64_t limit_ms = setup.time_limit_ms > 0 ? setup.time_limit_ms : kReaderTimeLimitMs;
+    if (listed.wait_for(std::chrono::milliseconds(limit_ms)) != std::future_status::ready) {
+        *message = QStringList{
+            QStringLiteral("The reader does not answer: its identification could not be read "
+                           "within %1 s.")
+                .arg(limit_ms / 1000.0),
+            QStringLiteral("Unplug the reader and plug it in again, then run the command again.")};
+        return false;
+    }
+    *readers = listed.get();
+    return true;
+}
+
 QStringList no_reader_hint()
 {
     return {QStringLiteral("Plug in the reader and wait until its drive (labelled WSC) is "
@@ -48,9 +76,12 @@ QStringList no_reader_hint()
 Ending choose_reader(const ReaderSetup &setup, const QString &wanted, bool maintenance,
                      AttachedReader *chosen, QStringList *message)
 {
+    std::vector<AttachedReader> attached;
+    if (!list_readers(setup, &attached, message))
+        return Ending::Failure;
     std::vector<AttachedReader> suitable;
     std::vector<AttachedReader> in_bootloader;
-    for (const AttachedReader &d : attached_readers(setup, removable_drives(*setup.host))) {
+    for (const AttachedReader &d : attached) {
         if (!wanted.isEmpty() && !names_drive(wanted, d))
             continue;
         if (maintenance || d.cartridge_ready() || d.in_use)

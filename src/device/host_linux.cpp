@@ -364,6 +364,11 @@ std::vector<MountEntry> parse_mountinfo(const std::string &text)
 
 LinuxHost::LinuxHost(LinuxHostPaths paths) : paths_(std::move(paths)) {}
 
+LinuxHost::LinuxHost(std::string mountinfo, LinuxHostPaths paths)
+    : paths_(std::move(paths)), fixed_mountinfo_(std::move(mountinfo))
+{
+}
+
 LinuxHost::~LinuxHost()
 {
     if (mountinfo_fd_ >= 0)
@@ -372,7 +377,8 @@ LinuxHost::~LinuxHost()
 
 // procfs flags a change of the mount table to poll() with POLLPRI (once per
 // change, for this open file), so an unchanged table is known without
-// reading it. Other files (tests' made-up tables) are read every time.
+// reading it. Other files (tests' made-up tables) are read every time; a
+// fixed table is worked out once.
 bool LinuxHost::live_mount_table()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -381,6 +387,8 @@ bool LinuxHost::live_mount_table()
 
 bool LinuxHost::mount_table_unchanged()
 {
+    if (fixed_mountinfo_)
+        return *fixed_mountinfo_ == last_mountinfo_;
     if (mountinfo_fd_ < 0)
         return false;
     pollfd p{mountinfo_fd_, POLLPRI, 0};
@@ -389,6 +397,8 @@ bool LinuxHost::mount_table_unchanged()
 
 std::string LinuxHost::read_mount_table()
 {
+    if (fixed_mountinfo_)
+        return *fixed_mountinfo_;
     if (mountinfo_fd_ < 0) {
         const int fd = ::open(paths_.mountinfo.c_str(), O_RDONLY | O_CLOEXEC);
         struct statfs fs;

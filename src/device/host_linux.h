@@ -10,6 +10,7 @@
 #include "host.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct RemovableVolume {
 class LinuxHost : public Host {
   public:
     explicit LinuxHost(LinuxHostPaths paths = LinuxHostPaths());
+    // A host whose mount table is the text `mountinfo` itself, fixed for its
+    // life: paths.mountinfo is not read.
+    LinuxHost(std::string mountinfo, LinuxHostPaths paths);
     ~LinuxHost() override;
 
     uint32_t logical_drives() override;
@@ -88,6 +92,7 @@ class LinuxHost : public Host {
     LinuxHostPaths paths_;
     std::mutex mutex_;
     // Volumes are worked out again only when the mount table changes.
+    std::optional<std::string> fixed_mountinfo_;
     int mountinfo_fd_ = -1; // kept open while it can report changes
     std::string last_mountinfo_;
     std::vector<RemovableVolume> volumes_;

@@ -12,6 +12,7 @@
 #include "host.h"
 #include "reader_watch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,7 +81,8 @@ class ReaderSession {
   private:
     ReaderSetup setup_;
     ReaderWatch watch_;
-    char letter_ = 0;
+    // Read by the watch's handler while the session's own thread is held.
+    std::atomic<char> letter_{0};
     std::shared_ptr<HostVolume> volume_;
     std::unique_ptr<VolumeLock> lock_;
     bool met_in_use_ = false;

@@ -8,9 +8,11 @@ ReaderThread::ReaderThread(const ReaderSetup &setup, QObject *parent)
         this, &QThread::started, this,
         [this] {
             held_ = false;
+            held_drive_ = 0;
             outcome_ = Outcome();
             session_ = std::make_unique<ReaderSession>(setup_);
             session_->watch().set_handler([this] {
+                held_drive_ = session_->letter();
                 held_ = true;
                 reader_held();
             });

@@ -24,6 +24,8 @@ class ReaderThread : public QThread {
     // The run waits in a call to a reader that stopped answering (it may
     // never return); false once a new run starts.
     bool held_by_reader() const { return held_.load(); }
+    // The drive letter of the reader it is held by (0 when not held).
+    char held_drive() const { return held_drive_.load(); }
     const ReaderSetup &setup() const { return setup_; }
 
   protected:
@@ -39,4 +41,5 @@ class ReaderThread : public QThread {
     ReaderSetup setup_;
     std::unique_ptr<ReaderSession> session_;
     std::atomic<bool> held_{false};
+    std::atomic<char> held_drive_{0};
 };

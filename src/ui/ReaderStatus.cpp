@@ -12,10 +12,17 @@ namespace {
 constexpr int kLookIntervalMs = 500;
 // How long closing waits for an identification still being read.
 constexpr std::chrono::milliseconds kIdentifyingWait{1000};
+
+// "E:".
+QString drive_name(char letter)
+{
+    return QString(QLatin1Char(letter)) + QLatin1Char(':');
+}
 } // namespace
 
-ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent)
-    : QLabel(parent), setup_(setup), busy_(std::move(busy))
+ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
+                           std::function<bool(char)> held_here, QWidget *parent)
+    : QLabel(parent), setup_(setup), busy_(std::move(busy)), held_here_(std::move(held_here))
 {
     setTextFormat(Qt::PlainText);
     connect(&timer_, &QTimer::timeout, this, &ReaderStatus::look);
@@ -31,15 +38,18 @@ ReaderStatus::~ReaderStatus()
         identifying_.wait_for(kIdentifyingWait);
 }
 
-QString ReaderStatus::describe(const std::vector<AttachedReader> &readers)
+QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
 {
     if (readers.empty())
         return tr("No reader attached");
     QStringList parts;
     for (const AttachedReader &r : readers) {
-        const QString drive = QString(QLatin1Char(r.letter)) + QLatin1Char(':');
+        const QString drive = drive_name(r.letter);
         const QString id = QString::fromLatin1(r.identification.c_str());
-        if (r.in_use)
+        // The lock of a run held here is not another program's.
+        if (r.in_use && held_here_(r.letter))
+            parts << tr("Reader %1 does not answer").arg(drive);
+        else if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
         else
             parts << (r.bootloader ? tr("Reader %1 %2 (bootloader): an update did not finish, "
@@ -67,6 +77,13 @@ void ReaderStatus::look()
     }
     const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
                                                      std::future_status::ready;
+    if (held()) {
+        QStringList parts;
+        for (const RemovableDrive &d : drives_)
+            if (d.label.rfind("WSC", 0) == 0)
+                parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
+        setText(parts.join(QStringLiteral("; ")));
+    }
     if (reading)
         return;
     stale_ = stale_ || holder_changed();
@@ -90,8 +107,17 @@ bool ReaderStatus::holder_changed() const
     return false;
 }
 
+bool ReaderStatus::held() const
+{
+    return identifying_.valid() &&
+           identifying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() - identify_started_ >
+               std::chrono::milliseconds(setup_.time_limit_ms);
+}
+
 void ReaderStatus::identify()
 {
+    identify_started_ = std::chrono::steady_clock::now();
     std::promise<void> done;
     identifying_ = done.get_future().share();
     const QPointer<ReaderStatus> self(this);

@@ -7,7 +7,8 @@
 // a reader (its lock is tried, nothing read), does it read the readers'
 // identification blocks. It never sends a command, reads nothing while an
 // operation runs, and holds each reader against other users only while it
-// reads it.
+// reads it; a read held past the reader time limit shows as the reader not
+// answering.
 #pragma once
 
 #include "reader_listing.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <vector>
@@ -22,9 +24,11 @@
 class ReaderStatus : public QLabel {
     Q_OBJECT
   public:
-    // `busy` says whether an operation runs now; readers are looked for
-    // as `setup` says.
-    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy, QWidget *parent = nullptr);
+    // `busy` says whether an operation runs now, `held_here` whether a run
+    // of this program is held by the reader at a drive letter (one that
+    // stopped answering); readers are looked for as `setup` says.
+    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
+                 std::function<bool(char)> held_here, QWidget *parent = nullptr);
     // Waits a moment for an identification still being read, then lets it go.
     ~ReaderStatus() override;
 
@@ -33,9 +37,12 @@ class ReaderStatus : public QLabel {
     void recheck() { stale_ = true; }
     // How often it looks at the drive list (500 ms unless set).
     void look_every(int ms) { timer_.setInterval(ms); }
+    // An identification read has gone on past the reader time limit: a
+    // reader that stopped answering holds it, and it holds that reader.
+    bool held() const;
 
     // The line for these readers.
-    static QString describe(const std::vector<AttachedReader> &readers);
+    QString describe(const std::vector<AttachedReader> &readers) const;
 
   private:
     void look();
@@ -51,9 +58,11 @@ class ReaderStatus : public QLabel {
 
     ReaderSetup setup_;
     std::function<bool()> busy_;
+    std::function<bool(char)> held_here_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;
     std::vector<AttachedReader> readers_;  // as last shown
     bool stale_ = true;                    // identification to be read at the next idle look
     std::shared_future<void> identifying_; // ready once the last identification returned
+    std::chrono::steady_clock::time_point identify_started_;
 };

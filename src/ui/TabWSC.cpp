@@ -121,7 +121,8 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     // Beneath the existing rows, so that they keep their places; it asks
     // busy(), so it comes after the workers.
     readerStatus = new ReaderStatus(
-        setup, [this] { return busy(); }, this);
+        setup, [this] { return busy(); }, [this](char letter) { return holds_reader(letter); },
+        this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     summary = new RunSummary(this);
     statusRow->addWidget(summary, 1);
@@ -155,13 +156,16 @@ namespace {
 // How often closing looks whether the worker it waits for is held by a
 // reader that stopped answering.
 constexpr unsigned long kCloseWaitStepMs = 250;
+// How long closing waits for Info: longer than a whole Info takes on a
+// reader that answers.
+constexpr unsigned long kInfoCloseWaitMs = 2000;
 
 // A worker's thread held in a call to a reader that stopped answering may
 // never return, and deleting a thread that runs aborts the program: the
 // panel lets it go and it deletes itself if it ever ends (else the process
-// ends with it). Once it returns, every reader call fails at once (nothing
-// starts the next discovery without the panel), so it ends without reaching
-// anything the panel owned.
+// ends with it). Once it returns it reaches nothing the panel owned: after
+// the time limit every reader call fails at once (nothing starts the next
+// discovery without the panel), and Info keeps its results to itself.
 void let_go(ReaderThread *worker)
 {
     worker->setParent(nullptr);
@@ -170,15 +174,30 @@ void let_go(ReaderThread *worker)
         worker->deleteLater();
 }
 
+// How a run ends that the reader never answered, worded `why`.
+Outcome not_answering(const QString &why)
+{
+    Outcome held;
+    held.reason = Reason::NotAnswering;
+    held.reason_text = why;
+    return held;
+}
+
 } // namespace
 
 TabWSC::~TabWSC()
 {
+    // Info only reads, for this panel: one that takes longer than Info ever
+    // takes is left to end on its own, without waiting for the time limit.
+    if (!infoThread->wait(kInfoCloseWaitMs))
+        let_go(infoThread);
     // A run going on ends the usual way, at its next block (its output
     // discarded); it is waited for, since it uses the panel's DATs. Only a
     // thread the reader's time limit gave up on is not.
     cancel_run();
     for (ReaderThread *worker : workers()) {
+        if (worker == infoThread)
+            continue;
         while (!worker->wait(kCloseWaitStepMs)) {
             if (worker->held_by_reader()) {
                 let_go(worker);
@@ -330,8 +349,49 @@ void TabWSC::end_unstarted(QPushButton *button, const QString &start, const QStr
     print_error(0);
 }
 
+void TabWSC::forget_ended_held_threads()
+{
+    heldThreads.erase(std::remove_if(heldThreads.begin(), heldThreads.end(),
+                                     [](const QPointer<ReaderThread> &t) {
+                                         return t.isNull() || !t->isRunning();
+                                     }),
+                      heldThreads.end());
+}
+
+bool TabWSC::holds_reader(char letter)
+{
+    forget_ended_held_threads();
+    const auto held_there = [letter](const ReaderThread *t) {
+        return t->isRunning() && t->held_drive() == letter;
+    };
+    const std::array<ReaderThread *, 6> all = workers();
+    return std::any_of(heldThreads.begin(), heldThreads.end(), held_there) ||
+           std::any_of(all.begin(), all.end(), held_there);
+}
+
+bool TabWSC::refused_while_held(QPushButton *button)
+{
+    forget_ended_held_threads();
+    if (heldThreads.empty() && !readerStatus->held())
+        return false;
+    const QString why = tr("The reader does not answer");
+    info(why);
+    info(tr("An earlier call to the reader has not returned yet; unplug the reader and plug it "
+            "in again."));
+    if (button == infoButton) {
+        console->append_separator();
+        summary->show_info(button->text(), ReportStatus::NoResponse, CartridgeReport(), why);
+        return true;
+    }
+    summary->show_outcome(button->text(), not_answering(why));
+    print_error(0);
+    return true;
+}
+
 void TabWSC::push_info()
 {
+    if (refused_while_held(infoButton))
+        return;
     setEnabledButtons(false);
     infoThread->start_run(true);
 }
@@ -345,17 +405,26 @@ void TabWSC::make_info_thread()
 
 void TabWSC::info_not_answering()
 {
-    pendingDump.reset();
-    info(tr("The reader does not answer"));
-    console->append_separator();
-    summary->show_info(infoButton->text(), ReportStatus::NoResponse, CartridgeReport(),
-                       tr("The reader does not answer"));
     // The held thread may never return: it is left to end on its own, and
     // the panel goes on with a new one.
     auto *held = infoThread;
     held->disconnect(this);
     let_go(held);
+    heldThreads.emplace_back(held);
     make_info_thread();
+    const QString why = tr("The reader does not answer");
+    if (pendingDump) {
+        // A dump that waited for the header ends before its transfer began.
+        const QString file = pendingDump->file;
+        pendingDump.reset();
+        info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + file);
+        info(why);
+        summary->show_outcome(dumpButton->text(), not_answering(why));
+        return print_error(0);
+    }
+    info(why);
+    console->append_separator();
+    summary->show_info(infoButton->text(), ReportStatus::NoResponse, CartridgeReport(), why);
     setEnabledButtons(true);
     readerStatus->recheck();
 }
@@ -364,12 +433,11 @@ void TabWSC::info_finished()
 {
     setEnabledButtons(true);
     readerStatus->recheck();
-    if (pendingDump && infoThread->ending != InfoThread::Ending::NotAnswering)
-        return dump_after_header();
-    pendingDump.reset();
     if (infoThread->ending == InfoThread::Ending::NotAnswering)
-        info_not_answering();
-    else if (infoThread->ending == InfoThread::Ending::Reported)
+        return info_not_answering();
+    if (pendingDump)
+        return dump_after_header();
+    if (infoThread->ending == InfoThread::Ending::Reported)
         show_report(infoThread->status, infoThread->report);
 }
 
@@ -390,7 +458,7 @@ void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
 
 void TabWSC::push_read_rom()
 {
-    if (!reader_attached(dumpButton))
+    if (refused_while_held(dumpButton) || !reader_attached(dumpButton))
         return;
     const QString name = save_file_name(this, tr("Read ROM to..."), QStringLiteral("."),
                                         tr("WS/WSC Rom (*.ws *.wsc)"));
@@ -456,7 +524,7 @@ void TabWSC::dump_after_header()
 
 void TabWSC::push_read_ram()
 {
-    if (!reader_attached(readRamButton))
+    if (refused_while_held(readRamButton) || !reader_attached(readRamButton))
         return;
     const QString name =
         save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
@@ -474,7 +542,7 @@ void TabWSC::push_read_ram()
 
 void TabWSC::push_write_flash()
 {
-    if (!reader_attached(flashButton))
+    if (refused_while_held(flashButton) || !reader_attached(flashButton))
         return;
     const QString name = open_file_name(this, tr("Get ROM File."), QStringLiteral("."),
                                         tr("WS/WSC ROM Files (*.ws *.wsc)"));
@@ -491,7 +559,7 @@ void TabWSC::push_write_flash()
 
 void TabWSC::push_write_ram()
 {
-    if (!reader_attached(writeRamButton))
+    if (refused_while_held(writeRamButton) || !reader_attached(writeRamButton))
         return;
     const QString name = open_file_name(this, tr("Get Save File."), QStringLiteral("."),
                                         tr("WS/WSC Save Files (*.sav)"));
@@ -521,6 +589,8 @@ void TabWSC::push_write_ram()
 
 void TabWSC::update()
 {
+    if (refused_while_held(updateButton))
+        return;
     // Like the transfer slots: the last run may still be finishing.
     upFWThread->wait();
     start_worker(upFWThread);

@@ -7,10 +7,12 @@
 #include "cartridge_report.h"
 #include "request.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class ChecksPanel;
 class InfoThread;
@@ -38,7 +40,8 @@ class TabWSC : public QWidget {
     explicit TabWSC(const ReaderSetup &setup = native_reader_setup(), QWidget *parent = nullptr);
     // Stops a running worker (a transfer is cancelled, the firmware update
     // is waited for) before the workers are deleted with the panel; a
-    // worker held in a call to a reader that stopped answering is let go.
+    // worker held in a call to a reader that stopped answering is let go,
+    // and so is an Info that takes longer than Info ever takes.
     ~TabWSC() override;
 
     // True while a worker's thread runs; the window asks before closing then.
@@ -116,6 +119,17 @@ class TabWSC : public QWidget {
     void info_not_answering();
     // A new Info thread, the panel's from now on.
     void make_info_thread();
+    // Info threads left behind in a call to a reader that stopped
+    // answering; each still holds its reader until the call returns.
+    std::vector<QPointer<ReaderThread>> heldThreads;
+    // While a thread left behind (or the status line's read) still holds
+    // its reader, says so for the operation of `button` instead of starting
+    // it (the reader is not free, and no run's commands may go between the
+    // held ones): true then.
+    bool refused_while_held(QPushButton *button);
+    void forget_ended_held_threads();
+    // Whether a run of this panel is held by the reader at drive `letter`.
+    bool holds_reader(char letter);
     // A dump waiting for the cartridge header that the Info thread reads
     // first; the dump starts when the header is in (asking about a ROM
     // SIZE below the cartridge's).

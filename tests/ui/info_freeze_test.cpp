@@ -1,8 +1,11 @@
-// Info and a dump against a reader that freezes in the middle of them (FUSE,
-// real time): the window goes on answering while the read is held, names
-// the reader after the time limit, takes the next operation only once the
-// held read has failed, and closes when the user confirms; a reader frozen
-// while idle holds neither the window nor its status line.
+// Info and a dump against a reader that freezes in the middle of them, or
+// whose process stops (FUSE, real time): the window goes on answering while
+// the read is held, names the reader after the time limit, refuses the next
+// operation while a held Info still holds the reader and takes it once the
+// held read has failed, and closes when the user confirms, the window's
+// process ending with a read still held; a reader frozen while idle holds
+// neither the window nor its status line, which names it.
+#include "InfoThread.h"
 #include "ReadROMThread.h"
 #include "TabDialog.h"
 #include "TabWSC.h"
@@ -10,48 +13,29 @@
 #include "console_paragraphs.h"
 #include "file_dialog.h"
 #include "mounted_reader.h"
+#include "unplug_later.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
 #include <csignal>
-#include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
-// Were an operation or the status line to hold the window's thread, only
-// the reader's end (a pulled plug) would let it go: its process is killed
-// after 15 s, or at once on finish() (or at the end of the test).
-class UnplugLater {
-  public:
-    explicit UnplugLater(qint64 pid)
-        : thread_([pid, finished = done_.get_future()] {
-              finished.wait_for(std::chrono::seconds(15));
-              ::kill(pid_t(pid), SIGKILL);
-          })
-    {
-    }
-    ~UnplugLater() { finish(); }
-    void finish()
-    {
-        if (!thread_.joinable())
-            return;
-        done_.set_value();
-        thread_.join();
-    }
+// Set for the test's own program run as the window's process: the reader's
+// process id.
+constexpr char kReaderToStop[] = "DERORUV_TEST_READER_TO_STOP";
 
-  private:
-    std::promise<void> done_; // before thread_, which takes its future
-    std::thread thread_;
-};
+const QString kStillHeld = QStringLiteral(
+    "An earlier call to the reader has not returned yet; unplug the reader and plug it in again.");
 
 // The native host and clock with a time limit of `ms`.
 ReaderSetup limited_to(int64_t ms)
@@ -70,26 +54,34 @@ class TestInfoFreeze : public QObject {
     {
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("freeze"); // the virtual reader's fault
+        // Instead, the reader's process is stopped once the window has
+        // seen it: its next request is never even taken.
+        QTest::addColumn<bool>("stopped");
         QTest::addColumn<QString>("ending"); // the run's last line
         // Info's held thread is left behind at once; a transfer's buttons
         // come back once its held read has ended.
         QTest::addColumn<bool>("let_go");
         // Held: Info's chip identifiers read after the detection's
-        // commands; the dump's second bank.
+        // commands; Info's first read; the header a dump reads first; the
+        // dump's second bank.
         QTest::newRow("Info") << "push_info"
-                              << "freeze-after=5"
-                              << "The reader does not answer" << true;
+                              << "freeze-after=5" << false << "The reader does not answer" << true;
+        QTest::newRow("Info, reader stopped")
+            << "push_info" << QString() << true << "The reader does not answer" << true;
+        QTest::newRow("Dump, header") << "push_read_rom"
+                                      << "freeze-after=1" << false << ">Operation failure." << true;
         QTest::newRow("Dump") << "push_read_rom"
-                              << "freeze-after=3"
-                              << ">Operation failure." << false;
+                              << "freeze-after=3" << false << ">Operation failure." << false;
     }
     void a_frozen_reader_does_not_hold_the_window()
     {
         QFETCH(QString, slot);
         QFETCH(QString, freeze);
+        QFETCH(bool, stopped);
         QFETCH(QString, ending);
         QFETCH(bool, let_go);
-        MountedReader mount(WSC_VIRTUAL_READER, {"--fault", freeze});
+        MountedReader mount(WSC_VIRTUAL_READER,
+                            freeze.isEmpty() ? QStringList() : QStringList{"--fault", freeze});
         QVERIFY2(mount.ok(), mount.error());
         QTemporaryDir dir;
         if (slot == "push_read_rom")
@@ -97,12 +89,18 @@ class TestInfoFreeze : public QObject {
         TabWSC tab(limited_to(1000));
         QPushButton *info_button = tab.findChild<QPushButton *>("infoButton");
         QPushButton *dump_button = tab.findChild<QPushButton *>("dumpButton");
+        QLabel *status = tab.findChild<QLabel *>("readerStatus");
+        const QPointer<InfoThread> first_info = tab.findChild<InfoThread *>();
         UnplugLater unplug(mount.pid());
         auto end_the_read = qScopeGuard([&] {
             unplug.finish();
             mount.kill();
             QTRY_VERIFY_WITH_TIMEOUT(!tab.busy(), 10000);
         });
+        if (stopped) {
+            QTRY_VERIFY(status->text().contains("(firmware)"));
+            QCOMPARE(::kill(pid_t(mount.pid()), SIGSTOP), 0);
+        }
         QElapsedTimer timer;
         timer.start();
 
@@ -120,14 +118,31 @@ class TestInfoFreeze : public QObject {
         QCOMPARE(tab.busy(), !let_go);
         QCOMPARE(info_button->isEnabled(), let_go);
         QCOMPARE(dump_button->isEnabled(), let_go);
+        if (let_go) {
+            // The held thread still holds the reader: that is no other
+            // program, and the next Info is refused, not sent behind it.
+            QTRY_COMPARE(status->text(), QString("Reader D: does not answer"));
+            tab.push_info();
+            QCOMPARE(paragraphs(tab).count("The reader does not answer"), 2);
+            QVERIFY(paragraphs(tab).contains(kStillHeld));
+            QVERIFY(!paragraphs(tab).contains("The reader is in use by another program."));
+            QVERIFY(info_button->isEnabled());
+        }
 
         end_the_read.dismiss();
         unplug.finish();
         mount.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!tab.busy() && info_button->isEnabled(), 10000);
         QVERIFY(dump_button->isEnabled());
-        QCOMPARE(paragraphs(tab).count("The reader does not answer"), 1);
+        QCOMPARE(paragraphs(tab).count("The reader does not answer"), let_go ? 2 : 1);
         QVERIFY(!paragraphs(tab).join(QLatin1Char('\n')).contains("--Game information--"));
+        if (let_go) {
+            // Once the held read has failed, Info runs again (and finds no
+            // reader).
+            QTRY_VERIFY_WITH_TIMEOUT(first_info.isNull(), 10000);
+            tab.push_info();
+            QTRY_VERIFY(paragraphs(tab).contains("Can not found WSC Driver."));
+        }
     }
     void a_reader_frozen_while_idle_does_not_hold_the_window()
     {
@@ -138,9 +153,16 @@ class TestInfoFreeze : public QObject {
         QElapsedTimer timer;
         timer.start();
         {
-            TabWSC tab(native_reader_setup());
-            QTest::qWait(1200); // a few of the status line's looks
-            QVERIFY(tab.findChild<QLabel *>("readerStatus")->text().isEmpty());
+            TabWSC tab(limited_to(1000));
+            QLabel *status = tab.findChild<QLabel *>("readerStatus");
+            QTest::qWait(600); // a few of the status line's looks
+            QVERIFY(status->text().isEmpty());
+            // Past the time limit the held read is named; it holds the
+            // reader, so Info is refused rather than sent behind it.
+            QTRY_COMPARE(status->text(), QString("Reader D: does not answer"));
+            tab.push_info();
+            QVERIFY(paragraphs(tab).contains(kStillHeld));
+            QVERIFY(!tab.busy());
         }
         QVERIFY2(timer.elapsed() < 5000, "the status line held the window's thread");
     }
@@ -197,7 +219,64 @@ class TestInfoFreeze : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(dump.isNull(), 10000);
         QVERIFY(QDir(dir.path()).isEmpty());
     }
+
+    // The whole program's process: closing its window while Info is held,
+    // long before the time limit, ends it at once, the held thread with it.
+    void closing_during_a_held_info_ends_the_process()
+    {
+        MountedReader mount(WSC_VIRTUAL_READER, {});
+        QVERIFY2(mount.ok(), mount.error());
+        UnplugLater unplug(mount.pid()); // lets a process that waits for the read go
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kReaderToStop, QString::number(mount.pid()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // LeakSanitizer stops every thread to look for leaks at the end, and
+        // cannot stop one held in a kernel call: it would wait for ever.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(), QStringList());
+
+        QVERIFY2(program.waitForFinished(12000), "the process waited for the held Info");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
-QTEST_MAIN(TestInfoFreeze)
+namespace {
+
+// The program's side of closing_during_a_held_info_ends_the_process, in a
+// process of its own: the window sees the reader, whose process is then
+// stopped; Info waits for its first read, and the window is closed. 0 when
+// all went so, up to the end of the process.
+int close_during_a_held_info(pid_t reader)
+{
+    auto window = std::make_unique<TabDialog>(limited_to(60000));
+    window->show();
+    TabWSC &tab = *window->findChild<TabWSC *>();
+    const QLabel *status = tab.findChild<QLabel *>("readerStatus");
+    if (!QTest::qWaitFor([&] { return status->text().contains("(firmware)"); }, 5000) ||
+        ::kill(reader, SIGSTOP) != 0)
+        return 2;
+    tab.push_info();
+    QTest::qWait(500);
+    if (!tab.busy())
+        return 3;
+    set_next_confirmation(true);
+    return window->close() ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kReaderToStop))
+        return close_during_a_held_info(pid_t(qEnvironmentVariableIntValue(kReaderToStop)));
+    TestInfoFreeze test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "info_freeze_test.moc"
