@@ -29,7 +29,7 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 
-# Qt's win32-g++ spec calls ${CROSS_COMPILE}g++: a folder of links puts the
+# Qt's win32-g++ mkspec calls ${CROSS_COMPILE}g++: a folder of links puts the
 # POSIX-thread compilers under the plain names (the project links with them;
 # the two thread models must not be mixed) without touching the system's
 # alternatives.
