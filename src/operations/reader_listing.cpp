@@ -15,6 +15,14 @@ bool starts_with(const std::string &text, const char *prefix)
     return text.compare(0, std::string(prefix).size(), prefix) == 0;
 }
 
+// Lists and looks never wait for a reader another user holds.
+ReaderSetup without_wait(const ReaderSetup &setup)
+{
+    ReaderSetup no_wait = setup;
+    no_wait.lock_wait_ms = 0;
+    return no_wait;
+}
+
 } // namespace
 
 bool AttachedReader::cartridge_ready() const
@@ -39,8 +47,7 @@ std::vector<RemovableDrive> removable_drives(Host &host)
 std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
                                              const std::vector<RemovableDrive> &drives)
 {
-    ReaderSetup no_wait = setup;
-    no_wait.lock_wait_ms = 0;
+    const ReaderSetup no_wait = without_wait(setup);
     std::vector<AttachedReader> readers;
     for (const RemovableDrive &drive : drives) {
         AttachedReader r;
@@ -65,9 +72,7 @@ std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
 
 bool reader_held(const ReaderSetup &setup, char letter)
 {
-    ReaderSetup no_wait = setup;
-    no_wait.lock_wait_ms = 0;
-    ReaderSession session(no_wait);
+    ReaderSession session(without_wait(setup));
     return !session.take(letter, setup.host->open_volume(letter)) && session.met_reader_in_use();
 }
 

@@ -378,14 +378,19 @@ bool TabWSC::refused_while_held(QPushButton *button)
     info(why);
     info(tr("An earlier call to the reader has not returned yet; unplug the reader and plug it "
             "in again."));
+    end_not_answering(button, why);
+    return true;
+}
+
+void TabWSC::end_not_answering(QPushButton *button, const QString &why)
+{
     if (button == infoButton) {
         console->append_separator();
         summary->show_info(button->text(), ReportStatus::NoResponse, CartridgeReport(), why);
-        return true;
+        return;
     }
     summary->show_outcome(button->text(), not_answering(why));
     print_error(0);
-    return true;
 }
 
 void TabWSC::push_info()
@@ -419,12 +424,10 @@ void TabWSC::info_not_answering()
         pendingDump.reset();
         info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + file);
         info(why);
-        summary->show_outcome(dumpButton->text(), not_answering(why));
-        return print_error(0);
+        return end_not_answering(dumpButton, why);
     }
     info(why);
-    console->append_separator();
-    summary->show_info(infoButton->text(), ReportStatus::NoResponse, CartridgeReport(), why);
+    end_not_answering(infoButton, why);
     setEnabledButtons(true);
     readerStatus->recheck();
 }

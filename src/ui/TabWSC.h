@@ -127,6 +127,9 @@ class TabWSC : public QWidget {
     // it (the reader is not free, and no run's commands may go between the
     // held ones): true then.
     bool refused_while_held(QPushButton *button);
+    // The ending of the operation of `button` that the reader did not
+    // answer, worded `why`: Info's separator and summary, or a run's.
+    void end_not_answering(QPushButton *button, const QString &why);
     void forget_ended_held_threads();
     // Whether a run of this panel is held by the reader at drive `letter`.
     bool holds_reader(char letter);
