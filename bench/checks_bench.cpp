@@ -6,9 +6,9 @@
 //   target: checks of a dump within the program's CPU budget of a dump
 //           (12 ms per MB in all, the transfer included);
 //           a DAT of 10,000 entries loads well under a second.
-#include "dat_match.h"
-#include "dat_writer.h"
-#include "image_scan.h"
+#include "checks/dat_match.h"
+#include "checks/image_scan.h"
+#include "support/dat_writer.h"
 
 #include <chrono>
 #include <cstdio>

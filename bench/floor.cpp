@@ -1,6 +1,6 @@
 #include "floor.h"
 
-#include "reader_sector.h"
+#include "virtual-reader/reader_sector.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,13 +10,13 @@
 // Runs in a mount namespace of its own, so it talks to its own mount only.
 // Not a test: the figures are compared with the targets by the reader.
 // A new figure is one more row of cases() below.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
 #include "floor.h"
-#include "mounted_reader.h"
-#include "worker_run.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/mounted_reader.h"
+#include "support/worker_run.h"
 
 #include <QCoreApplication>
 

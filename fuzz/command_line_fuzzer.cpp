@@ -3,8 +3,8 @@
 // crash", a request the parser accepts must come back unchanged when it is
 // written out again as a plain command line and parsed a second time, and
 // its size must be one the settings tables know.
-#include "command_line.h"
-#include "setting_tables.h"
+#include "cli/command_line.h"
+#include "operations/setting_tables.h"
 
 #include <QCoreApplication>
 

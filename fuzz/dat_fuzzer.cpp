@@ -3,9 +3,9 @@
 // its own form. A DAT that parses is loaded into a DatSet, and an image
 // carrying each of its first entries' size and hashes must be verified
 // against that entry; one with a foreign CRC must not.
-#include "dat.h"
-#include "dat_match.h"
-#include "dat_text.h"
+#include "checks/dat.h"
+#include "checks/dat_match.h"
+#include "checks/dat_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // whole 8 KB pieces, the unit repeated, and one byte flipped somewhere.
 // The scanner is fed in pieces of input-chosen sizes and must agree with a
 // single-buffer scan and with sums and CRCs computed the plain way.
-#include "image_scan.h"
+#include "checks/image_scan.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

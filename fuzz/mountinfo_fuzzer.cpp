@@ -2,7 +2,7 @@
 // escapes of its fields and of /dev/disk/by-label names. The whole input is
 // also handed to a LinuxHost as its mount table, from memory, so the volume
 // list, drive letters and path mapping see the same text.
-#include "host_linux.h"
+#include "device/host_linux.h"
 
 #include <cstdint>
 #include <cstdlib>

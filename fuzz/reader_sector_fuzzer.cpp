@@ -5,9 +5,9 @@
 // stamped in, so that mutations get past the framing into the commands;
 // bit 1 starts the reader in its bootloader, bit 2 holds a mask ROM.
 // After every file the reply, the identification and the window are read.
-#include "reader_firmware.h"
-#include "reader_sector.h"
-#include "virtual_reader.h"
+#include "virtual-reader/reader_firmware.h"
+#include "virtual-reader/reader_sector.h"
+#include "virtual-reader/virtual_reader.h"
 
 #include <algorithm>
 #include <cstdint>

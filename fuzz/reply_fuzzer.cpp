@@ -3,11 +3,12 @@
 // input, behind the in-process virtual host. Discovery on both sides, the
 // reply reads with their short-read rules, the status, device-key and
 // checksum replies, and the flash-chip and game-header decodes run on them.
-#include "bootloader_commands.h"
-#include "cartridge_commands.h"
-#include "cartridge_info.h"
-#include "channel.h"
-#include "virtual_host.h"
+#include "checks/game_info.h"
+#include "device/cartridge_commands.h"
+#include "device/channel.h"
+#include "device/flash_chip.h"
+#include "maintenance/bootloader_commands.h"
+#include "support/virtual_host.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

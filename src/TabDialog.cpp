@@ -1,9 +1,9 @@
 #include "TabDialog.h"
 
 #include "TabAbout.h"
-#include "TabWSC.h"
 #include "build_info.h"
-#include "confirm_dialog.h"
+#include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

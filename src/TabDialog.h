@@ -6,7 +6,7 @@
 // be cancelled, keeps the window until it ends or its reader stops answering.
 #pragma once
 
-#include "ReaderThread.h"
+#include "operations/ReaderThread.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // The start-up choices made before the main window is built.
 #pragma once
 
-#include "catalogue.h"
+#include "operations/catalogue.h"
 
 // When the program's catalogue for `chosen` has loaded into `program`, also
 // loads Qt's own catalogue of that language into `toolkit` and installs it,

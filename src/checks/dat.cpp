@@ -1,6 +1,6 @@
-#include "dat.h"
+#include "checks/dat.h"
 
-#include "dat_text.h"
+#include "checks/dat_text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // clrmamepro text DATs: words, "quoted strings" and parenthesised blocks.
-#include "dat_text.h"
+#include "checks/dat_text.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 // Logiqx XML DATs. A small XML reader, enough for these files: declaration,
 // DOCTYPE, comments, CDATA, elements with quoted attributes, the five named
 // entities and numeric character references. Tags must nest properly.
-#include "dat_text.h"
+#include "checks/dat_text.h"
 
 #include <cctype>
 #include <map>

@@ -1,4 +1,4 @@
-#include "dat_match.h"
+#include "checks/dat_match.h"
 
 namespace checks {
 

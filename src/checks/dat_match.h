@@ -1,8 +1,8 @@
 // Looks a checked image up in the loaded DATs.
 #pragma once
 
-#include "dat.h"
-#include "image_scan.h"
+#include "checks/dat.h"
+#include "checks/image_scan.h"
 
 #include <cstddef>
 #include <memory>

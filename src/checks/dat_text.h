@@ -1,7 +1,7 @@
 // The two DAT forms' parsers behind parse_dat (see dat.h).
 #pragma once
 
-#include "dat.h"
+#include "checks/dat.h"
 
 namespace checks {
 

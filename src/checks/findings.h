@@ -2,7 +2,7 @@
 // cut short by a ROM SIZE below the header's, or one larger than the ROM.
 #pragma once
 
-#include "image_scan.h"
+#include "checks/image_scan.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "hashes.h"
+#include "checks/hashes.h"
 
 #include <cstdio>
 #include <zlib.h>

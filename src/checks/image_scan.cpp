@@ -1,4 +1,4 @@
-#include "image_scan.h"
+#include "checks/image_scan.h"
 
 #include <algorithm>
 #include <cstring>

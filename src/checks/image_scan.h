@@ -10,8 +10,8 @@
 // repetition is known.
 #pragma once
 
-#include "hashes.h"
-#include "rom_header.h"
+#include "checks/hashes.h"
+#include "checks/rom_header.h"
 
 #include <array>
 #include <cstdint>

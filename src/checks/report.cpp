@@ -1,4 +1,4 @@
-#include "report.h"
+#include "checks/report.h"
 
 #include <cstdio>
 #include <sstream>

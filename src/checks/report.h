@@ -2,9 +2,9 @@
 // same content as JSON. Both are pure functions of a Report.
 #pragma once
 
-#include "dat_match.h"
-#include "findings.h"
-#include "image_scan.h"
+#include "checks/dat_match.h"
+#include "checks/findings.h"
+#include "checks/image_scan.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "rom_header.h"
+#include "checks/rom_header.h"
 
 namespace checks {
 

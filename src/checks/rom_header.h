@@ -7,7 +7,7 @@
 //   image except these two. Homebrew tools often leave it 0x0000.
 #pragma once
 
-#include "cartridge_tables.h"
+#include "checks/header_codes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "scan_thread.h"
+#include "checks/scan_thread.h"
 
 namespace checks {
 

@@ -3,7 +3,7 @@
 // checks add no time to a dump as long as they keep up with the reader.
 #pragma once
 
-#include "image_scan.h"
+#include "checks/image_scan.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
-#include "exit_codes.h"
-#include "setting_tables.h"
+#include "cli/exit_codes.h"
+#include "operations/setting_tables.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,20 +1,20 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "DatLibrary.h"
-#include "InfoReport.h"
-#include "InfoThread.h"
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "UpFWThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "cartridge_map.h"
-#include "image_check.h"
-#include "interrupts.h"
-#include "rom_header.h"
-#include "session.h"
-#include "setting_tables.h"
-#include "worker_runner.h"
+#include "checks/rom_header.h"
+#include "cli/image_check.h"
+#include "cli/interrupts.h"
+#include "cli/session.h"
+#include "cli/worker_runner.h"
+#include "maintenance/UpFWThread.h"
+#include "operations/DatLibrary.h"
+#include "operations/InfoReport.h"
+#include "operations/InfoThread.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "operations/image_limits.h"
+#include "operations/setting_tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -338,9 +338,8 @@ Ending verify(Session &s, Interrupts &interrupts)
     request.verify = true;
     if (!input_file(s, request.file, &request.file_size))
         return Ending::Usage;
-    const int blocks = request.file_size / cartridge::kBlockSize;
-    if (blocks < 1 || blocks > cartridge::kBankCount ||
-        request.file_size % cartridge::kBlockSize != 0) {
+    const int blocks = int(rom_image_blocks(request.file_size));
+    if (!whole_block_rom_image(request.file_size)) {
         s.note(QStringLiteral("%1 must hold 1 to 256 whole blocks of 64 KB.").arg(request.file));
         return Ending::Usage;
     }
@@ -385,7 +384,7 @@ Ending check(Session &s, Interrupts &)
         s.say(line);
     // The check's lines said why it refused an empty or oversized file.
     checks::ScanResult scan;
-    if (size == 0 || size > cartridge::kMaxRomSize || !scan_file(file, true, &scan))
+    if (size == 0 || size > kLargestRomImage || !scan_file(file, true, &scan))
         return Ending::Failure;
     s.facts().insert(QStringLiteral("file"), file);
     s.facts().insert(QStringLiteral("hashes"), digests_json(scan.whole));

@@ -2,7 +2,7 @@
 // and reports. Returns how the run ended.
 #pragma once
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 
 class Interrupts;
 class Session;

@@ -1,7 +1,7 @@
-#include "image_check.h"
+#include "cli/image_check.h"
 
-#include "DatLibrary.h"
-#include "session.h"
+#include "cli/session.h"
+#include "operations/DatLibrary.h"
 
 #include <QFile>
 

@@ -4,8 +4,8 @@
 // the operations' (DumpCheck).
 #pragma once
 
-#include "image_scan.h"
-#include "outcome.h"
+#include "checks/image_scan.h"
+#include "operations/outcome.h"
 
 #include <QJsonObject>
 #include <QString>

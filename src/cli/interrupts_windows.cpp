@@ -3,7 +3,7 @@
 // (or logging off, shutting down) cancels too and then holds the handler
 // until the run has ended, so that an unfinished output is discarded before
 // Windows ends the process.
-#include "interrupts.h"
+#include "cli/interrupts.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

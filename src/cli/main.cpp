@@ -1,12 +1,12 @@
 // deroruv-cli: the cartridge operations from a shell, without a window or a
 // display. Qt Core only; the same workers as the window.
-#include "catalogue.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console_output.h"
-#include "exit_codes.h"
-#include "interrupts.h"
-#include "session.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console_output.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupts.h"
+#include "cli/session.h"
+#include "operations/catalogue.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,6 +1,6 @@
-#include "progress_meter.h"
+#include "cli/progress_meter.h"
 
-#include "console_output.h"
+#include "cli/console_output.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "reader_choice.h"
+#include "cli/reader_choice.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // one it uses; the run then looks at that drive alone.
 #pragma once
 
-#include "exit_codes.h"
-#include "reader_listing.h"
+#include "cli/exit_codes.h"
+#include "operations/reader_listing.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "session.h"
+#include "cli/session.h"
 
-#include "console_output.h"
-#include "exit_codes.h"
-#include "user_files.h"
+#include "cli/console_output.h"
+#include "cli/exit_codes.h"
+#include "operations/user_files.h"
 
 #include <QDateTime>
 #include <QJsonArray>

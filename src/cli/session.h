@@ -2,10 +2,10 @@
 // object), its progress, its reader, and what it reports at the end.
 #pragma once
 
-#include "command_line.h"
-#include "exit_codes.h"
-#include "progress_meter.h"
-#include "reader_choice.h"
+#include "cli/command_line.h"
+#include "cli/exit_codes.h"
+#include "cli/progress_meter.h"
+#include "cli/reader_choice.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "worker_runner.h"
+#include "cli/worker_runner.h"
 
-#include "TransferWorker.h"
-#include "UpFWThread.h"
-#include "interrupts.h"
-#include "session.h"
+#include "cli/interrupts.h"
+#include "cli/session.h"
+#include "maintenance/UpFWThread.h"
+#include "operations/TransferWorker.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

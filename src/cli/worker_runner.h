@@ -3,8 +3,8 @@
 // run did comes back as its outcome, never from its text.
 #pragma once
 
-#include "TransferWorker.h"
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
+#include "operations/TransferWorker.h"
 
 #include <QObject>
 #include <QString>

@@ -7,7 +7,7 @@
 #undef blowfish_set_key
 #undef blowfish_encrypt
 
-#include "blowfish.h"
+#include "device/blowfish.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "bounce_read.h"
+#include "device/bounce_read.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "cartridge_commands.h"
+#include "device/cartridge_commands.h"
 
-#include "channel.h"
+#include "device/channel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // operations send to the reader of a session, through the command channel.
 #pragma once
 
-#include "reader_session.h"
+#include "device/reader_session.h"
 
 #include <cstdint>
 

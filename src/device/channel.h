@@ -7,8 +7,8 @@
 // Every function reports by return value only and never words a message.
 #pragma once
 
-#include "command_sector.h"
-#include "reader_session.h"
+#include "device/command_sector.h"
+#include "device/reader_session.h"
 
 #include <cstdint>
 #include <string>

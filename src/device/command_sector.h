@@ -12,7 +12,7 @@
 // the marker and the check alone; send_command_sectors() stamps them.
 #pragma once
 
-#include "crc16_xmodem.h"
+#include "device/crc16_xmodem.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host.h"
+#include "device/host.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The Linux layer of the host-call seam. Removable volumes (USB sticks, the
+// The Linux layer of the host-call seam: which mounted volumes are
+// removable, their labels and their drive letters. Removable volumes (USB sticks, the
 // reader, and FUSE mounts of the project's virtual reader) are presented as
 // drive letters from D: on. A volume keeps its letter while it stays
 // mounted and a newly mounted one takes the lowest free letter, so mounting
@@ -7,33 +8,14 @@
 // /proc and /sys trees.
 #pragma once
 
-#include "host.h"
+#include "device/host.h"
+#include "device/linux_volume.h"
+#include "device/mountinfo.h"
 
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-// One line of /proc/self/mountinfo, escapes decoded.
-struct MountEntry {
-    int id = 0; // unique among the mounts present
-    unsigned major = 0;
-    unsigned minor = 0;
-    std::string root; // the mounted directory within its filesystem
-    std::string mount_point;
-    std::string fstype; // "vfat", "fuse.wsc-virtual-reader", ...
-    std::string source; // the mount source ("/dev/sdb1", a label, ...)
-};
-
-// Parses mountinfo text; malformed lines are skipped.
-std::vector<MountEntry> parse_mountinfo(const std::string &text);
-// Decodes mountinfo's octal escapes ("\040" is a space).
-std::string decode_octal_escapes(const std::string &field);
-// Decodes /dev/disk/by-label's hex escapes ("\x20" is a space).
-std::string decode_hex_escapes(const std::string &name);
-
-// The FUSE type of the project's virtual reader; its mount source is its label.
-constexpr const char *kVirtualReaderFsType = "fuse.wsc-virtual-reader";
 
 // Where the layer looks; tests point these at trees of their own.
 struct LinuxHostPaths {
@@ -42,15 +24,6 @@ struct LinuxHostPaths {
     std::string by_label = "/dev/disk/by-label";
     // Where the volume locks of every program on the machine meet.
     std::string lock_folder = "/tmp";
-};
-
-// A removable volume as the layer presents it.
-struct RemovableVolume {
-    char letter;
-    std::string mount_point;
-    std::string label;
-    int mount_id;
-    unsigned major, minor; // the device the volume is mounted from
 };
 
 class LinuxHost : public Host {

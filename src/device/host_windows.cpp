@@ -2,8 +2,8 @@
 // GetVolumeInformationA, CreateFileA, SetFilePointer, ReadFile, WriteFile and
 // CloseHandle from kernel32, with GetFileAttributesA to look for a file
 // without opening it and GetTempPathA for the volume locks.
-#include "bounce_read.h"
-#include "native_host.h"
+#include "device/bounce_read.h"
+#include "device/native_host.h"
 
 #include <windows.h>
 

@@ -2,6 +2,6 @@
 // host_<system>.cpp defines it; CMakeLists.txt picks which.
 #pragma once
 
-#include "host.h"
+#include "device/host.h"
 
 Host &native_host();

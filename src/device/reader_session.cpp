@@ -1,6 +1,6 @@
-#include "reader_session.h"
+#include "device/reader_session.h"
 
-#include "native_host.h"
+#include "device/native_host.h"
 
 #include <chrono>
 #include <thread>

@@ -7,10 +7,10 @@
 // operation; nothing about a reader lives in process-wide variables.
 #pragma once
 
-#include "blowfish.h"
-#include "clock.h"
-#include "host.h"
-#include "reader_watch.h"
+#include "device/blowfish.h"
+#include "device/clock.h"
+#include "device/host.h"
+#include "device/reader_watch.h"
 
 #include <atomic>
 #include <cstdint>

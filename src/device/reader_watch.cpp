@@ -1,4 +1,4 @@
-#include "reader_watch.h"
+#include "device/reader_watch.h"
 
 #include <algorithm>
 #include <chrono>

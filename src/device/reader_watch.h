@@ -4,7 +4,7 @@
 // reader call of its session fails at once until the next discovery.
 #pragma once
 
-#include "clock.h"
+#include "device/clock.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // window read lands in it directly, with no bounce copy.
 #pragma once
 
-#include "bounce_read.h"
+#include "device/bounce_read.h"
 
 #include <cstdint>
 #include <cstring>

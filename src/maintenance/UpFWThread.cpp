@@ -1,8 +1,8 @@
-#include "UpFWThread.h"
+#include "maintenance/UpFWThread.h"
 
-#include "bootloader_commands.h"
-#include "channel.h"
-#include "firmware_data.h"
+#include "device/channel.h"
+#include "maintenance/bootloader_commands.h"
+#include "maintenance/firmware_data.h"
 
 #include <cstdlib>
 #include <cstring>

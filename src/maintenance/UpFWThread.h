@@ -3,7 +3,7 @@
 // is reported as a console line (show); the run cannot be cancelled.
 #pragma once
 
-#include "ReaderThread.h"
+#include "operations/ReaderThread.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "bootloader_commands.h"
+#include "maintenance/bootloader_commands.h"
 
-#include "channel.h"
-#include "command_sector.h"
+#include "device/channel.h"
+#include "device/command_sector.h"
 
 #include <cstring>
 #include <memory>

@@ -2,7 +2,7 @@
 // session's maintenance discovery (find_maintenance_reader) found.
 #pragma once
 
-#include "reader_session.h"
+#include "device/reader_session.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "DatFolderLoad.h"
+#include "operations/DatFolderLoad.h"
 
-#include "DatLibrary.h"
+#include "operations/DatLibrary.h"
 
 DatFolderLoad::DatFolderLoad(DatLibrary &library, const QString &folder, QObject *parent)
     : QThread(parent), library_(library), folder_(folder)

@@ -1,4 +1,4 @@
-#include "DatLibrary.h"
+#include "operations/DatLibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // DATs for good.
 #pragma once
 
-#include "dat_match.h"
+#include "checks/dat_match.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "DumpCheck.h"
+#include "operations/DumpCheck.h"
 
-#include "findings.h"
-#include "hashes.h"
-#include "user_files.h"
+#include "checks/findings.h"
+#include "checks/hashes.h"
+#include "operations/user_files.h"
 
 #include <QDateTime>
 #include <QFile>

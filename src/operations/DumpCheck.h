@@ -4,11 +4,11 @@
 // checks an image file the user picks, without a reader.
 #pragma once
 
-#include "dat_match.h"
-#include "image_scan.h"
-#include "outcome.h"
-#include "report.h"
-#include "scan_thread.h"
+#include "checks/dat_match.h"
+#include "checks/image_scan.h"
+#include "checks/report.h"
+#include "checks/scan_thread.h"
+#include "operations/outcome.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "InfoReport.h"
+#include "operations/InfoReport.h"
 
-#include "DumpCheck.h"
-#include "rom_header.h"
-#include "setting_tables.h"
+#include "checks/rom_header.h"
+#include "operations/DumpCheck.h"
+#include "operations/setting_tables.h"
 
 QString InfoReport::flash_type_text(int speed)
 {

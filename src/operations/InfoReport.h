@@ -3,7 +3,7 @@
 // shows them, and translate in its context.
 #pragma once
 
-#include "cartridge_report.h"
+#include "operations/cartridge_report.h"
 
 #include <QCoreApplication>
 #include <QStringList>

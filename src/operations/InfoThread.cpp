@@ -1,4 +1,4 @@
-#include "InfoThread.h"
+#include "operations/InfoThread.h"
 
 void InfoThread::start_run(bool with_chip)
 {

@@ -4,8 +4,8 @@
 // has finished, or as soon as the reader watch gives up on a held call.
 #pragma once
 
-#include "ReaderThread.h"
-#include "cartridge_report.h"
+#include "operations/ReaderThread.h"
+#include "operations/cartridge_report.h"
 
 #include <atomic>
 

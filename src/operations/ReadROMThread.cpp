@@ -1,12 +1,12 @@
-#include "ReadROMThread.h"
+#include "operations/ReadROMThread.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "clock.h"
-#include "elapsed_seconds.h"
-#include "rom_rereads.h"
-#include "transfer_buffer.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "device/clock.h"
+#include "device/transfer_buffer.h"
+#include "operations/elapsed_seconds.h"
+#include "operations/rom_rereads.h"
 
 using namespace cartridge;
 

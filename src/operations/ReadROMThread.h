@@ -2,7 +2,7 @@
 // bank through the 64 KB ROM window, into its `file`.
 #pragma once
 
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
 class RomRereads;
 

@@ -1,11 +1,11 @@
-#include "ReadRamThread.h"
+#include "operations/ReadRamThread.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
-#include "cartridge_tables.h"
-#include "channel.h"
-#include "clock.h"
-#include "transfer_buffer.h"
+#include "checks/header_codes.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "device/clock.h"
+#include "device/transfer_buffer.h"
 
 #include <algorithm>
 

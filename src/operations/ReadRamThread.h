@@ -2,7 +2,7 @@
 // page through the save window, into its `file`. Only SRAM is supported.
 #pragma once
 
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
 class ReadRamThread : public TransferWorker {
     Q_OBJECT

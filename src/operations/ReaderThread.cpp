@@ -1,4 +1,4 @@
-#include "ReaderThread.h"
+#include "operations/ReaderThread.h"
 
 ReaderThread::ReaderThread(const ReaderSetup &setup, QObject *parent)
     : QThread(parent), setup_(setup)

@@ -4,8 +4,8 @@
 // firmware update are such threads.
 #pragma once
 
-#include "outcome.h"
-#include "reader_session.h"
+#include "device/reader_session.h"
+#include "operations/outcome.h"
 
 #include <QThread>
 

@@ -1,10 +1,10 @@
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
-#include "block_compare.h"
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "reader_listing.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "operations/block_compare.h"
+#include "operations/reader_listing.h"
 
 #include <algorithm>
 #include <vector>

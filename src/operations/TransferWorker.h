@@ -5,10 +5,10 @@
 // its texts translate in that class's context.
 #pragma once
 
-#include "ReaderThread.h"
-#include "cartridge_info.h"
-#include "request.h"
-#include "user_files.h"
+#include "checks/game_info.h"
+#include "operations/ReaderThread.h"
+#include "operations/request.h"
+#include "operations/user_files.h"
 
 #include <QString>
 

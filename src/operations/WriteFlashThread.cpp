@@ -1,12 +1,12 @@
-#include "WriteFlashThread.h"
+#include "operations/WriteFlashThread.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_info.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "clock.h"
-#include "transfer_buffer.h"
-#include "user_files.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "device/clock.h"
+#include "device/flash_chip.h"
+#include "device/transfer_buffer.h"
+#include "operations/user_files.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 // anything is programmed.
 #pragma once
 
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
 class Stopwatch;
 

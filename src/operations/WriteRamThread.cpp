@@ -1,12 +1,12 @@
-#include "WriteRamThread.h"
+#include "operations/WriteRamThread.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_info.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "clock.h"
-#include "save_memory_probe.h"
-#include "user_files.h"
+#include "checks/game_info.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "device/clock.h"
+#include "operations/save_memory_probe.h"
+#include "operations/user_files.h"
 
 #include <QDateTime>
 #include <QDir>

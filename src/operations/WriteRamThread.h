@@ -7,7 +7,7 @@
 // the save memory as it was.
 #pragma once
 
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
 class WriteRamThread : public TransferWorker {
     Q_OBJECT

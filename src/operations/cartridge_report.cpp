@@ -1,9 +1,9 @@
-#include "cartridge_report.h"
+#include "operations/cartridge_report.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "reader_listing.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "operations/reader_listing.h"
 
 #include <cstring>
 

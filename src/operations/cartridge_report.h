@@ -2,7 +2,8 @@
 // and read the game header. The caller words the outcome.
 #pragma once
 
-#include "cartridge_info.h"
+#include "checks/game_info.h"
+#include "device/flash_chip.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "disk_sync.h"
+#include "operations/disk_sync.h"
 
 #include <QFileDevice>
 

@@ -1,4 +1,4 @@
-#include "outcome.h"
+#include "operations/outcome.h"
 
 const char *reason_keyword(Reason reason)
 {

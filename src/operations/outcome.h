@@ -3,7 +3,7 @@
 // console's text back.
 #pragma once
 
-#include "report.h"
+#include "checks/report.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "reader_listing.h"
+#include "operations/reader_listing.h"
 
-#include "channel.h"
+#include "device/channel.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // and a reader that another user holds is not read at all.
 #pragma once
 
-#include "reader_session.h"
+#include "device/reader_session.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // operation reads the fields it needs and nothing else.
 #pragma once
 
-#include "DumpCheck.h"
-#include "cartridge_tables.h"
+#include "checks/header_codes.h"
+#include "operations/DumpCheck.h"
 
 #include <QString>
 

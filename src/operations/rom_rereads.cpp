@@ -1,6 +1,6 @@
-#include "rom_rereads.h"
+#include "operations/rom_rereads.h"
 
-#include "block_compare.h"
+#include "operations/block_compare.h"
 
 #include <array>
 

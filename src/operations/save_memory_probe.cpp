@@ -1,7 +1,7 @@
-#include "save_memory_probe.h"
+#include "operations/save_memory_probe.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
 
 #include <vector>
 

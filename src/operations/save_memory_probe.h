@@ -7,7 +7,7 @@
 // and read back before the answer is given.
 #pragma once
 
-#include "reader_session.h"
+#include "device/reader_session.h"
 
 // The smallest power of two P below `limit` (from the smallest SRAM a
 // cartridge has) at which the save memory repeats; `limit` when it does not

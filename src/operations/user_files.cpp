@@ -1,7 +1,7 @@
-#include "user_files.h"
+#include "operations/user_files.h"
 
-#include "channel.h"
-#include "disk_sync.h"
+#include "device/channel.h"
+#include "operations/disk_sync.h"
 
 #include <QFile>
 #include <QFileInfo>

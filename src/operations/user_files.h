@@ -9,7 +9,7 @@
 // cartridge.
 #pragma once
 
-#include "host.h"
+#include "device/host.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -32,7 +32,6 @@ class StagedOutput {
     // Creates the temporary file beside the chosen name; `extra` may ask for
     // QIODevice::Text (the system's line ends).
     bool open(QIODevice::OpenMode extra = QIODevice::NotOpen);
-    bool is_open() const { return file_.isOpen(); }
     bool write(const void *data, qint64 count);
     // Writes everything out, makes sure it is on the disk and puts the file
     // in place of the chosen name; false when any write, the flush, the sync

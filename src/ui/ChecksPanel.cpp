@@ -1,7 +1,7 @@
-#include "ChecksPanel.h"
+#include "ui/ChecksPanel.h"
 
-#include "DatFolderLoad.h"
-#include "file_dialog.h"
+#include "operations/DatFolderLoad.h"
+#include "ui/file_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>

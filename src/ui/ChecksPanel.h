@@ -3,8 +3,8 @@
 // are found. It words its results as console lines through `lines`.
 #pragma once
 
-#include "DatLibrary.h"
-#include "DumpCheck.h"
+#include "operations/DatLibrary.h"
+#include "operations/DumpCheck.h"
 
 #include <QGroupBox>
 

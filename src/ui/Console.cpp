@@ -1,7 +1,7 @@
-#include "Console.h"
+#include "ui/Console.h"
 
-#include "file_dialog.h"
-#include "user_files.h"
+#include "operations/user_files.h"
+#include "ui/file_dialog.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -1,7 +1,7 @@
-#include "FileDrop.h"
+#include "ui/FileDrop.h"
 
-#include "TabWSC.h"
-#include "file_dialog.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

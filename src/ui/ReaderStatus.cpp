@@ -1,4 +1,4 @@
-#include "ReaderStatus.h"
+#include "ui/ReaderStatus.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -11,7 +11,7 @@
 // answering.
 #pragma once
 
-#include "reader_listing.h"
+#include "operations/reader_listing.h"
 
 #include <QLabel>
 #include <QTimer>

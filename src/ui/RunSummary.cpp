@@ -1,4 +1,4 @@
-#include "RunSummary.h"
+#include "ui/RunSummary.h"
 
 namespace {
 

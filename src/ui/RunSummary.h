@@ -4,8 +4,8 @@
 // it, e.g. "Dump: success — verified: NAME (DAT)".
 #pragma once
 
-#include "cartridge_report.h"
-#include "outcome.h"
+#include "operations/cartridge_report.h"
+#include "operations/outcome.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
-#include "SettingWSC.h"
+#include "ui/SettingWSC.h"
 
-#include "setting_tables.h"
+#include "operations/setting_tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // state slots show what the running operation reports.
 #pragma once
 
-#include "ReaderThread.h"
-#include "cartridge_report.h"
-#include "request.h"
+#include "operations/ReaderThread.h"
+#include "operations/cartridge_report.h"
+#include "operations/request.h"
 
 #include <QPointer>
 #include <QWidget>

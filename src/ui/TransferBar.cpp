@@ -1,4 +1,4 @@
-#include "TransferBar.h"
+#include "ui/TransferBar.h"
 
 #include <QFontMetrics>
 #include <QStringList>

@@ -7,7 +7,7 @@
 // from the clock the runs use.
 #pragma once
 
-#include "TransferWorker.h"
+#include "operations/TransferWorker.h"
 
 #include <QProgressBar>
 

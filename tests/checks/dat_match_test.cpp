@@ -1,6 +1,6 @@
-#include "dat_match.h"
-#include "dat_writer.h"
-#include "sample_rom.h"
+#include "checks/dat_match.h"
+#include "support/dat_writer.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "dat.h"
-#include "dat_writer.h"
+#include "checks/dat.h"
+#include "support/dat_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "hashes.h"
-#include "image_scan.h"
-#include "sample_rom.h"
-#include "scan_thread.h"
+#include "checks/hashes.h"
+#include "checks/image_scan.h"
+#include "checks/scan_thread.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "image_scan.h"
-#include "rom_header.h"
-#include "sample_rom.h"
+#include "checks/image_scan.h"
+#include "checks/rom_header.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

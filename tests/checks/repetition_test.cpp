@@ -1,7 +1,7 @@
-#include "findings.h"
-#include "hashes.h"
-#include "image_scan.h"
-#include "sample_rom.h"
+#include "checks/findings.h"
+#include "checks/hashes.h"
+#include "checks/image_scan.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dat_writer.h"
-#include "report.h"
-#include "sample_rom.h"
+#include "checks/report.h"
+#include "support/dat_writer.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // namespace, with a data folder of the test's own. Command lines with their
 // exit codes, key lines and resulting files; bad invocations; Ctrl-C during
 // a dump and during a chip erase; outputs closed or full.
-#include "dat_writer.h"
-#include "mounted_reader.h"
-#include "private_mounts.h"
-#include "small_disk.h"
+#include "support/dat_writer.h"
+#include "support/mounted_reader.h"
+#include "support/private_mounts.h"
+#include "support/small_disk.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -2,10 +2,10 @@
 // taken from the run's outcome alone: its result and reason, and for a run
 // that did all its work, what the checks found in its data (real scans of
 // sample images against real DAT entries).
-#include "exit_codes.h"
-#include "image_check.h"
-#include "sample_rom.h"
-#include "worker_runner.h"
+#include "cli/exit_codes.h"
+#include "cli/image_check.h"
+#include "cli/worker_runner.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The command line's choice of a reader against a reader whose process has
 // stopped (FUSE, real time): the listing of the readers is given up after
 // the time limit, with the reason, instead of holding the command for ever.
-#include "mounted_reader.h"
-#include "reader_choice.h"
-#include "unplug_later.h"
+#include "cli/reader_choice.h"
+#include "support/mounted_reader.h"
+#include "support/unplug_later.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // test vectors (key, plaintext, ciphertext; halves read big-endian).
 #include "nettle_reference.h"
 
-#include "blowfish.h"
+#include "device/blowfish.h"
 
 #include <gtest/gtest.h>
 

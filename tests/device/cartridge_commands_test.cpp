@@ -1,10 +1,10 @@
 // The application command set: how reads are cut into requests, how data
 // commands are cut into sectors, scrambling of programming chunks, and what
 // the commands hand over when the reader does not answer.
-#include "blowfish.h"
-#include "cartridge_commands.h"
+#include "device/blowfish.h"
+#include "device/cartridge_commands.h"
 #include "nettle_reference.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 
 #include <functional>
 #include <utility>

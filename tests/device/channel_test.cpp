@@ -1,7 +1,7 @@
 // The channel's read rules and its guard against bad arguments.
-#include "bootloader_commands.h"
-#include "cartridge_commands.h"
-#include "reader_fixture.h"
+#include "device/cartridge_commands.h"
+#include "maintenance/bootloader_commands.h"
+#include "support/reader_fixture.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 // Single-sector commands of both channels, byte for byte as they reach
 // CMD.CMD on the reader's drive.
-#include "bootloader_commands.h"
-#include "cartridge_commands.h"
-#include "reader_fixture.h"
+#include "device/cartridge_commands.h"
+#include "maintenance/bootloader_commands.h"
+#include "support/reader_fixture.h"
 
 #include <functional>
 

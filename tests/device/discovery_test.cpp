@@ -1,6 +1,6 @@
 // Finding the reader's drive on a virtual host, from both sides.
-#include "cartridge_commands.h"
-#include "reader_fixture.h"
+#include "device/cartridge_commands.h"
+#include "support/reader_fixture.h"
 
 #include <cstring>
 

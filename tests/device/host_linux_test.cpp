@@ -1,7 +1,7 @@
 // The Linux layer on real files, with /proc/self/mountinfo, /sys/dev/block and
 // /dev/disk/by-label stood in by a tree of real files and links.
-#include "channel.h"
-#include "host_linux.h"
+#include "device/channel.h"
+#include "device/host_linux.h"
 
 #include <gtest/gtest.h>
 

@@ -1,34 +1,66 @@
-# The layers, as the tree must keep them:
-#   the window (src, src/ui) and src/cli reach readers only through
-#   src/operations (no src/device header is included there), src/cli never includes src/ui,
-#   the device layer never prints (it hands its lines to a log sink), the
-#   plain C++ libraries take no Qt, and the virtual reader shares nothing
-#   with the tests' fakes.
+# The layers, as the tree must keep them, read off the include lines:
+#   every include of a project header names its folder from the one include
+#   root src/ ("device/channel.h"; only the shell's own files at the root go
+#   bare), and each folder includes only the folders below it:
+#     device, checks      themselves alone (plain C++, no Qt)
+#     operations          device, checks
+#     maintenance         operations, device, checks
+#     ui, cli             operations, maintenance, checks: never device (a
+#                         reader is reached through the operations), and cli
+#                         never ui
+#     the shell (src/)    ui, operations, maintenance, checks
+#   the device layer never prints (it hands its lines to a log sink), and the
+#   virtual reader shares nothing with src/device or the tests' fakes.
 #   cmake -DSOURCE_DIR=<tree> -P layers.cmake
 cmake_minimum_required(VERSION 3.16)
 set(problems "")
 
-# The bare file names of the headers in `folder`.
-function(headers_of folder out)
-  file(GLOB found RELATIVE ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/${folder}/*.h)
+set(folders device checks operations maintenance ui cli)
+set(allowed_device device)
+set(allowed_checks checks)
+set(allowed_operations operations device checks)
+set(allowed_maintenance maintenance operations device checks)
+set(allowed_ui ui operations maintenance checks)
+set(allowed_cli cli operations maintenance checks)
+set(allowed_shell ui operations maintenance checks)
+
+# The project's includes ("...") of `file`.
+function(includes_of file out)
+  file(STRINGS ${file} lines REGEX "^#include +\"")
+  set(found "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^#include +\"([^\"]*)\".*" "\\1" included "${line}")
+    list(APPEND found "${included}")
+  endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Fails for each file in `folders` that includes one of `headers` (by name,
-# with or without a leading path).
-function(forbid_includes what headers)
-  foreach(folder ${ARGN})
-    file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
-    foreach(f ${files})
-      file(STRINGS ${f} lines REGEX "^#include +[\"<]")
-      foreach(line ${lines})
-        string(REGEX REPLACE "^#include +[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
-        get_filename_component(name "${included}" NAME)
-        if(name IN_LIST headers)
-          file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-          list(APPEND problems "${rel} includes ${included} (${what})")
+# Checks the includes of every file of `dir` (a folder of src, or src itself
+# for the shell, whose layer is `layer`).
+function(check_folder dir layer)
+  file(GLOB files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+    includes_of(${f} included_list)
+    foreach(included ${included_list})
+      if(included MATCHES "\\.moc$")
+        continue()
+      endif()
+      if(NOT included MATCHES "/")
+        # Bare: only the shell's own files at the root of src/.
+        if(NOT EXISTS ${SOURCE_DIR}/src/${included})
+          list(APPEND problems "${rel} includes \"${included}\" without its folder")
+        elseif(NOT layer STREQUAL "shell")
+          list(APPEND problems "${rel} includes the shell's \"${included}\"")
         endif()
-      endforeach()
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*" "" target "${included}")
+      if(NOT EXISTS ${SOURCE_DIR}/src/${included})
+        list(APPEND problems "${rel} includes \"${included}\", which src/ does not hold")
+      elseif(NOT target STREQUAL layer AND NOT target IN_LIST allowed_${layer})
+        list(APPEND problems "${rel} includes ${included} (${layer} may not reach ${target})")
+      endif()
     endforeach()
   endforeach()
   set(problems ${problems} PARENT_SCOPE)
@@ -47,14 +79,15 @@ function(forbid_lines what regex folder)
   set(problems ${problems} PARENT_SCOPE)
 endfunction()
 
-headers_of(src/device device_headers)
-headers_of(src/ui ui_headers)
-headers_of(tests/support support_headers)
+foreach(folder ${folders})
+  check_folder(src/${folder} ${folder})
+endforeach()
+check_folder(src shell)
 
-forbid_includes("a reader is reached through the operations" "${device_headers}" src src/ui src/cli)
-forbid_includes("the command line does not use the window" "${ui_headers}" src/cli)
-forbid_includes("the virtual reader shares nothing with the fakes" "${support_headers}"
-                tools/virtual-reader)
+forbid_lines("the virtual reader shares nothing with the fakes" "^#include +\"support/"
+             tools/virtual-reader)
+forbid_lines("the virtual reader shares no code with the device link" "^#include +\"device/"
+             tools/virtual-reader)
 forbid_lines("the device layer hands its lines to a log sink"
              "([^sn]printf|puts\\(|std::cout|std::cerr|fwrite\\()" src/device)
 forbid_lines("plain C++: no Qt" "#include +<Q" src/device)

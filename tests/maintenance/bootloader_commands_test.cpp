@@ -1,6 +1,6 @@
 // The bootloader command set on the maintenance side of the channel.
-#include "bootloader_commands.h"
-#include "reader_fixture.h"
+#include "maintenance/bootloader_commands.h"
+#include "support/reader_fixture.h"
 
 namespace {
 

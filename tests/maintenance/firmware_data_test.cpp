@@ -1,7 +1,7 @@
 // The carried firmware image and its checksum tables agree with the reader
 // model they were generated from (scripts/generate-firmware-tables.sh).
-#include "firmware_data.h"
-#include "reader_firmware.h"
+#include "maintenance/firmware_data.h"
+#include "virtual-reader/reader_firmware.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The firmware update against the virtual reader on virtual time: what the
 // console shows, what the reader was sent (its trace), and what it holds
 // afterwards.
-#include "UpFWThread.h"
-#include "firmware_data.h"
-#include "reader_firmware.h"
+#include "maintenance/UpFWThread.h"
+#include "maintenance/firmware_data.h"
 #include "update_run.h"
+#include "virtual-reader/reader_firmware.h"
 
 #include <QtTest>
 

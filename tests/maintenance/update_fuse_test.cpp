@@ -1,9 +1,9 @@
 // One whole firmware update in real time through the FUSE-mounted virtual
 // reader and the native Linux host layer, as the program runs it, in a
 // mount namespace of its own.
-#include "UpFWThread.h"
-#include "host.h"
-#include "private_mounts.h"
+#include "device/host.h"
+#include "maintenance/UpFWThread.h"
+#include "support/private_mounts.h"
 #include "update_run.h"
 
 #include <QTemporaryDir>

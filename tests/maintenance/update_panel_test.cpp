@@ -2,9 +2,9 @@
 // drive: busy state, Cancel without effect, the console report, a second
 // press right after the first result, and the window kept while it runs.
 #include "TabDialog.h"
-#include "TabWSC.h"
-#include "confirm_dialog.h"
-#include "gated_volume.h"
+#include "support/gated_volume.h"
+#include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "update_run.h"
 
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 // A record of what an UpFWThread run reported, in order.
 #pragma once
 
-#include "UpFWThread.h"
-#include "reader_rig.h"
+#include "maintenance/UpFWThread.h"
+#include "support/reader_rig.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 // reader with one weak cell: wherever the cell sits in the compared range
 // (first byte, last byte of a block, the last block, a save smaller than a
 // page), the run fails naming the block and the first differing byte.
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "worker_run.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/worker_run.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,12 +2,12 @@
 // the virtual reader: the header check, the digests, a verdict against a DAT
 // made here, the cartridge-sized copy of a small cartridge, and the report
 // files beside the image.
-#include "DumpCheck.h"
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "dat_writer.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "operations/DumpCheck.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "support/dat_writer.h"
+#include "support/worker_run.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

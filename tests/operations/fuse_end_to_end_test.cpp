@@ -1,14 +1,14 @@
 // The workers through the native Linux host layer and the FUSE-mounted
 // virtual reader, on real time: dump, save write and read back, flash and
 // dump back. Fails where FUSE or a mount namespace of its own is not to be had.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "channel.h"
-#include "mounted_reader.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "device/channel.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/mounted_reader.h"
+#include "support/worker_run.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QtTest>
 

@@ -5,12 +5,12 @@
 // that are no regular file or lie on the reader's drive are refused before
 // the reader is contacted, and a cancel raised right after the start is not
 // lost.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteRamThread.h"
-#include "sample_rom.h"
-#include "small_disk.h"
-#include "worker_run.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/small_disk.h"
+#include "support/worker_run.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
 // ROM dump and save read against the virtual reader: what lands in the
 // user's file, which banks were selected, progress, results, and the runs
 // that must fail instead of reporting success.
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "worker_run.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "support/worker_run.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

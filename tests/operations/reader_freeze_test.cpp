@@ -1,9 +1,9 @@
 // A reader that stops answering in the middle of a run ends the run with
 // "The reader does not answer", in-process on virtual time and through FUSE
 // in real time, where the read itself never returns.
-#include "mounted_reader.h"
-#include "sample_workers.h"
-#include "worker_run.h"
+#include "support/mounted_reader.h"
+#include "support/sample_workers.h"
+#include "support/worker_run.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

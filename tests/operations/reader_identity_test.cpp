@@ -2,9 +2,9 @@
 // during the run, taking the reader's drive letter (in-process) or mounted
 // at a place that sorts before the reader's (through FUSE and the Linux host
 // layer), is sent no command, and the run succeeds.
-#include "mounted_reader.h"
-#include "sample_workers.h"
-#include "worker_run.h"
+#include "support/mounted_reader.h"
+#include "support/sample_workers.h"
+#include "support/worker_run.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

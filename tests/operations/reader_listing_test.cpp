@@ -1,8 +1,8 @@
 // The readers a status line and the command line show, found on a virtual
 // host: which drives count as a reader in which mode, that looking sends no
 // command, and that a reader another user holds is shown in use, unread.
-#include "reader_fixture.h"
-#include "reader_listing.h"
+#include "operations/reader_listing.h"
+#include "support/reader_fixture.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 // Reading the ROM twice: which value a byte keeps when its reads differ, and
 // which bytes are named unstable.
-#include "rom_rereads.h"
+#include "operations/rom_rereads.h"
 
 #include <gtest/gtest.h>
 

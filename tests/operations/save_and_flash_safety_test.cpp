@@ -4,11 +4,11 @@
 // whole before the erase, the save backed up before it is overwritten, a
 // reader that dies during chip detection named as such, and replies that
 // change from read to read ending the save read as a failure.
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/worker_run.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QDir>
 #include <QStandardPaths>

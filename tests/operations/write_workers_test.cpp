@@ -1,11 +1,11 @@
 // Save write and flash programming against the virtual reader: what the
 // cartridge holds afterwards, the commands chosen, time-outs on virtual
 // time, cancel, check failures, refusals, and a reader that goes away.
-#include "ReadROMThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "command_hook.h"
-#include "worker_run.h"
+#include "operations/ReadROMThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/command_hook.h"
+#include "support/worker_run.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 // cancel (or do anything else) at an exact point of a run.
 #pragma once
 
-#include "virtual_host.h"
+#include "support/virtual_host.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 // The panel's console as the user reads it, for tests that drive the panel.
 #pragma once
 
-#include "Console.h"
-#include "TabWSC.h"
+#include "ui/Console.h"
+#include "ui/TabWSC.h"
 
 #include <QStringList>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 // Writes DAT files for tests, in either form, from a list of entries.
 #pragma once
 
-#include "dat.h"
-#include "hashes.h"
+#include "checks/dat.h"
+#include "checks/hashes.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // its creation, so an operation stays running until the test opens it.
 #pragma once
 
-#include "virtual_host.h"
+#include "support/virtual_host.h"
 
 #include <QSemaphore>
 

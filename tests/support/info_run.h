@@ -2,7 +2,7 @@
 // and the report is worded once the thread has finished.
 #pragma once
 
-#include "TabWSC.h"
+#include "ui/TabWSC.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -4,7 +4,7 @@
 // host layer sees.
 #pragma once
 
-#include "private_mounts.h"
+#include "support/private_mounts.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 // host layer first reads the mount table.
 #pragma once
 
-#include "host_linux.h"
+#include "device/host_linux.h"
 
 #include <cerrno>
 #include <cstring>

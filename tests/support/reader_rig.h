@@ -5,13 +5,13 @@
 // the program's code.
 #pragma once
 
-#include "reader_sector.h"
-#include "reader_session.h"
-#include "reader_volume.h"
-#include "virtual_clock.h"
-#include "virtual_clock_time.h"
-#include "virtual_host.h"
-#include "virtual_reader.h"
+#include "device/reader_session.h"
+#include "support/reader_volume.h"
+#include "support/virtual_clock.h"
+#include "support/virtual_clock_time.h"
+#include "support/virtual_host.h"
+#include "virtual-reader/reader_sector.h"
+#include "virtual-reader/virtual_reader.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "reader_volume.h"
+#include "support/reader_volume.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 //   host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
 #pragma once
 
-#include "virtual_host.h"
-#include "virtual_reader.h"
+#include "support/virtual_host.h"
+#include "virtual-reader/virtual_reader.h"
 
 #include <memory>
 

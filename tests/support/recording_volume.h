@@ -3,7 +3,7 @@
 // command by putting a reply in place. It does not model the reader.
 #pragma once
 
-#include "virtual_host.h"
+#include "support/virtual_host.h"
 
 #include <functional>
 #include <string>

@@ -3,11 +3,11 @@
 // 2-page save (write with verify, read).
 #pragma once
 
-#include "ReadROMThread.h"
-#include "ReadRamThread.h"
-#include "WriteFlashThread.h"
-#include "WriteRamThread.h"
-#include "worker_run.h"
+#include "operations/ReadROMThread.h"
+#include "operations/ReadRamThread.h"
+#include "operations/WriteFlashThread.h"
+#include "operations/WriteRamThread.h"
+#include "support/worker_run.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // sees it and it goes away with the process.
 #pragma once
 
-#include "private_mounts.h"
+#include "support/private_mounts.h"
 
 #include <QByteArray>
 #include <QDir>

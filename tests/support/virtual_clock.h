@@ -2,7 +2,7 @@
 // lets an operation run minutes of reader time in milliseconds.
 #pragma once
 
-#include "clock.h"
+#include "device/clock.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // stopwatches see the time the reader spends on each command and read.
 #pragma once
 
-#include "reader_clock.h"
-#include "virtual_clock.h"
+#include "support/virtual_clock.h"
+#include "virtual-reader/reader_clock.h"
 
 class VirtualClockTime : public ReaderClock {
   public:

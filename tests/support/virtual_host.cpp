@@ -1,6 +1,6 @@
-#include "virtual_host.h"
+#include "support/virtual_host.h"
 
-#include "native_host.h"
+#include "device/native_host.h"
 
 #include <algorithm>
 #include <cstring>

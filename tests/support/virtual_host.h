@@ -4,7 +4,7 @@
 // the native host, so the user's own files are real files.
 #pragma once
 
-#include "host.h"
+#include "device/host.h"
 
 #include <map>
 #include <memory>

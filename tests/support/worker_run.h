@@ -3,8 +3,8 @@
 // reported.
 #pragma once
 
-#include "TransferWorker.h"
-#include "reader_rig.h"
+#include "operations/TransferWorker.h"
+#include "support/reader_rig.h"
 
 #include <QFile>
 #include <QPair>

@@ -1,7 +1,7 @@
 // Under each compiled catalogue the main window, a button of the panel, a
 // label of the settings group and the workers' messages appear translated.
 #include "TabDialog.h"
-#include "TabWSC.h"
+#include "ui/TabWSC.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,15 +5,15 @@
 // with a title bar. With DERORUV_SCREENSHOTS=<folder> set, each window is
 // also saved there as a PNG to be looked at.
 #include "TabDialog.h"
-#include "TabWSC.h"
-#include "console_paragraphs.h"
-#include "dat_writer.h"
-#include "file_dialog.h"
-#include "hashes.h"
-#include "info_run.h"
-#include "reader_rig.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "checks/hashes.h"
+#include "support/console_paragraphs.h"
+#include "support/dat_writer.h"
+#include "support/info_run.h"
+#include "support/reader_rig.h"
+#include "support/worker_run.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // start (a bad one named with its line, the others kept), DATs added for the
 // session, checking a file without a reader, and the report setting reaching
 // a dump started from the panel.
-#include "Console.h"
-#include "TabWSC.h"
-#include "dat_writer.h"
-#include "file_dialog.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "support/dat_writer.h"
+#include "support/worker_run.h"
+#include "ui/Console.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QCheckBox>
 #include <QDir>

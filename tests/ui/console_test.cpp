@@ -2,9 +2,9 @@
 // name that looks like markup too), Copy all and Save as... give the text as
 // it is shown, through the file-dialog seam; a failed save (a full disk
 // included) says so and keeps the old file.
-#include "Console.h"
-#include "file_dialog.h"
-#include "small_disk.h"
+#include "support/small_disk.h"
+#include "ui/Console.h"
+#include "ui/file_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

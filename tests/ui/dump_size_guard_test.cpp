@@ -2,15 +2,15 @@
 // asks before reading; "Use" dumps the whole cartridge, "Keep" dumps as
 // asked and the summary calls it incomplete (never a bad read to clean the
 // contacts for), Cancel reads nothing more.
-#include "TabWSC.h"
-#include "confirm_dialog.h"
-#include "console_paragraphs.h"
-#include "dat_writer.h"
-#include "file_dialog.h"
-#include "hashes.h"
-#include "reader_rig.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "checks/hashes.h"
+#include "support/console_paragraphs.h"
+#include "support/dat_writer.h"
+#include "support/reader_rig.h"
+#include "support/worker_run.h"
+#include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
+#include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QDir>
 #include <QFile>

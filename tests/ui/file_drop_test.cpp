@@ -2,11 +2,11 @@
 // starts Write RAM exactly as when chosen in the dialog (same console, same
 // commands to the virtual reader, same refusals); anything else is ignored
 // with one console line, and nothing is taken while an operation runs.
-#include "TabWSC.h"
-#include "file_dialog.h"
-#include "gated_volume.h"
-#include "reader_volume.h"
-#include "worker_run.h"
+#include "support/gated_volume.h"
+#include "support/reader_volume.h"
+#include "support/worker_run.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
 
 #include <QCheckBox>
 #include <QDropEvent>

@@ -5,15 +5,15 @@
 // held read has failed, and closes when the user confirms, the window's
 // process ending with a read still held; a reader frozen while idle holds
 // neither the window nor its status line, which names it.
-#include "InfoThread.h"
-#include "ReadROMThread.h"
 #include "TabDialog.h"
-#include "TabWSC.h"
-#include "confirm_dialog.h"
-#include "console_paragraphs.h"
-#include "file_dialog.h"
-#include "mounted_reader.h"
-#include "unplug_later.h"
+#include "operations/InfoThread.h"
+#include "operations/ReadROMThread.h"
+#include "support/console_paragraphs.h"
+#include "support/mounted_reader.h"
+#include "support/unplug_later.h"
+#include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
+#include "ui/file_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

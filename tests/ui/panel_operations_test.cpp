@@ -2,17 +2,17 @@
 // the settings it applies, the transfer slots with their file dialogs
 // answered by the test, a start that arrives while the worker's thread is
 // still finishing, and closing the window while a worker runs.
-#include "Console.h"
-#include "SettingWSC.h"
 #include "TabDialog.h"
-#include "TabWSC.h"
-#include "confirm_dialog.h"
-#include "console_paragraphs.h"
-#include "file_dialog.h"
-#include "gated_volume.h"
-#include "info_run.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "support/console_paragraphs.h"
+#include "support/gated_volume.h"
+#include "support/info_run.h"
+#include "support/worker_run.h"
+#include "ui/Console.h"
+#include "ui/SettingWSC.h"
+#include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
+#include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QCheckBox>
 #include <QComboBox>

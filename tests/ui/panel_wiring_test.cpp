@@ -2,15 +2,15 @@
 // each transfer takes (seen in the commands the reader receives), Cancel
 // clicked while each transfer runs and the next run after it, and the Info
 // report's failures; the panel destroyed while a worker runs.
-#include "Console.h"
-#include "SettingWSC.h"
-#include "TabWSC.h"
-#include "cartridge_tables.h"
-#include "console_paragraphs.h"
-#include "file_dialog.h"
-#include "gated_volume.h"
-#include "info_run.h"
-#include "worker_run.h"
+#include "checks/header_codes.h"
+#include "support/console_paragraphs.h"
+#include "support/gated_volume.h"
+#include "support/info_run.h"
+#include "support/worker_run.h"
+#include "ui/Console.h"
+#include "ui/SettingWSC.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
 
 #include <QCheckBox>
 #include <QPointer>

@@ -5,16 +5,16 @@
 // soon after the reader is back from its restart, without opening a file
 // while it restarts; and a reader another program holds is shown in use
 // and refused with nothing sent.
-#include "ReadROMThread.h"
-#include "ReaderStatus.h"
-#include "TabWSC.h"
-#include "UpFWThread.h"
-#include "WriteFlashThread.h"
-#include "console_paragraphs.h"
-#include "file_dialog.h"
-#include "mounted_reader.h"
-#include "sample_rom.h"
-#include "worker_run.h"
+#include "maintenance/UpFWThread.h"
+#include "operations/ReadROMThread.h"
+#include "operations/WriteFlashThread.h"
+#include "support/console_paragraphs.h"
+#include "support/mounted_reader.h"
+#include "support/worker_run.h"
+#include "ui/ReaderStatus.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

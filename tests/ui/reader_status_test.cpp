@@ -1,12 +1,12 @@
 // The panel's reader status line against the in-process virtual reader:
 // it follows readers plugged and unplugged, tells firmware from bootloader,
 // sends no command, and leaves the reader alone while an operation runs.
-#include "TabWSC.h"
-#include "TransferWorker.h"
-#include "file_dialog.h"
-#include "gated_volume.h"
-#include "reader_rig.h"
-#include "reader_volume.h"
+#include "operations/TransferWorker.h"
+#include "support/gated_volume.h"
+#include "support/reader_rig.h"
+#include "support/reader_volume.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>

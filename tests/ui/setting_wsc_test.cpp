@@ -1,6 +1,6 @@
 // The settings group driven as the user and the Info operation drive it:
 // after every step each choice shows the row whose value the getters give.
-#include "SettingWSC.h"
+#include "ui/SettingWSC.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // window's title and tabs, and that Escape ends the program like closing.
 #include "TabAbout.h"
 #include "TabDialog.h"
-#include "TabWSC.h"
 #include "build_info.h"
 #include "startup.h"
+#include "ui/TabWSC.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The operations panel as an operation sees it: what the console, progress
 // bar and buttons show after start-up and after each report.
-#include "Console.h"
-#include "TabWSC.h"
+#include "ui/Console.h"
+#include "ui/TabWSC.h"
 
 #include <QMetaMethod>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 // The progress bar's words during a transfer, in virtual time: the phase,
 // bytes done, rate and time left for known transfers, how often the words
 // change, and the plain percentage at rest.
-#include "TransferBar.h"
-#include "virtual_clock.h"
+#include "support/virtual_clock.h"
+#include "ui/TransferBar.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Each transfer started from the panel names its phases in the progress bar
 // as they come, and the bar is back to its plain percentage afterwards.
-#include "TabWSC.h"
-#include "file_dialog.h"
-#include "worker_run.h"
+#include "support/worker_run.h"
+#include "ui/TabWSC.h"
+#include "ui/file_dialog.h"
 
 #include <QCheckBox>
 #include <QProgressBar>

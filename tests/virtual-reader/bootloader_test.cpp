@@ -1,7 +1,7 @@
 // The reader's maintenance side: identification, reboots and the firmware
 // flash as a firmware update sees them.
 #include "host_side.h"
-#include "reader_firmware.h"
+#include "virtual-reader/reader_firmware.h"
 
 #include <gtest/gtest.h>
 

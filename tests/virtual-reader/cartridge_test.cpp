@@ -1,6 +1,6 @@
 // The cartridge as the reader's windows show it, and its flash chip.
 #include "host_side.h"
-#include "sample_rom.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Faults and time: what the program's error paths are tested with.
 #include "host_side.h"
-#include "virtual_clock.h"
-#include "virtual_clock_time.h"
+#include "support/virtual_clock.h"
+#include "support/virtual_clock_time.h"
 
 #include <gtest/gtest.h>
 

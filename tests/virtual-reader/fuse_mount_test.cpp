@@ -1,11 +1,11 @@
 // wsc-virtual-reader through a real FUSE mount: the files the Linux host
 // layer and Wine will see, no stale page cache between commands, and
 // nothing written into the bare folder a mount leaves behind.
-#include "channel.h"
-#include "private_mounts.h"
-#include "reader_sector.h"
-#include "reader_session.h"
-#include "sample_rom.h"
+#include "device/channel.h"
+#include "device/reader_session.h"
+#include "support/private_mounts.h"
+#include "virtual-reader/reader_sector.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // of H-DRIVER.DMP and DUMP.ROM. Independent of the program's channel code.
 #pragma once
 
-#include "reader_sector.h"
-#include "reader_volume.h"
-#include "virtual_reader.h"
+#include "support/reader_volume.h"
+#include "virtual-reader/reader_sector.h"
+#include "virtual-reader/virtual_reader.h"
 
 #include <cstring>
 #include <memory>

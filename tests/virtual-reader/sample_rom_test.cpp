@@ -1,5 +1,5 @@
 // The sample cartridge's header is what a game header decoder expects.
-#include "sample_rom.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The reader attached as drive E: of the program's virtual host, as the
 // program's own tests attach it.
 #include "host_side.h"
-#include "sample_rom.h"
-#include "virtual_clock_time.h"
+#include "support/virtual_clock_time.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <gtest/gtest.h>
 

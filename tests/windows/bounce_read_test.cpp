@@ -1,7 +1,7 @@
 // The bounce buffer hands the system only sector-aligned offsets, lengths and
 // memory, whatever the caller asks for. Wine does not check this, real
 // Windows refuses such reads, so the rule is checked here on every platform.
-#include "bounce_read.h"
+#include "device/bounce_read.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // calls reach a virtual reader mounted through FUSE and mapped by Wine as the
 // removable drive E: (scripts/windows-tests.sh sets this up and names the ROM
 // image the reader was started with in DERORUV_E2E_ROM).
-#include "blowfish.h"
-#include "cartridge_commands.h"
-#include "channel.h"
-#include "native_host.h"
-#include "reader_session.h"
+#include "device/blowfish.h"
+#include "device/cartridge_commands.h"
+#include "device/channel.h"
+#include "device/native_host.h"
+#include "device/reader_session.h"
 
 #include <gtest/gtest.h>
 

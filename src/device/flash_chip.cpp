@@ -1,9 +1,8 @@
-#include "cartridge_info.h"
+#include "device/flash_chip.h"
 
-#include "cartridge_commands.h"
-#include "cartridge_map.h"
-#include "channel.h"
-#include "rom_header.h"
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
 
 #include <cstring>
 
@@ -58,12 +57,4 @@ int detect_flash_chip(ReaderSession &session, FlashInfo *info)
     info->manufacturer = manufacturer;
     info->device = device;
     return 1;
-}
-
-void decode_game_header(const uint8_t *header, GameInfo *info)
-{
-    info->rom_size = int32_t(checks::rom_size_for_code(header[kHeaderRomSizeCode]));
-    uint32_t save_size = 0;
-    checks::save_for_code(header[kHeaderSaveTypeCode], save_size, info->save_type);
-    info->save_size = int32_t(save_size);
 }

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "operations/catalogue.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

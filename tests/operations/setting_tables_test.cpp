@@ -1,6 +1,7 @@
 // Every settings table checked whole: the rows the operations rely on, each
-// row's index equal to its position, labels that fit, nothing repeated.
-#include "setting_tables.h"
+// row's index equal to its position, labels that fit, nothing repeated; and
+// every save the header codes name is a choice of its RAM type.
+#include "operations/setting_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace {
+
+bool offered(const SaveCode &save)
+{
+    const auto offers = [&](const auto &choices) {
+        for (const SettingChoice &choice : choices)
+            if (choice.value == save.size)
+                return true;
+        return false;
+    };
+    return save.type == kSaveSram ? offers(kSramSizes) : offers(kEepromSizes);
+}
 
 using Rows = std::vector<std::pair<int32_t, std::string>>; // value, label
 
@@ -55,4 +67,21 @@ TEST(SettingTables, EveryTableIsWhole)
                  {{128, "1 Kbit"}, {1024, "8 Kbit"}, {2048, "16 Kbit"}});
     expect_table("RAM types", kRamTypes, {{0, "NONE"}, {1, "SRAM"}, {2, "EEP"}});
     expect_table("burn types", kBurnTypes, {{0, "STABLE"}, {1, "FAST"}});
+}
+
+// Info selects the header's save size in the settings; it must be there to pick.
+TEST(SettingTables, EverySaveCodeIsAChoiceOfItsRamType)
+{
+    for (const SaveCode &row : kSaveCodes)
+        EXPECT_TRUE(offered(row)) << "code " << int(row.code) << ": size " << row.size
+                                  << " is no choice of its RAM type";
+}
+
+TEST(SettingTables, SaveTypesAreTheRamTypeChoices)
+{
+    for (SaveType type : {kSaveNone, kSaveSram, kSaveEeprom}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(kRamTypes[type].index, type);
+        EXPECT_EQ(kRamTypes[type].value, type);
+    }
 }

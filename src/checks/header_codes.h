@@ -1,35 +1,14 @@
-// What the identification reads mean, as data: the flash chips the program
-// knows, and the game header's ROM-size and save codes. Every row is walked
-// by a self-check test; add a chip or a code here and nowhere else. Plain
-// data, so the image checks and the reader operations share it.
+// What the game header's ROM-size and save codes mean, as data. Every row is
+// walked by a self-check test; add a code here and nowhere else. Plain data,
+// so the image checks and the reader operations share it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-// Speed classes of a flash chip; they choose the FAST programming command.
-enum FlashSpeed : int32_t { kLowSpeed = 0, kHighSpeed = 1, kFastSpeed = 2 };
-
 // Kinds of save memory. The values are those of the RAM TYPE choices, and
 // the order is that of their labels.
 enum SaveType : int32_t { kSaveNone = 0, kSaveSram = 1, kSaveEeprom = 2 };
-
-struct KnownChip {
-    uint8_t manufacturer; // JEDEC identifier pair
-    uint8_t device;
-    int32_t size; // bytes
-    FlashSpeed speed;
-};
-
-inline constexpr std::array<KnownChip, 6> kKnownChips{{
-    // manufacturer, device, size, speed
-    {0x20, 0xCA, 0x400000, kHighSpeed},
-    {0x20, 0xCB, 0x400000, kHighSpeed},
-    {0x20, 0xED, 0x800000, kHighSpeed},
-    {0x20, 0xFD, 0x800000, kHighSpeed},
-    {0x01, 0x7E, 0x800000, kFastSpeed},
-    {0x04, 0x0C, 0x80000, kLowSpeed},
-}};
 
 // The header's ROM size code; codes past the last row are unknown.
 struct RomSizeCode {

@@ -2,7 +2,7 @@
 // list (index = position), the value the operations need and the item text.
 #pragma once
 
-#include "cartridge_tables.h"
+#include "checks/header_codes.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // session that both discoveries resolved to it.
 #pragma once
 
-#include "channel.h"
-#include "recording_volume.h"
+#include "device/channel.h"
+#include "support/recording_volume.h"
 
 #include <gtest/gtest.h>
 
