@@ -378,6 +378,100 @@
     </message>
 </context>
 <context>
+    <name>RunSummary</name>
+    <message>
+        <source>incomplete: the cartridge holds %1</source>
+        <translation>不完整：卡带容量为 %1</translation>
+    </message>
+    <message>
+        <source>close to %1 but different: clean the contacts and dump again</source>
+        <translation>接近 %1 但有差异：请清洁触点后重新导出</translation>
+    </message>
+    <message>
+        <source>close to a known image but different: clean the contacts and dump again</source>
+        <translation>与已知映像接近但有差异：请清洁触点后重新导出</translation>
+    </message>
+    <message>
+        <source>the header&apos;s checksum does not match the data</source>
+        <translation>文件头的校验和与数据不一致</translation>
+    </message>
+    <message>
+        <source>the file was larger than the save memory</source>
+        <translation>文件大于存档存储器</translation>
+    </message>
+    <message>
+        <source>verified: %1 (%2)</source>
+        <translation>已验证：%1（%2）</translation>
+    </message>
+    <message>
+        <source>not in any DAT</source>
+        <translation>不在任何 DAT 中</translation>
+    </message>
+    <message>
+        <source>%1: completed — %2</source>
+        <translation>%1：已完成 — %2</translation>
+    </message>
+    <message>
+        <source>%1: success</source>
+        <translation>%1：成功</translation>
+    </message>
+    <message>
+        <source>%1: success — %2</source>
+        <translation>%1：成功 — %2</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1：已取消</translation>
+    </message>
+    <message>
+        <source>%1: failure</source>
+        <translation>%1：失败</translation>
+    </message>
+    <message>
+        <source>%1: failure — %2</source>
+        <translation>%1：失败 — %2</translation>
+    </message>
+    <message>
+        <source>%1: the header gives no known ROM size</source>
+        <translation>%1：文件头未给出已知的 ROM 容量</translation>
+    </message>
+    <message>
+        <source>no save memory</source>
+        <translation>无存档存储器</translation>
+    </message>
+    <message>
+        <source>%1: ROM %2, save %3</source>
+        <translation>%1：ROM %2，存档 %3</translation>
+    </message>
+</context>
+<context>
+    <name>RunTexts</name>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>读卡器没有响应</translation>
+    </message>
+    <message>
+        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
+        <translation>之前对读卡器的调用尚未返回；请拔下读卡器再重新插入。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>读卡器正被其他程序使用。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
+    </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>已被用户取消。</translation>
+    </message>
+</context>
+<context>
     <name>SettingWSC</name>
     <message>
         <source>Settings</source>
@@ -753,10 +847,6 @@
         <translation>文件未被改动；不完整的数据已丢弃。</translation>
     </message>
     <message>
-        <source>Cancelled by the user.</source>
-        <translation>已被用户取消。</translation>
-    </message>
-    <message>
         <source>The output must be a regular file.</source>
         <translation>输出必须是普通文件。</translation>
     </message>
@@ -775,18 +865,6 @@
     <message>
         <source>The reader does not answer</source>
         <translation>读卡器没有响应</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>读卡器正被其他程序使用。</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
-    </message>
-    <message>
-        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
-        <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
     </message>
 </context>
 <context>
@@ -862,18 +940,6 @@
     <message>
         <source>Update firmware successful.</source>
         <translation>固件升级成功。</translation>
-    </message>
-    <message>
-        <source>The reader does not answer</source>
-        <translation>读卡器没有响应</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>读卡器正被其他程序使用。</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
     </message>
 </context>
 <context>
@@ -1028,73 +1094,6 @@
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
-    </message>
-</context>
-<context>
-    <name>RunSummary</name>
-    <message>
-        <source>incomplete: the cartridge holds %1</source>
-        <translation>不完整：卡带容量为 %1</translation>
-    </message>
-    <message>
-        <source>close to %1 but different: clean the contacts and dump again</source>
-        <translation>接近 %1 但有差异：请清洁触点后重新导出</translation>
-    </message>
-    <message>
-        <source>close to a known image but different: clean the contacts and dump again</source>
-        <translation>与已知映像接近但有差异：请清洁触点后重新导出</translation>
-    </message>
-    <message>
-        <source>the header's checksum does not match the data</source>
-        <translation>文件头的校验和与数据不一致</translation>
-    </message>
-    <message>
-        <source>the file was larger than the save memory</source>
-        <translation>文件大于存档存储器</translation>
-    </message>
-    <message>
-        <source>verified: %1 (%2)</source>
-        <translation>已验证：%1（%2）</translation>
-    </message>
-    <message>
-        <source>not in any DAT</source>
-        <translation>不在任何 DAT 中</translation>
-    </message>
-    <message>
-        <source>%1: completed — %2</source>
-        <translation>%1：已完成 — %2</translation>
-    </message>
-    <message>
-        <source>%1: success</source>
-        <translation>%1：成功</translation>
-    </message>
-    <message>
-        <source>%1: success — %2</source>
-        <translation>%1：成功 — %2</translation>
-    </message>
-    <message>
-        <source>%1: cancelled</source>
-        <translation>%1：已取消</translation>
-    </message>
-    <message>
-        <source>%1: failure</source>
-        <translation>%1：失败</translation>
-    </message>
-    <message>
-        <source>%1: failure — %2</source>
-        <translation>%1：失败 — %2</translation>
-    </message>
-    <message>
-        <source>%1: the header gives no known ROM size</source>
-        <translation>%1：文件头未给出已知的 ROM 容量</translation>
-    </message>
-    <message>
-        <source>no save memory</source>
-        <translation>无存档存储器</translation>
-    </message>
-    <message>
-        <source>%1: ROM %2, save %3</source>
-        <translation>%1：ROM %2，存档 %3</translation>
     </message>
 </context>
 </TS>

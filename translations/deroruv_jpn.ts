@@ -378,6 +378,100 @@
     </message>
 </context>
 <context>
+    <name>RunSummary</name>
+    <message>
+        <source>incomplete: the cartridge holds %1</source>
+        <translation>不完全：カートリッジの容量は %1</translation>
+    </message>
+    <message>
+        <source>close to %1 but different: clean the contacts and dump again</source>
+        <translation>%1 に近いが異なります：端子を清掃してもう一度吸い出してください</translation>
+    </message>
+    <message>
+        <source>close to a known image but different: clean the contacts and dump again</source>
+        <translation>既知のイメージに近いが異なります：端子を清掃してもう一度吸い出してください</translation>
+    </message>
+    <message>
+        <source>the header&apos;s checksum does not match the data</source>
+        <translation>ヘッダーのチェックサムがデータと一致しません</translation>
+    </message>
+    <message>
+        <source>the file was larger than the save memory</source>
+        <translation>ファイルがセーブメモリより大きいです</translation>
+    </message>
+    <message>
+        <source>verified: %1 (%2)</source>
+        <translation>検証済み：%1（%2）</translation>
+    </message>
+    <message>
+        <source>not in any DAT</source>
+        <translation>どの DAT にもありません</translation>
+    </message>
+    <message>
+        <source>%1: completed — %2</source>
+        <translation>%1：完了 — %2</translation>
+    </message>
+    <message>
+        <source>%1: success</source>
+        <translation>%1：成功</translation>
+    </message>
+    <message>
+        <source>%1: success — %2</source>
+        <translation>%1：成功 — %2</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1：キャンセル</translation>
+    </message>
+    <message>
+        <source>%1: failure</source>
+        <translation>%1：失敗</translation>
+    </message>
+    <message>
+        <source>%1: failure — %2</source>
+        <translation>%1：失敗 — %2</translation>
+    </message>
+    <message>
+        <source>%1: the header gives no known ROM size</source>
+        <translation>%1：ヘッダーに既知の ROM サイズがありません</translation>
+    </message>
+    <message>
+        <source>no save memory</source>
+        <translation>セーブメモリなし</translation>
+    </message>
+    <message>
+        <source>%1: ROM %2, save %3</source>
+        <translation>%1：ROM %2、セーブ %3</translation>
+    </message>
+</context>
+<context>
+    <name>RunTexts</name>
+    <message>
+        <source>The reader does not answer</source>
+        <translation>リーダーが応答しません</translation>
+    </message>
+    <message>
+        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
+        <translation>以前のリーダーへの呼び出しがまだ戻っていません。リーダーを取り外して、もう一度接続してください。</translation>
+    </message>
+    <message>
+        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
+        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another program.</source>
+        <translation>リーダーは他のプログラムが使用中です。</translation>
+    </message>
+    <message>
+        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
+        <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
+    </message>
+    <message>
+        <source>Cancelled by the user.</source>
+        <translation>ユーザーがキャンセルしました。</translation>
+    </message>
+</context>
+<context>
     <name>SettingWSC</name>
     <message>
         <source>Settings</source>
@@ -753,10 +847,6 @@
         <translation>ファイルは変更されていません。途中までのデータは破棄しました。</translation>
     </message>
     <message>
-        <source>Cancelled by the user.</source>
-        <translation>ユーザーがキャンセルしました。</translation>
-    </message>
-    <message>
         <source>The output must be a regular file.</source>
         <translation>出力先は通常のファイルでなければなりません。</translation>
     </message>
@@ -775,18 +865,6 @@
     <message>
         <source>The reader does not answer</source>
         <translation>リーダーが応答しません</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>リーダーは他のプログラムが使用中です。</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
-    </message>
-    <message>
-        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
-        <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
     </message>
 </context>
 <context>
@@ -862,18 +940,6 @@
     <message>
         <source>Update firmware successful.</source>
         <translation>ファームウェアの更新に成功しました。</translation>
-    </message>
-    <message>
-        <source>The reader does not answer</source>
-        <translation>リーダーが応答しません</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>リーダーは他のプログラムが使用中です。</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
     </message>
 </context>
 <context>
@@ -1028,73 +1094,6 @@
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
-    </message>
-</context>
-<context>
-    <name>RunSummary</name>
-    <message>
-        <source>incomplete: the cartridge holds %1</source>
-        <translation>不完全：カートリッジの容量は %1</translation>
-    </message>
-    <message>
-        <source>close to %1 but different: clean the contacts and dump again</source>
-        <translation>%1 に近いが異なります：端子を清掃してもう一度吸い出してください</translation>
-    </message>
-    <message>
-        <source>close to a known image but different: clean the contacts and dump again</source>
-        <translation>既知のイメージに近いが異なります：端子を清掃してもう一度吸い出してください</translation>
-    </message>
-    <message>
-        <source>the header's checksum does not match the data</source>
-        <translation>ヘッダーのチェックサムがデータと一致しません</translation>
-    </message>
-    <message>
-        <source>the file was larger than the save memory</source>
-        <translation>ファイルがセーブメモリより大きいです</translation>
-    </message>
-    <message>
-        <source>verified: %1 (%2)</source>
-        <translation>検証済み：%1（%2）</translation>
-    </message>
-    <message>
-        <source>not in any DAT</source>
-        <translation>どの DAT にもありません</translation>
-    </message>
-    <message>
-        <source>%1: completed — %2</source>
-        <translation>%1：完了 — %2</translation>
-    </message>
-    <message>
-        <source>%1: success</source>
-        <translation>%1：成功</translation>
-    </message>
-    <message>
-        <source>%1: success — %2</source>
-        <translation>%1：成功 — %2</translation>
-    </message>
-    <message>
-        <source>%1: cancelled</source>
-        <translation>%1：キャンセル</translation>
-    </message>
-    <message>
-        <source>%1: failure</source>
-        <translation>%1：失敗</translation>
-    </message>
-    <message>
-        <source>%1: failure — %2</source>
-        <translation>%1：失敗 — %2</translation>
-    </message>
-    <message>
-        <source>%1: the header gives no known ROM size</source>
-        <translation>%1：ヘッダーに既知の ROM サイズがありません</translation>
-    </message>
-    <message>
-        <source>no save memory</source>
-        <translation>セーブメモリなし</translation>
-    </message>
-    <message>
-        <source>%1: ROM %2, save %3</source>
-        <translation>%1：ROM %2、セーブ %3</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,10 @@
 
 // ---- application side -------------------------------------------------
 
+// What a reader's volume label and identification begin with under its
+// normal firmware: the prefix every cartridge operation looks for.
+constexpr char kReaderPrefix[] = "WSC";
+
 // Scans A: to Z: for the first removable drive whose volume label and
 // identification block both begin with `prefix` (3 characters), holding
 // each candidate for the session while it is looked at. Logs

@@ -3,6 +3,7 @@
 #include "device/channel.h"
 #include "maintenance/bootloader_commands.h"
 #include "maintenance/firmware_data.h"
+#include "operations/run_texts.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -68,17 +69,14 @@ void UpFWThread::run()
     emit show(tr("Start Update firmware."));
     if (!find_maintenance_reader(s)) {
         if (s.met_reader_in_use())
-            return fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
-        fail(Reason::NoReader, tr("Can not found device Driver."),
-             tr("Plug in the reader and wait for its drive to appear (see Troubleshooting in "
-                "the README)."));
-        return;
+            return fail(Reason::ReaderInUse, RunTexts::in_use());
+        return fail(Reason::NoReader, tr("Can not found device Driver."), RunTexts::plug_in_hint());
     }
     const uint8_t *id = s.identification();
     outcome_.reader = identification_text(id);
     emit show(tr("Device: ") + identification_text(id));
     if (version_number(id) >= kNewestVersion)
-        return no_update();
+        return succeed(tr("Device not need update firmware."));
     if (!starts_with(id, kFirmwarePrefix) && !starts_with(id, kBootloaderPrefix))
         return fail(Reason::Unsupported, tr("Device not support."));
 
@@ -127,7 +125,9 @@ void UpFWThread::run()
             bl_write_block(s, address, image.data() + bank * firmware::kBlockSize,
                            firmware::kBlockSize);
             if (bl_read_checksum(s, address) != bank_checksums[bank])
-                return write_failure(bank);
+                return fail(Reason::UpdateFailed,
+                            tr("Error Write Firmware: ") + QString::number(bank),
+                            tr("Upgrade firmware failed!"));
             emit show(tr("Update success for bank: ") + QString::number(bank));
         }
         emit set_progress(progress, firmware::kBanks);
@@ -135,45 +135,5 @@ void UpFWThread::run()
 
     bl_reboot(s, kRebootIntoFirmware);
     bl_finish(s);
-    succeed();
-}
-
-void UpFWThread::fail(Reason reason, const QString &message, const QString &advice)
-{
-    // Whatever went wrong after that, a reader past its time limit is the cause.
-    const bool held = session().watch().not_answering();
-    outcome_.reason = held ? Reason::NotAnswering : reason;
-    outcome_.reason_text = held ? tr("The reader does not answer") : message;
-    if (!outcome_.reason_text.isEmpty())
-        emit show(outcome_.reason_text);
-    if (!held && !advice.isEmpty())
-        emit show(advice);
-    emit set_progress(1, 1);
-    emit error(0);
-}
-
-void UpFWThread::no_update()
-{
-    outcome_.result = Outcome::Result::Success;
-    emit show(tr("Device not need update firmware."));
-    emit set_progress(1, 1);
-    emit error(1);
-}
-
-void UpFWThread::write_failure(int bank)
-{
-    outcome_.reason = Reason::UpdateFailed;
-    outcome_.reason_text = tr("Error Write Firmware: ") + QString::number(bank);
-    emit show(outcome_.reason_text);
-    emit show(tr("Upgrade firmware failed!"));
-    emit set_progress(1, 1);
-    emit error(0);
-}
-
-void UpFWThread::succeed()
-{
-    outcome_.result = Outcome::Result::Success;
-    emit show(tr("Update firmware successful."));
-    emit set_progress(kSuccessProgress, kSuccessProgress);
-    emit error(1);
+    succeed(tr("Update firmware successful."), kSuccessProgress);
 }

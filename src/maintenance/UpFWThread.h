@@ -24,9 +24,7 @@ class UpFWThread : public ReaderThread {
     void run() override;
 
   private:
-    // The endings of a run; each is its last act.
-    void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
-    void no_update();
-    void write_failure(int bank);
-    void succeed();
+    void say(const QString &line) override { emit show(line); }
+    void report_progress(int ile, int max) override { emit set_progress(ile, max); }
+    void report_result(int err) override { emit error(err); }
 };

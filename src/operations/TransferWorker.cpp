@@ -4,7 +4,8 @@
 #include "device/cartridge_map.h"
 #include "device/channel.h"
 #include "operations/block_compare.h"
-#include "operations/reader_listing.h"
+#include "operations/cartridge_reach.h"
+#include "operations/run_texts.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,9 +21,6 @@ constexpr int kRereads = 3;
 TransferWorker::TransferWorker(const ReaderSetup &setup, QObject *parent)
     : ReaderThread(setup, parent)
 {
-    // Emitted on the run's own thread just before run(), however started.
-    connect(
-        this, &QThread::started, this, [this] { ended_ = false; }, Qt::DirectConnection);
 }
 
 void TransferWorker::start_run(const OperationRequest &r)
@@ -37,30 +35,18 @@ void TransferWorker::canceled()
     cancel_requested = true;
 }
 
-bool TransferWorker::not_answering()
-{
-    return session().watch().not_answering();
-}
-
 bool TransferWorker::reach_reader(const QString &not_found, const QString &init_error)
 {
-    if (!find_reader(session(), "WSC")) {
-        if (session().met_reader_in_use())
-            fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
-        else if (const char letter = reader_in_bootloader(setup()))
-            fail(Reason::InBootloader, not_found,
-                 tr("The reader (drive %1:) runs its bootloader: a firmware update did not "
-                    "finish. Press Update to restore its firmware.")
-                     .arg(QLatin1Char(letter)));
-        else
-            fail(Reason::NoReader, not_found,
-                 tr("Plug in the reader and wait for its drive to appear (see Troubleshooting "
-                    "in the README)."));
+    char bootloader = 0;
+    const Reach reach = reach_cartridge_reader(session(), &bootloader);
+    if (reach == Reach::NoReader || reach == Reach::InBootloader || reach == Reach::InUse) {
+        const ReachEnding ending = reach_ending(reach, bootloader, not_found, init_error);
+        fail(ending.reason, ending.line, ending.advice);
         return false;
     }
     // Discovery left the reader's identification in the reply buffer.
     outcome_.reader = QString::fromLatin1(reinterpret_cast<const char *>(session().reply_buffer()));
-    if (init_device(session()) == 0) {
+    if (reach == Reach::InitFailed) {
         fail(Reason::InitFailed, init_error);
         return false;
     }
@@ -69,16 +55,15 @@ bool TransferWorker::reach_reader(const QString &not_found, const QString &init_
 
 bool TransferWorker::read_game_header(GameInfo *game, int *rom_code)
 {
-    using namespace cartridge;
-    uint8_t block[1024];
-    if (write_io(session(), kRomBankRegister, kBankCount - 1) == 0 ||
-        read_window(session(), kLastKilobyte, block, sizeof block) == 0) {
+    uint8_t footer[kFooterBytes];
+    if (!read_rom_footer(session(), footer)) {
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
-    decode_game_header(block + kHeaderOffset, game);
+    const uint8_t *header = footer + kHeaderInFooter;
+    decode_game_header(header, game);
     if (rom_code)
-        *rom_code = block[kHeaderOffset + kHeaderRomSizeCode];
+        *rom_code = header[kHeaderRomSizeCode];
     return true;
 }
 
@@ -86,14 +71,6 @@ bool TransferWorker::block_done(int done, int total)
 {
     emit set_progress(done, total);
     return !cancel_requested && !not_answering();
-}
-
-bool TransferWorker::claim_ending()
-{
-    if (ended_.exchange(true))
-        return false;
-    session().watch().set_handler(nullptr);
-    return true;
 }
 
 bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
@@ -138,29 +115,11 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
     return true;
 }
 
-void TransferWorker::fail(Reason reason, const QString &message, const QString &advice)
+QStringList TransferWorker::failure_aftermath()
 {
-    const bool had_output = discard_output();
-    if (!claim_ending())
-        return;
-    // Whatever went wrong after that, a reader past its time limit is the cause.
-    if (not_answering()) {
-        reason = Reason::NotAnswering;
-        outcome_.reason_text = tr("The reader does not answer");
-    } else {
-        outcome_.reason_text = message;
-    }
-    outcome_.reason = reason;
-    outcome_.result =
-        reason == Reason::Cancelled ? Outcome::Result::Cancelled : Outcome::Result::Failure;
-    if (!outcome_.reason_text.isEmpty())
-        emit log(outcome_.reason_text);
-    if (!advice.isEmpty() && reason != Reason::NotAnswering)
-        emit log(advice);
-    if (had_output)
-        emit log(tr("The file was left unchanged; the partial data was discarded."));
-    emit set_progress(1, 1);
-    emit error(0);
+    if (!discard_output())
+        return {};
+    return {tr("The file was left unchanged; the partial data was discarded.")};
 }
 
 bool TransferWorker::discard_output()
@@ -175,7 +134,7 @@ bool TransferWorker::discard_output()
 
 void TransferWorker::cancelled(const QString &advice)
 {
-    fail(Reason::Cancelled, tr("Cancelled by the user."), advice);
+    fail(Reason::Cancelled, RunTexts::cancelled_by_user(), advice);
 }
 
 bool TransferWorker::stopped_by_cancel(const QString &advice)
@@ -184,17 +143,6 @@ bool TransferWorker::stopped_by_cancel(const QString &advice)
         return false;
     cancelled(advice);
     return true;
-}
-
-void TransferWorker::succeed()
-{
-    if (not_answering())
-        return fail(Reason::NotAnswering);
-    if (!claim_ending())
-        return;
-    outcome_.result = Outcome::Result::Success;
-    emit set_progress(1, 1);
-    emit error(1);
 }
 
 bool TransferWorker::check_output(const QString &path)

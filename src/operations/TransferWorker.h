@@ -1,6 +1,7 @@
 // What the four transfer workers (dump, save read, save write, flash) share:
 // the signals the panel listens to, the cancel flag, the run's request and
-// output file, the one verify routine, and the endings of a run. Each
+// output file, the one verify routine, and the cancelled ending (the other
+// endings are every run's, in ReaderThread). Each
 // worker's run() is the operation itself, written in its own class so that
 // its texts translate in that class's context.
 #pragma once
@@ -51,7 +52,8 @@ class TransferWorker : public ReaderThread {
     std::atomic<bool> cancel_requested{false};
 
     // Finds the reader and initialises it; on failure takes the failure
-    // ending with the matching message.
+    // ending with the matching message (`not_found` and `init_error` are the
+    // operation's own words).
     bool reach_reader(const QString &not_found, const QString &init_error);
     // Reads the game header at the end of bank 255 into `game`, and its raw
     // ROM size code into `rom_code`; false after the failure ending.
@@ -68,18 +70,12 @@ class TransferWorker : public ReaderThread {
     // and counted in the outcome. False after an ending (no answer, cancel,
     // or a difference).
     bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
-    // Failure ending: the message (if any) and the advice after it (if
-    // any), progress 1 of 1, result 0. An output still open is discarded,
-    // which the console is told.
-    void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
     // The failure ending of a run the user cancelled, with `advice` after
     // its line (if any).
     void cancelled(const QString &advice = QString());
     // For the steps before a run changes the cartridge: when a cancel was
     // requested, takes the cancelled ending and returns true.
     bool stopped_by_cancel(const QString &advice = QString());
-    // Success ending: progress 1 of 1, result 1.
-    void succeed();
 
     // The run's output file. check_output refuses, with the failure ending,
     // a target that is no regular file or lies on a reader's drive; it comes
@@ -100,6 +96,11 @@ class TransferWorker : public ReaderThread {
 
   private:
     void reader_held() override { fail(Reason::NotAnswering); }
+    void say(const QString &line) override { emit log(line); }
+    void report_progress(int ile, int max) override { emit set_progress(ile, max); }
+    void report_result(int err) override { emit error(err); }
+    // A failure ending drops an output still open, and says so.
+    QStringList failure_aftermath() override;
 
     // Written by the run's thread. A failure ending drops it at once, also
     // from the reader watch while a reader call of the run is held (the
@@ -107,10 +108,4 @@ class TransferWorker : public ReaderThread {
     std::mutex output_mutex_;
     std::unique_ptr<StagedOutput> output_;
     bool discard_output(); // true when there was one
-    // The run has emitted its result: from its own thread, or from the
-    // reader watch while a reader call is still held (the later ending of
-    // the run itself is then dropped).
-    std::atomic<bool> ended_{false};
-    bool claim_ending();
-    bool not_answering();
 };

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kLabelSize = 100;
-constexpr char kReaderPrefix[] = "WSC";
 constexpr char kBootloaderPrefix[] = "BOOT";
 
 bool starts_with(const std::string &text, const char *prefix)
@@ -24,6 +23,11 @@ ReaderSetup without_wait(const ReaderSetup &setup)
 }
 
 } // namespace
+
+bool RemovableDrive::labelled_reader() const
+{
+    return starts_with(label, kReaderPrefix);
+}
 
 bool AttachedReader::cartridge_ready() const
 {
@@ -57,7 +61,7 @@ std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
         ReaderSession session(no_wait);
         if (!session.take(drive.letter, setup.host->open_volume(drive.letter))) {
             r.in_use = session.met_reader_in_use();
-            if (r.in_use && starts_with(drive.label, kReaderPrefix))
+            if (r.in_use && drive.labelled_reader())
                 readers.push_back(r);
             continue;
         }
@@ -80,7 +84,7 @@ bool reader_drive_present(Host &host)
 {
     const std::vector<RemovableDrive> drives = removable_drives(host);
     return std::any_of(drives.begin(), drives.end(),
-                       [](const RemovableDrive &d) { return starts_with(d.label, kReaderPrefix); });
+                       [](const RemovableDrive &d) { return d.labelled_reader(); });
 }
 
 char reader_in_bootloader(const ReaderSetup &setup)

@@ -26,6 +26,8 @@ struct AttachedReader {
 struct RemovableDrive {
     char letter;
     std::string label;
+    // Labelled as a reader ("WSC..."), whatever it holds now.
+    bool labelled_reader() const;
     bool operator==(const RemovableDrive &o) const
     {
         return letter == o.letter && label == o.label;

@@ -19,11 +19,6 @@ QString drive_name(char letter)
     return QString(QLatin1Char(letter)) + QLatin1Char(':');
 }
 
-// A drive whose label names it a reader, whatever it holds now.
-bool labelled_reader(const RemovableDrive &d)
-{
-    return d.label.rfind("WSC", 0) == 0;
-}
 } // namespace
 
 ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
@@ -86,7 +81,7 @@ void ReaderStatus::look()
     if (held()) {
         QStringList parts;
         for (const RemovableDrive &d : drives_)
-            if (labelled_reader(d))
+            if (d.labelled_reader())
                 parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
         setText(parts.join(QStringLiteral("; ")));
     }
@@ -102,7 +97,7 @@ void ReaderStatus::look()
 bool ReaderStatus::holder_changed() const
 {
     for (const RemovableDrive &d : drives_) {
-        if (!labelled_reader(d))
+        if (!d.labelled_reader())
             continue;
         const bool shown_in_use =
             std::any_of(readers_.begin(), readers_.end(),
@@ -151,7 +146,7 @@ void ReaderStatus::identified(std::vector<AttachedReader> readers)
         const bool shown =
             std::any_of(readers.begin(), readers.end(),
                         [&](const AttachedReader &r) { return r.letter == d.letter; });
-        if (!shown && labelled_reader(d))
+        if (!shown && d.labelled_reader())
             stale_ = true;
     }
     readers_ = std::move(readers);

@@ -1,0 +1,50 @@
+#include "operations/cartridge_reach.h"
+
+#include "device/cartridge_commands.h"
+#include "device/cartridge_map.h"
+#include "device/channel.h"
+#include "operations/reader_listing.h"
+#include "operations/run_texts.h"
+
+#include <cstring>
+
+Reach reach_cartridge_reader(ReaderSession &session, char *bootloader)
+{
+    *bootloader = 0;
+    if (!find_reader(session, kReaderPrefix)) {
+        if (session.met_reader_in_use())
+            return Reach::InUse;
+        *bootloader = reader_in_bootloader(session.setup());
+        return *bootloader ? Reach::InBootloader : Reach::NoReader;
+    }
+    return init_device(session) == 0 ? Reach::InitFailed : Reach::Ok;
+}
+
+ReachEnding reach_ending(Reach reach, char bootloader, const QString &not_found,
+                         const QString &init_error)
+{
+    switch (reach) {
+    case Reach::Ok:
+        return {};
+    case Reach::NoReader:
+        return {Reason::NoReader, not_found, RunTexts::plug_in_hint()};
+    case Reach::InBootloader:
+        return {Reason::InBootloader, not_found, RunTexts::in_bootloader(bootloader)};
+    case Reach::InUse:
+        return {Reason::ReaderInUse, RunTexts::in_use(), QString()};
+    case Reach::InitFailed:
+        return {Reason::InitFailed, init_error, QString()};
+    }
+    return {};
+}
+
+bool read_rom_footer(ReaderSession &session, uint8_t *footer, bool select_bank)
+{
+    using namespace cartridge;
+    uint8_t block[1024];
+    if ((select_bank && write_io(session, kRomBankRegister, kBankCount - 1) == 0) ||
+        read_window(session, kLastKilobyte, block, sizeof block) == 0)
+        return false;
+    std::memcpy(footer, block + sizeof block - kFooterBytes, kFooterBytes);
+    return true;
+}

@@ -1,0 +1,42 @@
+// The first steps of every cartridge operation, Info's and the transfers':
+// find the reader and initialise it, and read the game header at the end of
+// bank 255. Worded once for all of them.
+#pragma once
+
+#include "device/reader_session.h"
+#include "operations/outcome.h"
+
+#include <QString>
+
+#include <cstdint>
+
+enum class Reach {
+    Ok,
+    NoReader,     // no reader drive found
+    InBootloader, // none but a reader left in its bootloader
+    InUse,        // another user (program) holds the reader
+    InitFailed,   // the init command was not taken
+};
+
+// Finds the reader (label and identification "WSC...") and sends the init
+// command. `bootloader` gets the drive letter of a reader found only in its
+// bootloader (InBootloader).
+Reach reach_cartridge_reader(ReaderSession &session, char *bootloader);
+
+// How a failed reach ends a run: its reason, its line and the advice after
+// it. `not_found` and `init_error` are the operation's own words for those two.
+struct ReachEnding {
+    Reason reason = Reason::None;
+    QString line;
+    QString advice;
+};
+ReachEnding reach_ending(Reach reach, char bootloader, const QString &not_found,
+                         const QString &init_error);
+
+// The last 16 bytes of the ROM (from 0xFFFF0): the start-up jump, then the
+// game header from 0xFFFF6 with its checksum.
+constexpr int kFooterBytes = 16;
+constexpr int kHeaderInFooter = 6;
+// Reads them into `footer`; `select_bank` first selects bank 255 (flash chip
+// detection leaves it selected). False when the reader did not answer.
+bool read_rom_footer(ReaderSession &session, uint8_t *footer, bool select_bank = true);
