@@ -35,7 +35,7 @@ QStringList arguments_of(const uint8_t *data, size_t size)
 
 // The request as a command line: each option that differs from its default,
 // then the files after "--", so that a file named like an option stays one.
-QStringList written_out(const Request &r)
+QStringList written_out(const CommandOptions &r)
 {
     QStringList line{r.command};
     if (!r.size_text.isEmpty())
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(parsed.kind == ParseResult::Version || !parsed.text.isEmpty());
         return 0;
     }
-    const Request &r = parsed.request;
+    const CommandOptions &r = parsed.request;
     check(r.files.size() <= 1);
     // A size is taken from the tables, or left to the cartridge's header.
     if (r.size_auto || r.size_text.isEmpty())
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const ParseResult again = parse_command_line(written_out(r));
     check(again.kind == ParseResult::Run);
-    const Request &s = again.request;
+    const CommandOptions &s = again.request;
     check(s.command == r.command && s.files == r.files && s.size_text == r.size_text &&
           s.size == r.size && s.size_auto == r.size_auto && s.verify == r.verify &&
           s.stable == r.stable && s.reader == r.reader && s.dats == r.dats &&

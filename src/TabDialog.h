@@ -6,12 +6,11 @@
 // be cancelled, keeps the window until it ends or its reader stops answering.
 #pragma once
 
-#include "operations/ReaderThread.h"
+#include "ui/TabWSC.h"
 
 #include <QDialog>
 
 class QTabWidget;
-class TabWSC;
 
 class TabDialog : public QDialog {
     Q_OBJECT

@@ -443,6 +443,10 @@
         <source>%1: ROM %2, save %3</source>
         <translation>%1：ROM %2，存档 %3</translation>
     </message>
+    <message>
+        <source>not written: %1</source>
+        <translation>未写入：%1</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>
@@ -769,22 +773,6 @@
         <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
     </message>
     <message>
-        <source>The reader does not answer</source>
-        <translation>读卡器没有响应</translation>
-    </message>
-    <message>
-        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
-        <translation>之前对读卡器的调用尚未返回；请拔下读卡器再重新插入。</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>读卡器正被其他程序使用。</translation>
-    </message>
-    <message>
-        <source>Cancelled by the user.</source>
-        <translation>已被用户取消。</translation>
-    </message>
-    <message>
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
         <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %2 吗？</translation>
     </message>
@@ -795,14 +783,6 @@
     <message>
         <source>Keep %1</source>
         <translation>保持 %1</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>请插入读卡器并等待其驱动器出现（参见 README 中的“故障排除”）。</translation>
-    </message>
-    <message>
-        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
-        <translation>读卡器（驱动器 %1:）正在运行引导程序：固件升级没有完成。请按“升级固件”恢复其固件。</translation>
     </message>
     <message>
         <source>The save was not written.</source>
@@ -861,10 +841,6 @@
     <message>
         <source>The save reads differently each time, at offset %1.</source>
         <translation>存档每次读取的结果都不一致，偏移量 %1。</translation>
-    </message>
-    <message>
-        <source>The reader does not answer</source>
-        <translation>读卡器没有响应</translation>
     </message>
 </context>
 <context>

@@ -443,6 +443,10 @@
         <source>%1: ROM %2, save %3</source>
         <translation>%1：ROM %2、セーブ %3</translation>
     </message>
+    <message>
+        <source>not written: %1</source>
+        <translation>書き込めなかったファイル：%1</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>
@@ -769,22 +773,6 @@
         <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
     </message>
     <message>
-        <source>The reader does not answer</source>
-        <translation>リーダーが応答しません</translation>
-    </message>
-    <message>
-        <source>An earlier call to the reader has not returned yet; unplug the reader and plug it in again.</source>
-        <translation>以前のリーダーへの呼び出しがまだ戻っていません。リーダーを取り外して、もう一度接続してください。</translation>
-    </message>
-    <message>
-        <source>The reader is in use by another program.</source>
-        <translation>リーダーは他のプログラムが使用中です。</translation>
-    </message>
-    <message>
-        <source>Cancelled by the user.</source>
-        <translation>ユーザーがキャンセルしました。</translation>
-    </message>
-    <message>
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
         <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。%2 を吸い出しますか？</translation>
     </message>
@@ -795,14 +783,6 @@
     <message>
         <source>Keep %1</source>
         <translation>%1 のまま</translation>
-    </message>
-    <message>
-        <source>Plug in the reader and wait for its drive to appear (see Troubleshooting in the README).</source>
-        <translation>リーダーを接続し、そのドライブが現れるまでお待ちください（README の「トラブルシューティング」を参照）。</translation>
-    </message>
-    <message>
-        <source>The reader (drive %1:) runs its bootloader: a firmware update did not finish. Press Update to restore its firmware.</source>
-        <translation>リーダー（ドライブ %1:）はブートローダーで動作しています：ファームウェアの更新が完了していません。「ファーム更新」を押してファームウェアを復元してください。</translation>
     </message>
     <message>
         <source>The save was not written.</source>
@@ -861,10 +841,6 @@
     <message>
         <source>The save reads differently each time, at offset %1.</source>
         <translation>セーブデータを読むたびに内容が異なります（オフセット %1）。</translation>
-    </message>
-    <message>
-        <source>The reader does not answer</source>
-        <translation>リーダーが応答しません</translation>
     </message>
 </context>
 <context>

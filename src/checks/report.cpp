@@ -1,5 +1,7 @@
 #include "checks/report.h"
 
+#include "checks/size_text.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -19,15 +21,6 @@ std::string hex4(unsigned value)
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFF);
     return text;
-}
-
-std::string size_text(uint64_t bytes)
-{
-    if (bytes >= 0x100000 && bytes % 0x100000 == 0)
-        return std::to_string(bytes / 0x100000) + " MB";
-    if (bytes >= 1024 && bytes % 1024 == 0)
-        return std::to_string(bytes / 1024) + " KB";
-    return std::to_string(bytes) + " bytes";
 }
 
 const char *checksum_word(ChecksumState s)

@@ -237,7 +237,7 @@ ParseResult parse_command_line(const QStringList &arguments)
         return result;
     }
 
-    Request &r = result.request;
+    CommandOptions &r = result.request;
     r.id = entry->id;
     // Files as the system writes them: console lines and reports name them.
     for (const QString &file : parser.positionalArguments().mid(1))

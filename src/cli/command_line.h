@@ -9,7 +9,7 @@
 // The sub-commands, in the order the overview lists them.
 enum class Command { Readers, Info, Dump, ReadSave, WriteSave, Flash, Verify, Update, Check };
 
-struct Request {
+struct CommandOptions {
     Command id = Command::Readers;
     QString command;   // "dump", "flash", ...
     QStringList files; // the command's file arguments (OUT, IN or FILE)
@@ -36,7 +36,7 @@ struct ParseResult {
     enum Kind { Run, Help, Version, Usage, Error } kind = Error;
     // Run: the whole request. Error: the command, when one was named, and
     // --json, so that even a refused command line gets its JSON object.
-    Request request;
+    CommandOptions request;
     QString text; // the help text or overview, or the error message
 };
 

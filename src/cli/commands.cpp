@@ -1,24 +1,18 @@
 #include "cli/commands.h"
 
 #include "checks/rom_header.h"
+#include "checks/size_text.h"
+#include "cli/command_run.h"
 #include "cli/image_check.h"
 #include "cli/interrupts.h"
-#include "cli/session.h"
-#include "cli/worker_runner.h"
-#include "maintenance/UpFWThread.h"
+#include "cli/run_follower.h"
 #include "operations/DatLibrary.h"
-#include "operations/InfoReport.h"
-#include "operations/InfoThread.h"
-#include "operations/ReadROMThread.h"
-#include "operations/ReadRamThread.h"
-#include "operations/WriteFlashThread.h"
-#include "operations/WriteRamThread.h"
+#include "operations/cartridge_identity.h"
 #include "operations/image_limits.h"
+#include "operations/judgement.h"
 #include "operations/setting_tables.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,20 +21,18 @@
 
 namespace {
 
-QString panel_text(const char *text)
+// Runs `operation` on the chosen reader, with the window's lines, progress
+// and result line.
+Outcome run_operation(CommandRun &s, Interrupts &interrupts, Operation operation,
+                      const OperationRequest &request = OperationRequest())
 {
-    return QCoreApplication::translate("TabWSC", text);
-}
-
-// The panel's two start lines: the operation's label, then the file.
-void say_start(Session &s, const char *label, const QString &file)
-{
-    s.say(panel_text(label) + QLatin1Char('\n') + file);
+    OperationRunner runner(s.reader_setup());
+    return RunFollower(s, interrupts, runner).run(operation, request);
 }
 
 // An input file must exist and be a file; its size as the workers take it
 // (files past 2 GB capped so that the worker refuses them).
-bool input_file(Session &s, const QString &path, int32_t *size)
+bool input_file(CommandRun &s, const QString &path, int32_t *size)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
@@ -52,7 +44,7 @@ bool input_file(Session &s, const QString &path, int32_t *size)
 }
 
 // An existing OUT is overwritten only when asked, as the window asks first.
-bool output_free(Session &s, const QString &path)
+bool output_free(CommandRun &s, const QString &path)
 {
     if (s.request().force || !QFileInfo::exists(path))
         return true;
@@ -73,7 +65,7 @@ QString hex(const uint8_t *bytes, int count)
 }
 
 // The facts of an Info report for the JSON object.
-void report_facts(Session &s, const CartridgeReport &report)
+void report_facts(CommandRun &s, const CartridgeIdentity &report)
 {
     const FlashInfo &f = report.flash;
     const GameInfo &g = report.game;
@@ -104,7 +96,7 @@ void report_facts(Session &s, const CartridgeReport &report)
                                  {QStringLiteral("stored_checksum"), h.stored_checksum}});
 }
 
-Ending readers(Session &s, Interrupts &)
+Ending readers(CommandRun &s, Interrupts &)
 {
     std::vector<AttachedReader> attached;
     QStringList message;
@@ -139,89 +131,24 @@ Ending readers(Session &s, Interrupts &)
     return Ending::Success;
 }
 
-Ending info(Session &s, Interrupts &)
+Ending info(CommandRun &s, Interrupts &interrupts)
 {
     const Ending reached = s.attach_reader(false);
     if (reached != Ending::Success)
         return reached;
-    // Never deleted: a reader that stops answering may hold it for ever,
-    // and the process ends without waiting for it.
-    auto *thread = new InfoThread(s.reader_setup());
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    QObject::connect(thread, &InfoThread::not_answering, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    if (!thread->isFinished() || thread->ending != InfoThread::Ending::Reported) {
-        s.say(QCoreApplication::translate("TransferWorker", "The reader does not answer"));
-        return Ending::Failure;
-    }
-    for (const QString &line : InfoReport::lines(thread->status, thread->report))
-        s.say(line);
-    switch (thread->status) {
-    case ReportStatus::Ok:
-        break;
-    case ReportStatus::NoReader:
-    case ReportStatus::InBootloader:
-        delete thread;
-        return Ending::NoReader;
-    case ReportStatus::InUse:
-    case ReportStatus::InitFailed:
-    case ReportStatus::NoResponse:
-        delete thread;
-        return Ending::Failure;
-    }
-    report_facts(s, thread->report);
-    delete thread;
-    return Ending::Success;
+    const Outcome outcome = run_operation(s, interrupts, Operation::Info);
+    if (outcome.succeeded() && outcome.cartridge)
+        report_facts(s, *outcome.cartridge);
+    return ending_of(outcome);
 }
 
-// "8 MB", "512 KB".
-QString bytes_text(uint64_t bytes)
-{
-    constexpr uint64_t kMB = 0x100000;
-    return bytes % kMB == 0 ? QStringLiteral("%1 MB").arg(bytes / kMB)
-                            : QStringLiteral("%1 KB").arg(bytes / 1024);
-}
-
-// The facts every run reports, and the command line's own advice after the
-// run's lines.
-void report_outcome(Session &s, const Outcome &outcome)
-{
-    s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
-    if (outcome.reason != Reason::None)
-        s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
-    const Doubt doubt = doubt_about(outcome);
-    if (doubt != Doubt::None)
-        s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
-    if (!outcome.not_written.isEmpty()) {
-        // A good image with a file missing beside it ends as a failure.
-        if (outcome.reason == Reason::None && doubt == Doubt::None)
-            s.facts().insert(QStringLiteral("reason"),
-                             QLatin1String(reason_keyword(Reason::OutputFile)));
-        s.facts().insert(QStringLiteral("not_written"),
-                         QJsonArray::fromStringList(outcome.not_written));
-    }
-    if (outcome.reason == Reason::NoReader)
-        for (const QString &line : no_reader_hint())
-            s.note(line);
-    // The operations' hint names the window's ROM SIZE setting.
-    const QString whole = doubt == Doubt::Incomplete
-                              ? rom_size_option(outcome.checks->size.suggested_size)
-                              : QString();
-    if (!whole.isEmpty())
-        s.note(QStringLiteral("The cartridge's header gives %1: dump it whole with --size %2.")
-                   .arg(bytes_text(outcome.checks->size.header_size), whole));
-}
-
-// Runs a worker that reads the cartridge into the request's file; its check
-// report (hashes, header, DAT verdict) goes into the JSON object.
-const Outcome &run_reading(Session &s, Interrupts &interrupts, TransferWorker &worker,
-                           const OperationRequest &request, const char *label)
+// Runs an operation that reads the cartridge into the request's file; its
+// check report (hashes, header, DAT verdict) goes into the JSON object.
+Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
+                    const OperationRequest &request)
 {
     s.facts().insert(QStringLiteral("file"), request.file);
-    say_start(s, label, request.file);
-    const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
+    const Outcome outcome = run_operation(s, interrupts, operation, request);
     report_outcome(s, outcome);
     if (!outcome.not_written.isEmpty())
         s.note(QStringLiteral("%1 is complete and kept; not written beside it: %2.")
@@ -237,20 +164,20 @@ const Outcome &run_reading(Session &s, Interrupts &interrupts, TransferWorker &w
     return outcome;
 }
 
-// Runs a worker that writes the request's file into the cartridge.
-const Outcome &run_writing(Session &s, Interrupts &interrupts, TransferWorker &worker,
-                           const OperationRequest &request, const char *label, bool rom)
+// Runs an operation that writes the request's file into the cartridge.
+Outcome run_writing(CommandRun &s, Interrupts &interrupts, Operation operation,
+                    const OperationRequest &request)
 {
     s.facts().insert(QStringLiteral("file"), request.file);
     s.facts().insert(QStringLiteral("verify"), request.verify);
-    s.facts().insert(QStringLiteral("hashes"), file_hashes(request.file, rom));
-    say_start(s, label, request.file);
-    const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
+    s.facts().insert(QStringLiteral("hashes"),
+                     file_hashes(request.file, operation == Operation::Flash));
+    const Outcome outcome = run_operation(s, interrupts, operation, request);
     report_outcome(s, outcome);
     return outcome;
 }
 
-Ending dump(Session &s, Interrupts &interrupts)
+Ending dump(CommandRun &s, Interrupts &interrupts)
 {
     DatLibrary dats;
     if (!output_free(s, s.request().files.first()) || !load_dats(s, &dats))
@@ -265,11 +192,10 @@ Ending dump(Session &s, Interrupts &interrupts)
     request.checks.dats = &dats.set();
     request.checks.dat_folder = QDir::toNativeSeparators(dats.folder());
     request.checks.read_rom_twice = s.request().read_twice;
-    ReadROMThread worker(s.reader_setup());
-    return ending_of(run_reading(s, interrupts, worker, request, "Reading data from ROM to file:"));
+    return ending_of(run_reading(s, interrupts, Operation::Dump, request));
 }
 
-Ending read_save(Session &s, Interrupts &interrupts)
+Ending read_save(CommandRun &s, Interrupts &interrupts)
 {
     if (!output_free(s, s.request().files.first()))
         return Ending::Usage;
@@ -281,11 +207,10 @@ Ending read_save(Session &s, Interrupts &interrupts)
     request.ram_size = s.request().size;
     request.size_from_header = s.request().size_auto;
     request.ram_type = kSaveSram;
-    ReadRamThread worker(s.reader_setup());
-    return ending_of(run_reading(s, interrupts, worker, request, "Reading save to file:"));
+    return ending_of(run_reading(s, interrupts, Operation::ReadSave, request));
 }
 
-Ending write_save(Session &s, Interrupts &interrupts)
+Ending write_save(CommandRun &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
@@ -301,16 +226,14 @@ Ending write_save(Session &s, Interrupts &interrupts)
     const Ending reached = s.attach_reader(false);
     if (reached != Ending::Success)
         return reached;
-    WriteRamThread worker(s.reader_setup());
-    const Outcome &outcome =
-        run_writing(s, interrupts, worker, request, "Writing save to cartridge from file:", false);
+    const Outcome outcome = run_writing(s, interrupts, Operation::WriteSave, request);
     // The cartridge refuses a save write for its size alone.
     if (outcome.reason == Reason::Cartridge)
         s.note(QStringLiteral("Give --force to write %1 all the same.").arg(request.file));
     return ending_of(outcome);
 }
 
-Ending flash(Session &s, Interrupts &interrupts)
+Ending flash(CommandRun &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
@@ -323,14 +246,12 @@ Ending flash(Session &s, Interrupts &interrupts)
         return reached;
     s.facts().insert(QStringLiteral("burn"),
                      QString::fromLatin1(kBurnTypes[request.stable ? 0 : 1].label).toLower());
-    WriteFlashThread worker(s.reader_setup());
-    return ending_of(
-        run_writing(s, interrupts, worker, request, "Writing rom to cartridge from file:", true));
+    return ending_of(run_writing(s, interrupts, Operation::Flash, request));
 }
 
 // Compares the whole 64 KB blocks of IN with the banks a flash of it would
 // have programmed, with the flash worker's own verify pass.
-Ending verify(Session &s, Interrupts &interrupts)
+Ending verify(CommandRun &s, Interrupts &interrupts)
 {
     OperationRequest request;
     request.file = s.request().files.first();
@@ -347,8 +268,7 @@ Ending verify(Session &s, Interrupts &interrupts)
     if (reached != Ending::Success)
         return reached;
     s.facts().insert(QStringLiteral("file"), request.file);
-    WriteFlashThread worker(s.reader_setup());
-    const Outcome &outcome = WorkerRun(s, interrupts).run(worker, request);
+    const Outcome outcome = run_operation(s, interrupts, Operation::Flash, request);
     report_outcome(s, outcome);
     s.facts().insert(QStringLiteral("differing_blocks"), outcome.differing_blocks);
     s.facts().insert(QStringLiteral("first_difference"), qint64(outcome.first_difference));
@@ -369,7 +289,7 @@ Ending verify(Session &s, Interrupts &interrupts)
 
 // No reader: the image file alone, checked and worded as the window does,
 // and judged as a dump of it would be.
-Ending check(Session &s, Interrupts &)
+Ending check(CommandRun &s, Interrupts &)
 {
     const QString file = s.request().files.first();
     int32_t size = 0;
@@ -393,20 +313,19 @@ Ending check(Session &s, Interrupts &)
     return ending_of(outcome);
 }
 
-Ending update(Session &s, Interrupts &interrupts)
+Ending update(CommandRun &s, Interrupts &interrupts)
 {
     const Ending reached = s.attach_reader(true);
     if (reached != Ending::Success)
         return reached;
-    UpFWThread worker(s.reader_setup());
-    const Outcome &outcome = WorkerRun(s, interrupts).run(worker);
+    const Outcome outcome = run_operation(s, interrupts, Operation::Update);
     report_outcome(s, outcome);
     return ending_of(outcome);
 }
 
 } // namespace
 
-Ending run_command(Session &session, Interrupts &interrupts)
+Ending run_command(CommandRun &session, Interrupts &interrupts)
 {
     switch (session.request().id) {
     case Command::Readers:
@@ -429,4 +348,33 @@ Ending run_command(Session &session, Interrupts &interrupts)
         return check(session, interrupts);
     }
     return Ending::Usage;
+}
+
+void report_outcome(CommandRun &s, const Outcome &outcome)
+{
+    s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
+    if (outcome.reason != Reason::None)
+        s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
+    const Judgement judgement = judge(outcome);
+    const Doubt doubt = judgement.doubt;
+    if (doubt != Doubt::None)
+        s.facts().insert(QStringLiteral("doubt"), QLatin1String(doubt_keyword(doubt)));
+    // A good image with a file missing beside it ends as a failure.
+    if (judgement.verdict == Verdict::NotWritten)
+        s.facts().insert(QStringLiteral("reason"),
+                         QLatin1String(reason_keyword(Reason::OutputFile)));
+    if (!outcome.not_written.isEmpty())
+        s.facts().insert(QStringLiteral("not_written"),
+                         QJsonArray::fromStringList(outcome.not_written));
+    if (outcome.reason == Reason::NoReader)
+        for (const QString &line : no_reader_hint())
+            s.note(line);
+    // The operations' hint names the window's ROM SIZE setting.
+    const QString whole = doubt == Doubt::Incomplete
+                              ? rom_size_option(outcome.checks->size.suggested_size)
+                              : QString();
+    if (!whole.isEmpty())
+        s.note(QStringLiteral("The cartridge's header gives %1: dump it whole with --size %2.")
+                   .arg(QString::fromStdString(checks::size_text(outcome.checks->size.header_size)),
+                        whole));
 }

@@ -6,7 +6,7 @@
 //
 // An output that goes away (a pipe closed by its reader, a full disk) never
 // ends a run: the stream is written no more, and the run goes on to its end,
-// which says that the output was lost (see Session::finish).
+// which says that the output was lost (see CommandRun::finish).
 #pragma once
 
 #include <QString>

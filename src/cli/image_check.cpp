@@ -1,6 +1,6 @@
 #include "cli/image_check.h"
 
-#include "cli/session.h"
+#include "cli/command_run.h"
 #include "operations/DatLibrary.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@ constexpr uint64_t kSmallestSave = 0x2000;
 
 } // namespace
 
-bool load_dats(Session &s, DatLibrary *library)
+bool load_dats(CommandRun &s, DatLibrary *library)
 {
     if (s.request().dat_folder)
         for (const QString &refusal : library->load_folder(DatLibrary::default_folder()))

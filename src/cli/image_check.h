@@ -11,12 +11,12 @@
 #include <QString>
 
 class DatLibrary;
-class Session;
+class CommandRun;
 
 // Loads the DATs of the window's DAT folder (unless --no-dat-folder), then
 // every --dat file. A refused file of the folder is said and skipped, as
 // the window does; a refused --dat file is said and ends the run (false).
-bool load_dats(Session &s, DatLibrary *library);
+bool load_dats(CommandRun &s, DatLibrary *library);
 
 // Scans `path` block by block. False when it cannot be read.
 bool scan_file(const QString &path, bool rom, checks::ScanResult *scan);

@@ -1,11 +1,11 @@
 // deroruv-cli: the cartridge operations from a shell, without a window or a
 // display. Qt Core only; the same workers as the window.
 #include "cli/command_line.h"
+#include "cli/command_run.h"
 #include "cli/commands.h"
 #include "cli/console_output.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupts.h"
-#include "cli/session.h"
 #include "operations/catalogue.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         return exit_code(Ending::Usage);
     case ParseResult::Error: {
         // Through a session, so that --json still gets its one object.
-        Session session(parsed.request);
+        CommandRun session(parsed.request);
         session.note(parsed.text);
         session.note(QStringLiteral("Run 'deroruv-cli --help' for the commands."));
         return session.finish(Ending::Usage);
@@ -45,6 +45,6 @@ int main(int argc, char *argv[])
         break;
     }
     Interrupts interrupts;
-    Session session(parsed.request);
+    CommandRun session(parsed.request);
     return session.finish(run_command(session, interrupts));
 }

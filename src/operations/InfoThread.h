@@ -1,43 +1,34 @@
 // Info's reader work (find, initialise, detect the chip, read the header) on
 // a thread of its own, so that a reader that stops answering holds this
-// thread and never the window. The panel words the result when the thread
-// has finished, or as soon as the reader watch gives up on a held call.
+// thread and never its front end's. Its lines and its outcome are worded
+// here; the front end shows them.
 #pragma once
 
 #include "operations/ReaderThread.h"
-#include "operations/cartridge_report.h"
-
-#include <atomic>
 
 class InfoThread : public ReaderThread {
     Q_OBJECT
   public:
     using ReaderThread::ReaderThread;
 
-    enum class Ending {
-        Reported,     // `status` and `report` hold the run's result
-        NotAnswering, // the reader stopped answering during the run
-        Dropped,      // the run was already ended by not_answering()
-    };
-
-    // Starts Info's steps; without `with_chip` the header alone is read.
-    void start_run(bool with_chip = true);
-
-    // The last run's result, for the GUI thread once the thread finished.
-    Ending ending = Ending::Dropped;
-    ReportStatus status = ReportStatus::NoReader;
-    CartridgeReport report;
+    // Only reads, and keeps what it read to itself: a held Info is left to
+    // end on its own.
+    bool may_be_left() const override { return true; }
 
   signals:
-    // From the reader watch: a call has been held past the time limit; the
-    // thread goes on waiting for it, and its ending is then Dropped.
-    void not_answering();
+    // One console line of the report.
+    void log(const QString &text);
+    // The run has ended: its lines are out and its outcome is complete
+    // (`outcome().cartridge` holds what it read). From the reader watch
+    // when a call is held past the time limit; the thread then goes on
+    // waiting for it.
+    void ended();
 
   protected:
     void run() override;
 
   private:
-    void reader_held() override;
-    std::atomic<bool> ended_{false};
-    bool with_chip_ = true;
+    void reader_held() override { fail(Reason::NotAnswering); }
+    void say(const QString &line) override { emit log(line); }
+    void report_result(int) override { emit ended(); }
 };

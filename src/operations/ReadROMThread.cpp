@@ -40,19 +40,35 @@ void ReadROMThread::run()
 {
     const CheckOptions &checks = request.checks;
     int32_t rom_size = request.rom_size;
+    past_header_ = !request.size_from_header && !request.dump_size;
     if (!check_output(request.file))
         return;
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
-    if (request.size_from_header) {
+    if (request.size_from_header || request.dump_size) {
         GameInfo game;
         int code = 0;
-        if (!read_game_header(&game, &code))
+        const bool read = read_game_header(&game, &code);
+        past_header_ = true;
+        if (!read)
             return;
-        if (game.rom_size == 0)
-            return fail(Reason::Cartridge,
-                        tr("The cartridge header gives no known ROM size (code %1).").arg(code));
-        rom_size = game.rom_size;
+        // A header read that came back after the time limit: the run has
+        // ended, and asks nothing.
+        if (not_answering())
+            return fail(Reason::NotAnswering);
+        if (request.size_from_header) {
+            if (game.rom_size == 0)
+                return fail(
+                    Reason::Cartridge,
+                    tr("The cartridge header gives no known ROM size (code %1).").arg(code));
+            rom_size = game.rom_size;
+        } else if (const auto question = dump_size_question(game.rom_size, rom_size)) {
+            rom_size = request.dump_size(*question);
+            if (rom_size == 0)
+                return call_off();
+        }
+        if (stopped_by_cancel())
+            return;
     }
     outcome_.size = rom_size;
 

@@ -11,9 +11,14 @@ class ReadROMThread : public TransferWorker {
   public:
     using TransferWorker::TransferWorker;
 
+    // Held while it reads the header it asks about, a dump has written
+    // nothing yet and is left to end on its own.
+    bool may_be_left() const override { return !past_header_; }
+
   protected:
     void run() override;
 
   private:
     static QString rereads_line(const RomRereads &rereads);
+    std::atomic<bool> past_header_{false};
 };

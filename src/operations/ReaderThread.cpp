@@ -64,6 +64,16 @@ void ReaderThread::fail(Reason reason, const QString &message, const QString &ad
     report_result(0);
 }
 
+void ReaderThread::call_off()
+{
+    if (!claim_ending())
+        return;
+    outcome_.result = Outcome::Result::Cancelled;
+    outcome_.reason = Reason::Cancelled;
+    outcome_.called_off = true;
+    report_result(0);
+}
+
 void ReaderThread::succeed(const QString &message, int total)
 {
     if (not_answering())

@@ -51,6 +51,9 @@ class ReaderThread : public QThread {
     void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
     // Success: the message (if any), progress `total` of `total`, result 1.
     void succeed(const QString &message = QString(), int total = 1);
+    // The ending of a run the user called off at a question before it began:
+    // the result alone, nothing said (the front end shows nothing of it).
+    void call_off();
     // The reader watch has given up on a held call of this run.
     bool not_answering();
 

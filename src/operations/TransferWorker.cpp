@@ -13,7 +13,7 @@
 namespace {
 // The phase travels queued to the window's thread, which needs its type
 // registered by the name the signal declares.
-const int kPhaseType = qRegisterMetaType<TransferWorker::Phase>("TransferWorker::Phase");
+const int kPhaseType = qRegisterMetaType<RunPhase>("RunPhase");
 // Reads of a page after the first comparison that may still settle it.
 constexpr int kRereads = 3;
 } // namespace

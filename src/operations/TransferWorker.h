@@ -9,6 +9,7 @@
 #include "checks/game_info.h"
 #include "operations/ReaderThread.h"
 #include "operations/request.h"
+#include "operations/run_phase.h"
 #include "operations/user_files.h"
 
 #include <QString>
@@ -28,9 +29,7 @@ class TransferWorker : public ReaderThread {
     // so that a Cancel pressed right after the start is not lost.
     void start_run(const OperationRequest &request);
 
-    // The parts of a run that the window names beside its progress.
-    enum class Phase { Read, Erase, Program, Write, Verify };
-    Q_ENUM(Phase)
+    using Phase = RunPhase;
 
   signals:
     // One piece of console text.
@@ -40,7 +39,7 @@ class TransferWorker : public ReaderThread {
     // The run's result, its last signal: 1 success, 0 failure.
     void error(int err);
     // A phase begins; the progress reports that follow count it.
-    void phase_started(TransferWorker::Phase phase);
+    void phase_started(RunPhase phase);
 
   public slots:
     // Raised on the GUI thread; the run looks at it between blocks.

@@ -53,6 +53,8 @@ struct CheckFindings {
     QStringList report_files; // the report files written whole
 };
 
+struct CartridgeIdentity;
+
 struct Outcome {
     enum class Result { Success, Failure, Cancelled };
     Result result = Result::Failure;
@@ -77,6 +79,11 @@ struct Outcome {
     QStringList not_written;
     // The identification of the reader the run used; empty before it found one.
     QString reader;
+    // Info: what it read of the cartridge (its flash chip, the header).
+    std::shared_ptr<const CartridgeIdentity> cartridge;
+    // The user called the run off at a question before it began (a dump's
+    // size): nothing was done, and there is nothing to show.
+    bool called_off = false;
 
     bool succeeded() const { return result == Result::Success; }
 };

@@ -5,6 +5,7 @@
 
 #include "checks/header_codes.h"
 #include "operations/DumpCheck.h"
+#include "operations/dump_size.h"
 
 #include <QString>
 
@@ -24,6 +25,9 @@ struct OperationRequest {
     // Dump and save read: the size (and save type) come from the cartridge
     // header, read in the same session, instead of the fields above.
     bool size_from_header = false;
+    // Dump: asked, once the header is read, when it gives more than
+    // `rom_size` (empty: the dump goes as asked).
+    DumpSizeAnswer dump_size;
     bool stable = true;          // flash: the slow, safe programming command
     bool verify = false;         // flash, save write: read back and compare
     bool program = true;         // flash: false compares only (nothing is erased or written)

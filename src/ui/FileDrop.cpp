@@ -1,7 +1,6 @@
 #include "ui/FileDrop.h"
 
 #include "ui/TabWSC.h"
-#include "ui/file_dialog.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -13,17 +12,17 @@ namespace {
 // Which operation a dropped file starts, by its suffix (in any case).
 struct DropTarget {
     const char *suffix;
-    void (TabWSC::*start)();
+    void (TabWSC::*start)(const QString &file);
 };
 constexpr DropTarget kTargets[] = {
-    {"ws", &TabWSC::push_write_flash},
-    {"wsc", &TabWSC::push_write_flash},
-    {"sav", &TabWSC::push_write_ram},
+    {"ws", &TabWSC::flash_file},
+    {"wsc", &TabWSC::flash_file},
+    {"sav", &TabWSC::write_save_file},
 };
 
 // The operation for one dropped file; null when it starts none. Only an
 // existing file qualifies, as in the dialogs.
-void (TabWSC::*start_for(const QList<QUrl> &urls))()
+void (TabWSC::*start_for(const QList<QUrl> &urls))(const QString &)
 {
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return nullptr;
@@ -71,8 +70,7 @@ void FileDrop::drop(const QMimeData *data)
 {
     const QList<QUrl> urls = data->urls();
     if (auto start = start_for(urls)) {
-        const FileDialogAnswer answer(urls.front().toLocalFile());
-        (panel_->*start)();
+        (panel_->*start)(urls.front().toLocalFile());
         return;
     }
     QStringList names;

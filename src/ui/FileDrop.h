@@ -1,9 +1,8 @@
 // Starts FLASH or Write RAM with a file dropped on the operations panel,
 // exactly as if it had been chosen in that operation's file dialog: the
-// operation's own slot runs, and its dialog is answered with the dropped
-// file, so every check and refusal is the dialog's. Anything else dropped is
-// ignored with one console line. While an operation runs, the panel takes
-// no drop.
+// panel's checks and refusals are those of the button. Anything else
+// dropped is ignored with one console line. While an operation runs, the
+// panel takes no drop.
 #pragma once
 
 #include <QObject>

@@ -1,17 +1,12 @@
 #include "ui/ReaderStatus.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include "operations/OperationRunner.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 // Often enough to feel live, rare enough to cost nothing.
 constexpr int kLookIntervalMs = 500;
-// How long closing waits for an identification still being read.
-constexpr std::chrono::milliseconds kIdentifyingWait{1000};
 
 // "E:".
 QString drive_name(char letter)
@@ -21,22 +16,13 @@ QString drive_name(char letter)
 
 } // namespace
 
-ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
-                           std::function<bool(char)> held_here, QWidget *parent)
-    : QLabel(parent), setup_(setup), busy_(std::move(busy)), held_here_(std::move(held_here))
+ReaderStatus::ReaderStatus(OperationRunner &runner, QWidget *parent)
+    : QLabel(parent), runner_(runner)
 {
     setTextFormat(Qt::PlainText);
     connect(&timer_, &QTimer::timeout, this, &ReaderStatus::look);
     timer_.start(kLookIntervalMs);
     look();
-}
-
-ReaderStatus::~ReaderStatus()
-{
-    // A read held by a reader that does not answer may never return; its
-    // thread then ends with the process, and its result goes nowhere.
-    if (identifying_.valid())
-        identifying_.wait_for(kIdentifyingWait);
 }
 
 QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
@@ -48,7 +34,7 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
         const QString drive = drive_name(r.letter);
         const QString id = QString::fromLatin1(r.identification.c_str());
         // The lock of a run held here is not another program's.
-        if (r.in_use && held_here_(r.letter))
+        if (r.in_use && runner_.holds_reader(r.letter))
             parts << tr("Reader %1 does not answer").arg(drive);
         else if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
@@ -63,35 +49,34 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
 
 void ReaderStatus::look()
 {
-    std::vector<RemovableDrive> drives = removable_drives(*setup_.host);
+    std::vector<RemovableDrive> drives = removable_drives(*runner_.setup().host);
     const bool changed = drives != drives_;
     drives_ = std::move(drives);
     stale_ = stale_ || changed;
     // While an operation runs, a reader that went away is shown gone at
     // once; anything else waits for the end of the run.
-    if (busy_()) {
+    if (runner_.busy()) {
         if (changed) {
             drop_gone(&readers_);
             setText(describe(readers_));
         }
         return;
     }
-    const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
-                                                     std::future_status::ready;
-    if (held()) {
+    if (runner_.identification_held()) {
         QStringList parts;
         for (const RemovableDrive &d : drives_)
             if (d.labelled_reader())
                 parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
         setText(parts.join(QStringLiteral("; ")));
     }
-    if (reading)
+    if (runner_.identifying())
         return;
     stale_ = stale_ || holder_changed();
     if (!stale_)
         return;
     stale_ = false;
-    identify();
+    runner_.identify_readers(
+        drives_, [this](std::vector<AttachedReader> readers) { identified(std::move(readers)); });
 }
 
 bool ReaderStatus::holder_changed() const
@@ -102,38 +87,10 @@ bool ReaderStatus::holder_changed() const
         const bool shown_in_use =
             std::any_of(readers_.begin(), readers_.end(),
                         [&](const AttachedReader &r) { return r.letter == d.letter && r.in_use; });
-        if (reader_held(setup_, d.letter) != shown_in_use)
+        if (reader_held(runner_.setup(), d.letter) != shown_in_use)
             return true;
     }
     return false;
-}
-
-bool ReaderStatus::held() const
-{
-    return identifying_.valid() &&
-           identifying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-           std::chrono::steady_clock::now() - identify_started_ >
-               std::chrono::milliseconds(setup_.time_limit_ms);
-}
-
-void ReaderStatus::identify()
-{
-    identify_started_ = std::chrono::steady_clock::now();
-    std::promise<void> done;
-    identifying_ = done.get_future().share();
-    const QPointer<ReaderStatus> self(this);
-    std::thread([self, setup = setup_, drives = drives_, done = std::move(done)]() mutable {
-        std::vector<AttachedReader> readers = attached_readers(setup, drives);
-        // Shown on the window's thread, if the status line is still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, readers = std::move(readers)]() mutable {
-                if (self)
-                    self->identified(std::move(readers));
-            },
-            Qt::QueuedConnection);
-        done.set_value();
-    }).detach();
 }
 
 void ReaderStatus::identified(std::vector<AttachedReader> readers)

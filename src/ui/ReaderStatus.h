@@ -8,7 +8,7 @@
 // identification blocks. It never sends a command, reads nothing while an
 // operation runs, and holds each reader against other users only while it
 // reads it; a read held past the reader time limit shows as the reader not
-// answering.
+// answering. The reads themselves are the operation runner's, like the runs.
 #pragma once
 
 #include "operations/reader_listing.h"
@@ -16,39 +16,27 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <chrono>
-#include <functional>
-#include <future>
 #include <vector>
+
+class OperationRunner;
 
 class ReaderStatus : public QLabel {
     Q_OBJECT
   public:
-    // `busy` says whether an operation runs now, `held_here` whether a run
-    // of this program is held by the reader at a drive letter (one that
-    // stopped answering); readers are looked for as `setup` says.
-    ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
-                 std::function<bool(char)> held_here, QWidget *parent = nullptr);
-    // Waits a moment for an identification still being read, then lets it go.
-    ~ReaderStatus() override;
+    // Shows the readers that `runner`'s runs reach, and reads them through
+    // it, never while it runs an operation.
+    explicit ReaderStatus(OperationRunner &runner, QWidget *parent = nullptr);
 
     // An operation has ended: the next look reads the identification
     // again, since the run may have changed what the reader runs.
     void recheck() { stale_ = true; }
     // How often it looks at the drive list (500 ms unless set).
     void look_every(int ms) { timer_.setInterval(ms); }
-    // An identification read has gone on past the reader time limit: a
-    // reader that stopped answering holds it, and it holds that reader.
-    bool held() const;
-
     // The line for these readers.
     QString describe(const std::vector<AttachedReader> &readers) const;
 
   private:
     void look();
-    // Reads the identification blocks on a thread of its own: a reader that
-    // does not answer holds that thread, never the window's.
-    void identify();
     void identified(std::vector<AttachedReader> readers);
     // Whether a reader's drive is held, or let go, by another user since
     // the line last showed it.
@@ -56,13 +44,9 @@ class ReaderStatus : public QLabel {
     // Removes the readers whose drive is no longer in the list.
     void drop_gone(std::vector<AttachedReader> *readers) const;
 
-    ReaderSetup setup_;
-    std::function<bool()> busy_;
-    std::function<bool(char)> held_here_;
+    OperationRunner &runner_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;
-    std::vector<AttachedReader> readers_;  // as last shown
-    bool stale_ = true;                    // identification to be read at the next idle look
-    std::shared_future<void> identifying_; // ready once the last identification returned
-    std::chrono::steady_clock::time_point identify_started_;
+    std::vector<AttachedReader> readers_; // as last shown
+    bool stale_ = true;                   // identification to be read at the next idle look
 };

@@ -1,5 +1,8 @@
 #include "ui/RunSummary.h"
 
+#include "checks/size_text.h"
+#include "operations/cartridge_identity.h"
+
 namespace {
 
 // Colours that read on the window's light background, and say the same as
@@ -8,8 +11,10 @@ constexpr const char *kGood = "#1b6e2a";
 constexpr const char *kDoubtful = "#8a5a00";
 constexpr const char *kBad = "#b3261e";
 
-constexpr uint64_t kKB = 1024;
-constexpr uint64_t kMB = 1024 * 1024;
+QString size_text(uint64_t bytes)
+{
+    return QString::fromStdString(checks::size_text(bytes));
+}
 
 } // namespace
 
@@ -31,13 +36,6 @@ void RunSummary::fit()
     setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
 }
 
-QString RunSummary::size_text(uint64_t bytes)
-{
-    if (bytes >= kMB)
-        return QStringLiteral("%1 MB").arg(double(bytes) / kMB, 0, 'f', bytes % kMB ? 1 : 0);
-    return QStringLiteral("%1 KB").arg(double(bytes) / kKB, 0, 'f', bytes % kKB ? 1 : 0);
-}
-
 void RunSummary::say(Tone tone, const QString &text)
 {
     const char *colour = tone == Tone::Good ? kGood : tone == Tone::Doubtful ? kDoubtful : kBad;
@@ -48,9 +46,11 @@ void RunSummary::say(Tone tone, const QString &text)
     fit();
 }
 
-QString RunSummary::detail(const Outcome &outcome, Doubt doubt)
+QString RunSummary::detail(const Outcome &outcome, const Judgement &judgement)
 {
-    switch (doubt) {
+    if (judgement.verdict == Verdict::NotWritten)
+        return tr("not written: %1").arg(outcome.not_written.join(QStringLiteral(", ")));
+    switch (judgement.doubt) {
     case Doubt::None:
         break;
     case Doubt::Incomplete:
@@ -87,30 +87,31 @@ QString RunSummary::detail(const Outcome &outcome, Doubt doubt)
 
 void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
 {
-    switch (outcome.result) {
-    case Outcome::Result::Success: {
-        const Doubt doubt = doubt_about(outcome);
-        const QString more = detail(outcome, doubt);
-        if (doubt != Doubt::None)
-            return say(Tone::Doubtful, tr("%1: completed — %2").arg(operation, more));
+    const Judgement judgement = judge(outcome);
+    switch (judgement.verdict) {
+    case Verdict::Success: {
+        const QString more = detail(outcome, judgement);
         return say(Tone::Good, more.isEmpty() ? tr("%1: success").arg(operation)
                                               : tr("%1: success — %2").arg(operation, more));
     }
-    case Outcome::Result::Cancelled:
+    case Verdict::Suspect:
+    case Verdict::NotWritten:
+        return say(Tone::Doubtful,
+                   tr("%1: completed — %2").arg(operation, detail(outcome, judgement)));
+    case Verdict::Cancelled:
         return say(Tone::Bad, tr("%1: cancelled").arg(operation));
-    case Outcome::Result::Failure:
+    case Verdict::Failure:
         return say(Tone::Bad, outcome.reason_text.isEmpty()
                                   ? tr("%1: failure").arg(operation)
                                   : tr("%1: failure — %2").arg(operation, outcome.reason_text));
     }
 }
 
-void RunSummary::show_info(const QString &operation, ReportStatus status,
-                           const CartridgeReport &report, const QString &why)
+void RunSummary::show_info(const QString &operation, const Outcome &outcome)
 {
-    if (status != ReportStatus::Ok)
-        return say(Tone::Bad, tr("%1: failure — %2").arg(operation, why));
-    const GameInfo &game = report.game;
+    if (!outcome.succeeded() || !outcome.cartridge)
+        return say(Tone::Bad, tr("%1: failure — %2").arg(operation, outcome.reason_text));
+    const GameInfo &game = outcome.cartridge->game;
     if (game.rom_size == 0)
         return say(Tone::Doubtful, tr("%1: the header gives no known ROM size").arg(operation));
     const QString save =

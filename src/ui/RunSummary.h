@@ -1,11 +1,11 @@
 // One line under the progress bar that says how the last run ended, in
 // words and in colour (the words alone say it all): the operation, success,
 // completed with a doubt, cancelled or failure, and what matters most about
-// it, e.g. "Dump: success — verified: NAME (DAT)".
+// it, e.g. "Dump: success — verified: NAME (DAT)". It words the judgement
+// of the outcome, the one the command line takes its exit code from.
 #pragma once
 
-#include "operations/cartridge_report.h"
-#include "operations/outcome.h"
+#include "operations/judgement.h"
 
 #include <QLabel>
 
@@ -16,12 +16,8 @@ class RunSummary : public QLabel {
 
     // The end of a transfer or update named `operation` (a button's text).
     void show_outcome(const QString &operation, const Outcome &outcome);
-    // The end of Info: a report, or why there is none (`why`, the console's
-    // line).
-    void show_info(const QString &operation, ReportStatus status, const CartridgeReport &report,
-                   const QString &why);
-    // A size as the summary words it: "8 MB", "512 KB".
-    static QString size_text(uint64_t bytes);
+    // The end of Info: what its report found, or why there is none.
+    void show_info(const QString &operation, const Outcome &outcome);
 
   protected:
     // A summary longer than the line is cut with an ellipsis (the tool tip
@@ -34,5 +30,5 @@ class RunSummary : public QLabel {
     void fit();
     void say(Tone tone, const QString &text);
     // The words after a successful run's "success" or "completed".
-    static QString detail(const Outcome &outcome, Doubt doubt);
+    static QString detail(const Outcome &outcome, const Judgement &judgement);
 };

@@ -1,13 +1,9 @@
 #include "ui/TabWSC.h"
 
-#include "maintenance/UpFWThread.h"
-#include "operations/InfoReport.h"
-#include "operations/InfoThread.h"
-#include "operations/ReadROMThread.h"
-#include "operations/ReadRamThread.h"
-#include "operations/WriteFlashThread.h"
-#include "operations/WriteRamThread.h"
-#include "operations/reader_listing.h"
+#include "checks/size_text.h"
+#include "operations/DatLibrary.h"
+#include "operations/cartridge_identity.h"
+#include "operations/run_texts.h"
 #include "operations/setting_tables.h"
 #include "ui/ChecksPanel.h"
 #include "ui/Console.h"
@@ -25,12 +21,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <climits>
 
 // ---- Construction ----------------------------------------------------------
 
-TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), setup(setup)
+TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
 {
     settings = new SettingWSC(this);
     checks = new ChecksPanel(this);
@@ -96,52 +91,25 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     connect(writeRamButton, &QPushButton::clicked, this, &TabWSC::push_write_ram);
     connect(updateButton, &QPushButton::clicked, this, &TabWSC::update);
 
-    readRomThread = new ReadROMThread(setup, this);
-    readRamThread = new ReadRamThread(setup, this);
-    writeRamThread = new WriteRamThread(setup, this);
-    writeFlashThread = new WriteFlashThread(setup, this);
-    for (TransferWorker *worker : std::initializer_list<TransferWorker *>{
-             readRomThread, readRamThread, writeRamThread, writeFlashThread}) {
-        connect(worker, &TransferWorker::set_progress, this, &TabWSC::setProgress);
-        connect(worker, &TransferWorker::error, this, &TabWSC::print_error);
-        connect(worker, &TransferWorker::log, this, &TabWSC::info);
-        connect(worker, &TransferWorker::phase_started, progressBar, &TransferBar::begin_phase);
-        connect(cancelButton, &QPushButton::clicked, worker, &TransferWorker::canceled);
-        connect(worker, &QThread::finished, this, &TabWSC::transfer_thread_finished);
-    }
-    connect(cancelButton, &QPushButton::clicked, this, [this] { pendingDumpCancelled = true; });
+    runner = new OperationRunner(setup, this);
+    connect(runner, &OperationRunner::log, this, &TabWSC::info);
+    connect(runner, &OperationRunner::set_progress, this, &TabWSC::setProgress);
+    connect(runner, &OperationRunner::phase_started, progressBar, &TransferBar::begin_phase);
+    connect(runner, &OperationRunner::error, this, &TabWSC::print_error);
+    connect(runner, &OperationRunner::finished, this, &TabWSC::run_finished);
+    connect(runner, &OperationRunner::ready, this, &TabWSC::runner_ready);
     // The firmware update cannot be cancelled: Cancel does not reach it.
-    upFWThread = new UpFWThread(setup, this);
-    connect(upFWThread, &UpFWThread::set_progress, this, &TabWSC::setProgress);
-    connect(upFWThread, &UpFWThread::error, this, &TabWSC::print_error);
-    connect(upFWThread, &UpFWThread::show, this, &TabWSC::info);
-    connect(upFWThread, &QThread::finished, this, &TabWSC::transfer_thread_finished);
-    make_info_thread();
+    connect(cancelButton, &QPushButton::clicked, runner, &OperationRunner::cancel);
+    runner->answer_dump_size_with(
+        [this](const DumpSizeQuestion &question) { return ask_dump_size(question); });
 
-    // Beneath the existing rows, so that they keep their places; it asks
-    // busy(), so it comes after the workers.
-    readerStatus = new ReaderStatus(
-        setup, [this] { return busy(); }, [this](char letter) { return holds_reader(letter); },
-        this);
+    // Beneath the existing rows, so that they keep their places.
+    readerStatus = new ReaderStatus(*runner, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     summary = new RunSummary(this);
     statusRow->addWidget(summary, 1);
     statusRow->addWidget(readerStatus);
     mainColumn->addLayout(statusRow);
-    const std::pair<ReaderThread *, QPushButton *> named[] = {{readRomThread, dumpButton},
-                                                              {readRamThread, readRamButton},
-                                                              {writeRamThread, writeRamButton},
-                                                              {writeFlashThread, flashButton},
-                                                              {upFWThread, updateButton}};
-    for (const auto &[worker, button] : named) {
-        const auto ended = [this, worker = worker, button = button] {
-            summary->show_outcome(button->text(), worker->outcome());
-        };
-        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
-            connect(transfer, &TransferWorker::error, this, ended);
-        else
-            connect(upFWThread, &UpFWThread::error, this, ended);
-    }
     new FileDrop(this);
 
     reset_progress();
@@ -151,60 +119,9 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     checks->load_dat_folder(DatLibrary::default_folder());
 }
 
-namespace {
-
-// How often closing looks whether the worker it waits for is held by a
-// reader that stopped answering.
-constexpr unsigned long kCloseWaitStepMs = 250;
-// How long closing waits for Info: longer than a whole Info takes on a
-// reader that answers.
-constexpr unsigned long kInfoCloseWaitMs = 2000;
-
-// A worker's thread held in a call to a reader that stopped answering may
-// never return, and deleting a thread that runs aborts the program: the
-// panel lets it go and it deletes itself if it ever ends (else the process
-// ends with it). Once it returns it reaches nothing the panel owned: after
-// the time limit every reader call fails at once (nothing starts the next
-// discovery without the panel), and Info keeps its results to itself.
-void let_go(ReaderThread *worker)
-{
-    worker->setParent(nullptr);
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    if (worker->isFinished())
-        worker->deleteLater();
-}
-
-// How a run ends that the reader never answered, worded `why`.
-Outcome not_answering(const QString &why)
-{
-    Outcome held;
-    held.reason = Reason::NotAnswering;
-    held.reason_text = why;
-    return held;
-}
-
-} // namespace
-
 TabWSC::~TabWSC()
 {
-    // Info only reads, for this panel: one that takes longer than Info ever
-    // takes is left to end on its own, without waiting for the time limit.
-    if (!infoThread->wait(kInfoCloseWaitMs))
-        let_go(infoThread);
-    // A run going on ends the usual way, at its next block (its output
-    // discarded); it is waited for, since it uses the panel's DATs. Only a
-    // thread the reader's time limit gave up on is not.
-    cancel_run();
-    for (ReaderThread *worker : workers()) {
-        if (worker == infoThread)
-            continue;
-        while (!worker->wait(kCloseWaitStepMs)) {
-            if (worker->held_by_reader()) {
-                let_go(worker);
-                break;
-            }
-        }
-    }
+    delete runner;
 }
 
 // ---- State slots -----------------------------------------------------------
@@ -237,29 +154,19 @@ void TabWSC::show_lines(const QStringList &lines)
 
 void TabWSC::print_error(int err)
 {
-    if (err == 0)
-        info(tr(">Operation failure."));
-    else if (err == 1)
-        info(tr(">Success!"));
+    const QString result = OperationRunner::result_line(err);
+    if (!result.isEmpty())
+        info(result);
     console->append_separator();
     reset_progress();
-    // A slot waits for its worker's thread: no start while a held call
-    // keeps a thread.
-    const auto held = [](const ReaderThread *w) { return w->isRunning() && w->held_by_reader(); };
-    const std::array<ReaderThread *, 6> all = workers();
-    if (std::any_of(all.begin(), all.end(), held)) {
-        held_run = true;
-        return;
-    }
-    setEnabledButtons(true);
-    readerStatus->recheck();
+    // A run held in a call keeps its thread: the buttons come back when it
+    // returns (runner_ready).
+    if (!runner->running())
+        runner_ready();
 }
 
-void TabWSC::transfer_thread_finished()
+void TabWSC::runner_ready()
 {
-    if (!held_run || busy())
-        return;
-    held_run = false;
     setEnabledButtons(true);
     readerStatus->recheck();
 }
@@ -269,45 +176,61 @@ void TabWSC::reset_progress()
     progressBar->rest();
 }
 
-std::array<ReaderThread *, 6> TabWSC::workers() const
-{
-    return {readRomThread, readRamThread, writeRamThread, writeFlashThread, upFWThread, infoThread};
-}
-
 bool TabWSC::busy() const
 {
-    for (const ReaderThread *worker : workers())
-        if (worker->isRunning())
-            return true;
-    return false;
+    return runner->busy();
 }
 
 bool TabWSC::updating() const
 {
-    return upFWThread->isRunning() && !upFWThread->held_by_reader();
+    return runner->updating();
 }
 
 void TabWSC::cancel_run()
 {
-    pendingDumpCancelled = true;
-    for (ReaderThread *worker : workers())
-        if (auto *transfer = qobject_cast<TransferWorker *>(worker))
-            transfer->canceled();
+    runner->cancel();
 }
 
-void TabWSC::start_worker(QThread *worker)
+QPushButton *TabWSC::button_for(Operation operation) const
 {
-    setEnabledButtons(false);
-    worker->start(QThread::NormalPriority);
+    switch (operation) {
+    case Operation::Info:
+        return infoButton;
+    case Operation::Dump:
+        return dumpButton;
+    case Operation::ReadSave:
+        return readRamButton;
+    case Operation::Flash:
+        return flashButton;
+    case Operation::WriteSave:
+        return writeRamButton;
+    case Operation::Update:
+        return updateButton;
+    }
+    return infoButton;
 }
 
-void TabWSC::start_transfer(TransferWorker *worker, const OperationRequest &request)
+void TabWSC::start(Operation operation, const OperationRequest &request)
 {
-    // The worker reports its result a moment before its thread ends, and a
-    // start while it still runs would be ignored.
-    worker->wait();
     setEnabledButtons(false);
-    worker->start_run(request);
+    runner->start(operation, request);
+}
+
+void TabWSC::run_finished(Operation operation, const Outcome &outcome)
+{
+    if (outcome.called_off)
+        return;
+    const QString name = button_for(operation)->text();
+    if (operation != Operation::Info)
+        return summary->show_outcome(name, outcome);
+    summary->show_info(name, outcome);
+    if (outcome.succeeded() && outcome.cartridge && outcome.cartridge->game.rom_size != 0) {
+        const GameInfo &game = outcome.cartridge->game;
+        settings->selectRomSize(game.rom_size);
+        settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
+        settings->selectRamSize(game.save_size);
+    }
+    console->append_separator();
 }
 
 // ---- Operation slots -------------------------------------------------------
@@ -321,147 +244,52 @@ int file_size_of(const QString &name)
     return static_cast<int>(qMin<qint64>(QFileInfo(name).size(), INT_MAX));
 }
 
+// The ROM SIZE choice's label for `bytes`.
+QString rom_size_label(int32_t bytes)
+{
+    for (const SettingChoice &row : kRomSizes)
+        if (row.value == bytes)
+            return QLatin1String(row.label);
+    return QString();
+}
+
 } // namespace
 
-bool TabWSC::reader_attached(QPushButton *button)
+bool TabWSC::reader_attached(Operation operation)
 {
-    if (reader_drive_present(*setup.host))
+    if (reader_drive_present(*runner->setup().host))
         return true;
     Outcome none;
     none.reason = Reason::NoReader;
     none.reason_text = tr("Can not found WSC Driver.");
     info(none.reason_text);
-    info(tr("Plug in the reader and wait for its drive to appear (see Troubleshooting in the "
-            "README)."));
-    summary->show_outcome(button->text(), none);
+    info(RunTexts::plug_in_hint());
+    summary->show_outcome(button_for(operation)->text(), none);
     print_error(0);
     return false;
 }
 
-void TabWSC::end_unstarted(QPushButton *button, const QString &start, const QString &why)
+void TabWSC::end_unstarted(Operation operation, const OperationRequest &request, const QString &why)
 {
-    info(start);
+    info(OperationRunner::start_line(operation, request));
     info(why);
     Outcome cancelled;
     cancelled.result = Outcome::Result::Cancelled;
     cancelled.reason = Reason::Cancelled;
-    summary->show_outcome(button->text(), cancelled);
-    print_error(0);
-}
-
-void TabWSC::forget_ended_held_threads()
-{
-    heldThreads.erase(std::remove_if(heldThreads.begin(), heldThreads.end(),
-                                     [](const QPointer<ReaderThread> &t) {
-                                         return t.isNull() || !t->isRunning();
-                                     }),
-                      heldThreads.end());
-}
-
-bool TabWSC::holds_reader(char letter)
-{
-    forget_ended_held_threads();
-    const auto held_there = [letter](const ReaderThread *t) {
-        return t->isRunning() && t->held_drive() == letter;
-    };
-    const std::array<ReaderThread *, 6> all = workers();
-    return std::any_of(heldThreads.begin(), heldThreads.end(), held_there) ||
-           std::any_of(all.begin(), all.end(), held_there);
-}
-
-bool TabWSC::refused_while_held(QPushButton *button)
-{
-    forget_ended_held_threads();
-    if (heldThreads.empty() && !readerStatus->held())
-        return false;
-    const QString why = tr("The reader does not answer");
-    info(why);
-    info(tr("An earlier call to the reader has not returned yet; unplug the reader and plug it "
-            "in again."));
-    end_not_answering(button, why);
-    return true;
-}
-
-void TabWSC::end_not_answering(QPushButton *button, const QString &why)
-{
-    if (button == infoButton) {
-        console->append_separator();
-        summary->show_info(button->text(), ReportStatus::NoResponse, CartridgeReport(), why);
-        return;
-    }
-    summary->show_outcome(button->text(), not_answering(why));
+    summary->show_outcome(button_for(operation)->text(), cancelled);
     print_error(0);
 }
 
 void TabWSC::push_info()
 {
-    if (refused_while_held(infoButton))
+    if (runner->refuse_while_held(Operation::Info))
         return;
-    setEnabledButtons(false);
-    infoThread->start_run(true);
-}
-
-void TabWSC::make_info_thread()
-{
-    infoThread = new InfoThread(setup, this);
-    connect(infoThread, &QThread::finished, this, &TabWSC::info_finished);
-    connect(infoThread, &InfoThread::not_answering, this, &TabWSC::info_not_answering);
-}
-
-void TabWSC::info_not_answering()
-{
-    // The held thread may never return: it is left to end on its own, and
-    // the panel goes on with a new one.
-    auto *held = infoThread;
-    held->disconnect(this);
-    let_go(held);
-    heldThreads.emplace_back(held);
-    make_info_thread();
-    const QString why = tr("The reader does not answer");
-    if (pendingDump) {
-        // A dump that waited for the header ends before its transfer began.
-        const QString file = pendingDump->file;
-        pendingDump.reset();
-        info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + file);
-        info(why);
-        return end_not_answering(dumpButton, why);
-    }
-    info(why);
-    end_not_answering(infoButton, why);
-    setEnabledButtons(true);
-    readerStatus->recheck();
-}
-
-void TabWSC::info_finished()
-{
-    setEnabledButtons(true);
-    readerStatus->recheck();
-    if (infoThread->ending == InfoThread::Ending::NotAnswering)
-        return info_not_answering();
-    if (pendingDump)
-        return dump_after_header();
-    if (infoThread->ending == InfoThread::Ending::Reported)
-        show_report(infoThread->status, infoThread->report);
-}
-
-void TabWSC::show_report(ReportStatus status, const CartridgeReport &report)
-{
-    const QStringList lines = InfoReport::lines(status, report);
-    for (const QString &line : lines)
-        info(line);
-    summary->show_info(infoButton->text(), status, report, lines.value(lines.size() - 1));
-    const GameInfo &game = report.game;
-    if (status == ReportStatus::Ok && game.rom_size != 0) {
-        settings->selectRomSize(game.rom_size);
-        settings->setRamType(game.save_type); // also shows it in the RAM TYPE choice
-        settings->selectRamSize(game.save_size);
-    }
-    console->append_separator();
+    start(Operation::Info, OperationRequest());
 }
 
 void TabWSC::push_read_rom()
 {
-    if (refused_while_held(dumpButton) || !reader_attached(dumpButton))
+    if (runner->refuse_while_held(Operation::Dump) || !reader_attached(Operation::Dump))
         return;
     const QString name = save_file_name(this, tr("Read ROM to..."), QStringLiteral("."),
                                         tr("WS/WSC Rom (*.ws *.wsc)"));
@@ -471,63 +299,29 @@ void TabWSC::push_read_rom()
     request.file = name;
     request.rom_size = settings->getRomSize();
     request.checks = checks->options();
-    // The header first: a ROM SIZE below the cartridge's is asked about.
-    pendingDump = request;
-    pendingDumpCancelled = false;
-    setEnabledButtons(false);
-    infoThread->start_run(false);
+    // The run reads the header first and asks about a ROM SIZE below it.
+    start(Operation::Dump, request);
 }
 
-namespace {
-
-// The ROM SIZE choice that holds `bytes`: the smallest not below it.
-const SettingChoice *rom_size_holding(int bytes)
+int32_t TabWSC::ask_dump_size(const DumpSizeQuestion &question)
 {
-    for (const SettingChoice &row : kRomSizes)
-        if (row.value >= bytes)
-            return &row;
-    return nullptr;
-}
-
-} // namespace
-
-void TabWSC::dump_after_header()
-{
-    OperationRequest request = *pendingDump;
-    pendingDump.reset();
-    if (pendingDumpCancelled)
-        return end_unstarted(
-            dumpButton, tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file,
-            tr("Cancelled by the user."));
-    const bool read = infoThread->ending == InfoThread::Ending::Reported &&
-                      infoThread->status == ReportStatus::Ok;
-    const int header = read ? infoThread->report.game.rom_size : 0;
-    const SettingChoice *whole = rom_size_holding(header);
-    const SettingChoice *chosen = rom_size_holding(request.rom_size);
-    // Without a header that names a larger size, the dump goes as asked
-    // (one that cannot reach the reader says so itself).
-    if (header > request.rom_size && whole && chosen) {
-        const QString use = QLatin1String(whole->label);
-        const QString keep = QLatin1String(chosen->label);
-        const int answer =
-            choose(this, tr("Dump"),
-                   tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?")
-                       .arg(RunSummary::size_text(uint64_t(header)), use, keep),
-                   {tr("Use %1").arg(use), tr("Keep %1").arg(keep), tr("Cancel")});
-        if (answer == 0) {
-            request.rom_size = whole->value;
-            settings->selectRomSize(whole->value);
-        } else if (answer != 1) {
-            return;
-        }
+    const QString use = rom_size_label(question.whole);
+    const QString keep = rom_size_label(question.chosen);
+    const int answer = choose(
+        this, tr("Dump"),
+        tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?")
+            .arg(QString::fromStdString(checks::size_text(uint64_t(question.header))), use, keep),
+        {tr("Use %1").arg(use), tr("Keep %1").arg(keep), tr("Cancel")});
+    if (answer == 0) {
+        settings->selectRomSize(question.whole);
+        return question.whole;
     }
-    start_transfer(readRomThread, request);
-    info(tr("Reading data from ROM to file:") + QLatin1Char('\n') + request.file);
+    return answer == 1 ? question.chosen : 0;
 }
 
 void TabWSC::push_read_ram()
 {
-    if (refused_while_held(readRamButton) || !reader_attached(readRamButton))
+    if (runner->refuse_while_held(Operation::ReadSave) || !reader_attached(Operation::ReadSave))
         return;
     const QString name =
         save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
@@ -539,35 +333,53 @@ void TabWSC::push_read_ram()
     request.ram_type = settings->getRamType();
     request.checks = checks->options();
     request.read_twice = settings->read_twice();
-    start_transfer(readRamThread, request);
-    info(tr("Reading save to file:") + QLatin1Char('\n') + name);
+    start(Operation::ReadSave, request);
 }
 
 void TabWSC::push_write_flash()
 {
-    if (refused_while_held(flashButton) || !reader_attached(flashButton))
+    if (runner->refuse_while_held(Operation::Flash) || !reader_attached(Operation::Flash))
         return;
     const QString name = open_file_name(this, tr("Get ROM File."), QStringLiteral("."),
                                         tr("WS/WSC ROM Files (*.ws *.wsc)"));
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        flash_chosen(name);
+}
+
+void TabWSC::flash_file(const QString &name)
+{
+    if (!runner->refuse_while_held(Operation::Flash) && reader_attached(Operation::Flash))
+        flash_chosen(name);
+}
+
+void TabWSC::flash_chosen(const QString &name)
+{
     OperationRequest request;
     request.file = name;
     request.verify = settings->getCheckType();
     request.stable = settings->getFlaType() == 0;
     request.file_size = file_size_of(name);
-    start_transfer(writeFlashThread, request);
-    info(tr("Writing rom to cartridge from file:") + QLatin1Char('\n') + name);
+    start(Operation::Flash, request);
 }
 
 void TabWSC::push_write_ram()
 {
-    if (refused_while_held(writeRamButton) || !reader_attached(writeRamButton))
+    if (runner->refuse_while_held(Operation::WriteSave) || !reader_attached(Operation::WriteSave))
         return;
     const QString name = open_file_name(this, tr("Get Save File."), QStringLiteral("."),
                                         tr("WS/WSC Save Files (*.sav)"));
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        write_save_chosen(name);
+}
+
+void TabWSC::write_save_file(const QString &name)
+{
+    if (!runner->refuse_while_held(Operation::WriteSave) && reader_attached(Operation::WriteSave))
+        write_save_chosen(name);
+}
+
+void TabWSC::write_save_chosen(const QString &name)
+{
     // More than the RAM SIZE chosen wraps over its start: written only when
     // the user says so. With no RAM SIZE chosen the worker goes by the
     // cartridge's header, or by the size the cartridge answers to.
@@ -576,25 +388,21 @@ void TabWSC::push_write_ram()
     request.file_size = file_size_of(name);
     request.ram_size = settings->getRamSize();
     request.allow_oversize = request.ram_size > 0 && request.file_size > request.ram_size;
-    const QString start = tr("Writing save to cartridge from file:") + QLatin1Char('\n') + name;
     if (request.allow_oversize &&
         !confirm(this, tr("Write RAM"),
                  tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
                      .arg(request.file_size)
                      .arg(request.ram_size)))
-        return end_unstarted(writeRamButton, start, tr("The save was not written."));
+        return end_unstarted(Operation::WriteSave, request, tr("The save was not written."));
     request.verify = settings->getCheckType();
     request.backup = settings->backup_before_write();
-    start_transfer(writeRamThread, request);
-    info(start);
+    start(Operation::WriteSave, request);
 }
 
 void TabWSC::update()
 {
-    if (refused_while_held(updateButton))
+    if (runner->refuse_while_held(Operation::Update))
         return;
-    // Like the transfer slots: the last run may still be finishing.
-    upFWThread->wait();
-    start_worker(upFWThread);
+    start(Operation::Update, OperationRequest());
 }

@@ -58,8 +58,7 @@ TransferBar::TransferBar(std::function<int64_t()> now_us, QWidget *parent)
     int widest = 0;
     const QFontMetrics metrics(font());
     for (auto phase :
-         {TransferWorker::Phase::Read, TransferWorker::Phase::Erase, TransferWorker::Phase::Program,
-          TransferWorker::Phase::Write, TransferWorker::Phase::Verify})
+         {RunPhase::Read, RunPhase::Erase, RunPhase::Program, RunPhase::Write, RunPhase::Verify})
         for (const Sample &s : samples)
             widest = qMax(widest,
                           metrics.horizontalAdvance(describe(phase, s.ile, s.max, s.elapsed_us)));
@@ -67,18 +66,18 @@ TransferBar::TransferBar(std::function<int64_t()> now_us, QWidget *parent)
     rest();
 }
 
-QString TransferBar::phase_name(TransferWorker::Phase phase)
+QString TransferBar::phase_name(RunPhase phase)
 {
     switch (phase) {
-    case TransferWorker::Phase::Read:
+    case RunPhase::Read:
         return tr("Reading");
-    case TransferWorker::Phase::Erase:
+    case RunPhase::Erase:
         return tr("Erasing");
-    case TransferWorker::Phase::Program:
+    case RunPhase::Program:
         return tr("Programming");
-    case TransferWorker::Phase::Write:
+    case RunPhase::Write:
         return tr("Writing");
-    case TransferWorker::Phase::Verify:
+    case RunPhase::Verify:
         return tr("Verifying");
     }
     return QString();
@@ -86,13 +85,12 @@ QString TransferBar::phase_name(TransferWorker::Phase phase)
 
 // The words become the bar's format: "%" in them is always followed by a
 // blank, so no "%p", "%v" or "%m" arises and they show as they are.
-QString TransferBar::describe(TransferWorker::Phase phase, int64_t ile, int64_t max,
-                              int64_t elapsed_us)
+QString TransferBar::describe(RunPhase phase, int64_t ile, int64_t max, int64_t elapsed_us)
 {
     QStringList parts{phase_name(phase)};
     // The erase reports milliseconds against its time-out: how long it has
     // taken so far is what the user can use.
-    if (phase == TransferWorker::Phase::Erase) {
+    if (phase == RunPhase::Erase) {
         parts << clock_text(max > 1 ? ile / 1000 : 0);
         return parts.join(kSeparator);
     }
@@ -110,7 +108,7 @@ QString TransferBar::describe(TransferWorker::Phase phase, int64_t ile, int64_t 
     return parts.join(kSeparator);
 }
 
-void TransferBar::begin_phase(TransferWorker::Phase phase)
+void TransferBar::begin_phase(RunPhase phase)
 {
     in_phase_ = true;
     phase_ = phase;

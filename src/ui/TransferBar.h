@@ -7,7 +7,7 @@
 // from the clock the runs use.
 #pragma once
 
-#include "operations/TransferWorker.h"
+#include "operations/run_phase.h"
 
 #include <QProgressBar>
 
@@ -26,18 +26,17 @@ class TransferBar : public QProgressBar {
     void rest();
 
   public slots:
-    void begin_phase(TransferWorker::Phase phase);
+    void begin_phase(RunPhase phase);
 
   private:
     // The words for `ile` of `max` after `elapsed_us` of `phase`.
-    static QString describe(TransferWorker::Phase phase, int64_t ile, int64_t max,
-                            int64_t elapsed_us);
-    static QString phase_name(TransferWorker::Phase phase);
+    static QString describe(RunPhase phase, int64_t ile, int64_t max, int64_t elapsed_us);
+    static QString phase_name(RunPhase phase);
     void reword(int64_t now_us);
 
     std::function<int64_t()> now_us_;
     bool in_phase_ = false;
-    TransferWorker::Phase phase_ = TransferWorker::Phase::Read;
+    RunPhase phase_ = RunPhase::Read;
     int64_t phase_start_us_ = 0;
     int64_t last_reword_us_ = 0;
 };

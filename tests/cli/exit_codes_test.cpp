@@ -4,7 +4,7 @@
 // sample images against real DAT entries).
 #include "cli/exit_codes.h"
 #include "cli/image_check.h"
-#include "cli/worker_runner.h"
+#include "cli/run_follower.h"
 #include "virtual-reader/sample_rom.h"
 
 #include <QtTest>

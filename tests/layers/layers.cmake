@@ -3,14 +3,17 @@
 #   root src/ ("device/channel.h"; only the shell's own files at the root go
 #   bare), and each folder includes only the folders below it:
 #     device, checks      themselves alone (plain C++, no Qt)
-#     operations          device, checks
-#     maintenance         operations, device, checks
+#     operations          maintenance, device, checks
+#     maintenance         operations, device, checks (one level with operations:
+#                         the update's worker is one the runner starts)
 #     ui, cli             operations, maintenance, checks: never device (a
 #                         reader is reached through the operations), and cli
 #                         never ui
 #     the shell (src/)    ui, operations, maintenance, checks
-#   the device layer never prints (it hands its lines to a log sink), and the
-#   virtual reader shares nothing with src/device or the tests' fakes.
+#   the front ends start runs through the operation runner alone: no file of
+#   ui, cli or the shell includes a worker's header; the device layer never
+#   prints (it hands its lines to a log sink), and the virtual reader shares
+#   nothing with src/device or the tests' fakes.
 #   cmake -DSOURCE_DIR=<tree> -P layers.cmake
 cmake_minimum_required(VERSION 3.16)
 set(problems "")
@@ -18,11 +21,17 @@ set(problems "")
 set(folders device checks operations maintenance ui cli)
 set(allowed_device device)
 set(allowed_checks checks)
-set(allowed_operations operations device checks)
+# The firmware update's worker (maintenance) is built on the workers' base
+# and started by the runner (operations): the two are one level.
+set(allowed_operations operations maintenance device checks)
 set(allowed_maintenance maintenance operations device checks)
 set(allowed_ui ui operations maintenance checks)
 set(allowed_cli cli operations maintenance checks)
 set(allowed_shell ui operations maintenance checks)
+# What only the runner starts.
+set(worker_headers operations/ReaderThread.h operations/TransferWorker.h operations/InfoThread.h
+    operations/ReadROMThread.h operations/ReadRamThread.h operations/WriteRamThread.h
+    operations/WriteFlashThread.h maintenance/UpFWThread.h)
 
 # The project's includes ("...") of `file`.
 function(includes_of file out)
@@ -56,6 +65,9 @@ function(check_folder dir layer)
         continue()
       endif()
       string(REGEX REPLACE "/.*" "" target "${included}")
+      if(layer MATCHES "^(ui|cli|shell)$" AND included IN_LIST worker_headers)
+        list(APPEND problems "${rel} includes ${included} (a worker: the runner starts it)")
+      endif()
       if(NOT EXISTS ${SOURCE_DIR}/src/${included})
         list(APPEND problems "${rel} includes \"${included}\", which src/ does not hold")
       elseif(NOT target STREQUAL layer AND NOT target IN_LIST allowed_${layer})

@@ -20,12 +20,14 @@ struct ReaderRig {
     VirtualClock clock;
     VirtualHost host;
     std::shared_ptr<VirtualReader> reader;
+    std::shared_ptr<ReaderVolume> volume;
 
     explicit ReaderRig(ReaderOptions options = {})
         : reader(std::make_shared<VirtualReader>(std::move(options),
-                                                 std::make_shared<VirtualClockTime>(clock)))
+                                                 std::make_shared<VirtualClockTime>(clock))),
+          volume(std::make_shared<ReaderVolume>(reader))
     {
-        host.add_drive('E', true, "WSC", std::make_shared<ReaderVolume>(reader));
+        host.add_drive('E', true, "WSC", volume);
     }
     ReaderRig(const ReaderRig &) = delete;
     ReaderRig &operator=(const ReaderRig &) = delete;

@@ -39,8 +39,10 @@ class CommandFile : public HostFile {
 // One of the reader's files open for reading.
 class ReadFile : public HostFile {
   public:
-    ReadFile(std::shared_ptr<VirtualReader> reader, ReaderFile file)
-        : reader_(std::move(reader)), file_(file)
+    ReadFile(std::shared_ptr<VirtualReader> reader, ReaderFile file,
+             std::shared_ptr<std::atomic<int>> identification_reads)
+        : reader_(std::move(reader)), file_(file),
+          identification_reads_(std::move(identification_reads))
     {
     }
 
@@ -54,6 +56,8 @@ class ReadFile : public HostFile {
     {
         if (count < 0)
             return -1;
+        if (file_ == ReaderFile::Reply && position_ == VirtualReader::kIdentificationOffset)
+            ++*identification_reads_;
         const int64_t n =
             reader_->read(file_, position_, static_cast<uint8_t *>(data), size_t(count));
         if (n > 0)
@@ -65,6 +69,7 @@ class ReadFile : public HostFile {
   private:
     std::shared_ptr<VirtualReader> reader_;
     ReaderFile file_;
+    std::shared_ptr<std::atomic<int>> identification_reads_;
     uint64_t position_ = 0;
 };
 
@@ -82,7 +87,7 @@ std::unique_ptr<HostFile> ReaderVolume::open_uncached(const std::string &name)
     const std::optional<ReaderFile> file = reader_file_named(name);
     if (!file || !reader_->plugged() || reader_->restarting())
         return nullptr;
-    return std::make_unique<ReadFile>(reader_, *file);
+    return std::make_unique<ReadFile>(reader_, *file, identification_reads_);
 }
 
 bool ReaderVolume::has_file(const std::string &name)

@@ -10,6 +10,7 @@
 #include "support/virtual_host.h"
 #include "virtual-reader/virtual_reader.h"
 
+#include <atomic>
 #include <memory>
 
 class ReaderVolume : public VirtualVolume {
@@ -21,6 +22,11 @@ class ReaderVolume : public VirtualVolume {
     // The reader's files are there unless it is restarting.
     bool has_file(const std::string &name) override;
 
+    // Reads of the identification block: one per look at the reader (a
+    // discovery, the status line's identification).
+    int identification_reads() const { return identification_reads_->load(); }
+
   private:
     std::shared_ptr<VirtualReader> reader_;
+    std::shared_ptr<std::atomic<int>> identification_reads_ = std::make_shared<std::atomic<int>>(0);
 };

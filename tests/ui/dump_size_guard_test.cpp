@@ -7,6 +7,7 @@
 #include "support/dat_writer.h"
 #include "support/reader_rig.h"
 #include "support/worker_run.h"
+#include "ui/ReaderStatus.h"
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
@@ -102,6 +103,32 @@ class TestDumpSizeGuard : public QObject {
             QCOMPARE(summary(tab),
                      QString("Dump: completed — incomplete: the cartridge holds 8 MB"));
         }
+    }
+
+    // The header, the question and the dump are one run: the reader is
+    // looked for and initialised once.
+    void one_discovery_and_one_init_per_dump()
+    {
+        DataFolderWithDat data;
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(kSize8MB);
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        TabWSC tab(rig.setup());
+        auto *status = tab.findChild<ReaderStatus *>("readerStatus");
+        // The status line's own look at the reader, then no more of them.
+        QTRY_VERIFY(status->text().contains("(firmware)"));
+        status->look_every(3600 * 1000);
+        const int looks_before = rig.volume->identification_reads();
+
+        set_next_file_name(dir.filePath("game.ws"));
+        set_next_choice(0); // Use 64 Mb
+        tab.push_read_rom();
+        QTRY_VERIFY(paragraphs(tab).contains(">Success!"));
+
+        QCOMPARE(rig.volume->identification_reads() - looks_before, 1);
+        QCOMPARE(int(rig.commands(kOpInit).size()), 1);
+        QCOMPARE(QFileInfo(dir.filePath("game.ws")).size(), qint64(8 * 1024 * 1024));
     }
 
     // A header that gives no more than ROM SIZE asks nothing.

@@ -90,7 +90,10 @@ class TestInfoFreeze : public QObject {
         QPushButton *info_button = tab.findChild<QPushButton *>("infoButton");
         QPushButton *dump_button = tab.findChild<QPushButton *>("dumpButton");
         QLabel *status = tab.findChild<QLabel *>("readerStatus");
-        const QPointer<InfoThread> first_info = tab.findChild<InfoThread *>();
+        // The run held: Info's, or the dump's own (it reads the header first).
+        const QPointer<ReaderThread> first_run =
+            slot == "push_info" ? static_cast<ReaderThread *>(tab.findChild<InfoThread *>())
+                                : tab.findChild<ReadROMThread *>();
         UnplugLater unplug(mount.pid());
         auto end_the_read = qScopeGuard([&] {
             unplug.finish();
@@ -139,7 +142,7 @@ class TestInfoFreeze : public QObject {
         if (let_go) {
             // Once the held read has failed, Info runs again (and finds no
             // reader).
-            QTRY_VERIFY_WITH_TIMEOUT(first_info.isNull(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(first_run.isNull(), 10000);
             tab.push_info();
             QTRY_VERIFY(paragraphs(tab).contains("Can not found WSC Driver."));
         }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kBlock = 65536;
-using Phase = TransferWorker::Phase;
+using Phase = RunPhase;
 
 struct VirtualTime {
     VirtualClock clock;
@@ -22,8 +22,6 @@ struct VirtualTime {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(TransferWorker::Phase)
 
 class TestTransferBar : public QObject {
     Q_OBJECT

@@ -12,11 +12,11 @@
 
 #include <memory>
 
-class Session {
+class CommandRun {
   public:
-    explicit Session(const Request &request);
+    explicit CommandRun(const CommandOptions &request);
 
-    const Request &request() const { return request_; }
+    const CommandOptions &request() const { return request_; }
     ProgressMeter &meter() { return meter_; }
 
     // A console line, worded as the window words it.
@@ -45,7 +45,7 @@ class Session {
     QJsonObject to_json(Ending ending) const;
     QString to_text(Ending ending) const;
 
-    Request request_;
+    CommandOptions request_;
     ProgressMeter meter_;
     QStringList messages_;
     QJsonObject facts_;

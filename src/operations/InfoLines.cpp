@@ -1,10 +1,10 @@
-#include "operations/InfoReport.h"
+#include "operations/InfoLines.h"
 
 #include "checks/rom_header.h"
 #include "operations/DumpCheck.h"
 #include "operations/setting_tables.h"
 
-QString InfoReport::flash_type_text(int speed)
+QString InfoLines::flash_type_text(int speed)
 {
     switch (static_cast<FlashSpeed>(speed)) {
     case kLowSpeed:
@@ -17,25 +17,15 @@ QString InfoReport::flash_type_text(int speed)
     return QString();
 }
 
-QStringList InfoReport::lines(ReportStatus status, const CartridgeReport &report)
+QStringList InfoLines::lines(Reason reason, const CartridgeIdentity &report)
 {
-    switch (status) {
-    case ReportStatus::NoReader:
-        return {tr("Can not found WSC Driver."),
-                tr("Plug in the reader and wait for its drive to appear (see Troubleshooting "
-                   "in the README).")};
-    case ReportStatus::InBootloader:
-        return {tr("Can not found WSC Driver."),
-                tr("The reader (drive %1:) runs its bootloader: a firmware update did not "
-                   "finish. Press Update to restore its firmware.")
-                    .arg(QLatin1Char(report.bootloader_drive))};
-    case ReportStatus::InUse:
-        return {tr("The reader is in use by another program.")};
-    case ReportStatus::InitFailed:
-        return {tr("Initialize device error.")};
-    case ReportStatus::Ok:
-    case ReportStatus::NoResponse:
-        break;
+    // Info's steps stop there when the reader cannot be used.
+    if (report.reach != Reach::Ok) {
+        const ReachEnding stopped =
+            reach_ending(report.reach, report.bootloader_drive, tr("Can not found WSC Driver."),
+                         tr("Initialize device error."));
+        return stopped.advice.isEmpty() ? QStringList{stopped.line}
+                                        : QStringList{stopped.line, stopped.advice};
     }
 
     QStringList out;
@@ -50,7 +40,7 @@ QStringList InfoReport::lines(ReportStatus status, const CartridgeReport &report
                        QString::number(flash.device);
         }
     }
-    if (status == ReportStatus::NoResponse)
+    if (reason == Reason::NoResponse)
         return out << tr("Device no response.");
 
     const GameInfo &game = report.game;

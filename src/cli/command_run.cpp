@@ -1,4 +1,4 @@
-#include "cli/session.h"
+#include "cli/command_run.h"
 
 #include "cli/console_output.h"
 #include "cli/exit_codes.h"
@@ -24,7 +24,7 @@ QJsonObject reader_json(const AttachedReader &d)
 
 } // namespace
 
-Session::Session(const Request &request)
+CommandRun::CommandRun(const CommandOptions &request)
     : request_(request), meter_(ProgressMeter::style_for(stderr, request.quiet))
 {
     LogSink verbose;
@@ -33,7 +33,7 @@ Session::Session(const Request &request)
     setup_ = native_reader_setup(verbose);
 }
 
-void Session::say(const QString &text)
+void CommandRun::say(const QString &text)
 {
     // The panel's texts may start with "\r\n" for a blank line before them.
     QString lines = text;
@@ -45,14 +45,14 @@ void Session::say(const QString &text)
     print_text(stdout, lines + QLatin1Char('\n'));
 }
 
-void Session::note(const QString &text)
+void CommandRun::note(const QString &text)
 {
     messages_ << text;
     meter_.clear();
     print_text(stderr, QStringLiteral("deroruv-cli: %1\n").arg(text));
 }
 
-Ending Session::attach_reader(bool maintenance)
+Ending CommandRun::attach_reader(bool maintenance)
 {
     AttachedReader chosen{};
     QStringList message;
@@ -67,7 +67,7 @@ Ending Session::attach_reader(bool maintenance)
     return Ending::Success;
 }
 
-QJsonObject Session::to_json(Ending ending) const
+QJsonObject CommandRun::to_json(Ending ending) const
 {
     QJsonObject o = facts_;
     o.insert(QStringLiteral("command"), request_.command);
@@ -79,7 +79,7 @@ QJsonObject Session::to_json(Ending ending) const
     return o;
 }
 
-QString Session::to_text(Ending ending) const
+QString CommandRun::to_text(Ending ending) const
 {
     QString text = QStringLiteral("deroruv-cli %1\nDate: %2\n")
                        .arg(request_.command, QDateTime::currentDateTime().toString(Qt::ISODate));
@@ -108,7 +108,7 @@ QString Session::to_text(Ending ending) const
                       .arg(exit_code(ending));
 }
 
-Ending Session::minding_lost_output(Ending ending)
+Ending CommandRun::minding_lost_output(Ending ending)
 {
     if (!output_lost(stdout))
         return ending;
@@ -120,7 +120,7 @@ Ending Session::minding_lost_output(Ending ending)
     return ending == Ending::Success || ending == Ending::Suspect ? Ending::Failure : ending;
 }
 
-int Session::finish(Ending ending)
+int CommandRun::finish(Ending ending)
 {
     meter_.clear();
     ending = minding_lost_output(ending);
