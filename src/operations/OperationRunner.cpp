@@ -324,10 +324,9 @@ void OperationRunner::leave_held(Operation operation)
 
 void OperationRunner::forget_ended_held_threads()
 {
-    left_.erase(std::remove_if(left_.begin(), left_.end(),
-                               [](const QPointer<ReaderThread> &t) {
-                                   return t.isNull() || !t->isRunning();
-                               }),
+    left_.erase(std::remove_if(
+                    left_.begin(), left_.end(),
+                    [](const QPointer<ReaderThread> &t) { return t.isNull() || !t->isRunning(); }),
                 left_.end());
 }
 

@@ -5,22 +5,12 @@
 #include "checks/game_info.h"
 #include "checks/header_codes.h"
 
+#include "support/table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-namespace {
-
-constexpr int32_t kBank = 0x10000;
-constexpr int32_t kMaxRom = 256 * kBank;
-
-std::string row_name(const char *table, std::size_t row)
-{
-    return std::string(table) + " row " + std::to_string(row);
-}
-
-} // namespace
 
 TEST(HeaderCodes, RomSizeCodesCountUpFromZeroWithGrowingWholeBanks)
 {
@@ -28,8 +18,8 @@ TEST(HeaderCodes, RomSizeCodesCountUpFromZeroWithGrowingWholeBanks)
         SCOPED_TRACE(row_name("kRomSizeCodes", i));
         const RomSizeCode &row = kRomSizeCodes[i];
         EXPECT_EQ(row.code, i);
-        EXPECT_EQ(row.size % kBank, 0);
-        EXPECT_LE(row.size, kMaxRom);
+        EXPECT_EQ(row.size % kTableBank, 0);
+        EXPECT_LE(row.size, kTableMaxRom);
         if (i > 0) {
             EXPECT_GT(row.size, kRomSizeCodes[i - 1].size);
         }

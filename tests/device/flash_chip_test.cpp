@@ -6,23 +6,13 @@
 #include "device/flash_chip.h"
 #include "support/reader_rig.h"
 
+#include "support/table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <utility>
-
-namespace {
-
-constexpr int32_t kBank = 0x10000;
-constexpr int32_t kMaxRom = 256 * kBank;
-
-std::string row_name(const char *table, std::size_t row)
-{
-    return std::string(table) + " row " + std::to_string(row);
-}
-
-} // namespace
 
 TEST(FlashChips, KnownChipsAreWholeBanksOfAKnownClassWithoutRepeats)
 {
@@ -32,8 +22,8 @@ TEST(FlashChips, KnownChipsAreWholeBanksOfAKnownClassWithoutRepeats)
         const KnownChip &chip = kKnownChips[i];
         EXPECT_TRUE(ids.insert({chip.manufacturer, chip.device}).second) << "repeated identifiers";
         EXPECT_GT(chip.size, 0);
-        EXPECT_EQ(chip.size % kBank, 0);
-        EXPECT_LE(chip.size, kMaxRom);
+        EXPECT_EQ(chip.size % kTableBank, 0);
+        EXPECT_LE(chip.size, kTableMaxRom);
         EXPECT_TRUE(chip.speed == kLowSpeed || chip.speed == kHighSpeed ||
                     chip.speed == kFastSpeed);
     }
@@ -55,7 +45,7 @@ TEST_P(ChipDetection, ReaderWithTheChipGivesItsSizeAndClass)
     options.cartridge.kind = RomKind::Flash;
     options.cartridge.manufacturer = c.manufacturer;
     options.cartridge.device = c.device;
-    options.cartridge.rom.assign(kBank, 0x00);
+    options.cartridge.rom.assign(kTableBank, 0x00);
     ReaderRig rig(options);
     ReaderSession session(rig.setup());
     ASSERT_TRUE(find_reader(session, "WSC"));

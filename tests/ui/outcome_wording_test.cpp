@@ -62,19 +62,24 @@ class TestOutcomeWording : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("reason"); // JSON "reason"; empty: none
-        QTest::newRow("success") << Kind::Success << "Dump: success" << 0 << "success" << "";
-        QTest::newRow("suspect")
-            << Kind::PastSaveMemory << "Dump: completed — the file was larger than the save memory"
-            << 4 << "suspect" << "";
+        QTest::newRow("success") << Kind::Success << "Dump: success" << 0 << "success"
+                                 << "";
+        QTest::newRow("suspect") << Kind::PastSaveMemory
+                                 << "Dump: completed — the file was larger than the save memory"
+                                 << 4 << "suspect"
+                                 << "";
         QTest::newRow("not written")
             << Kind::NotWritten << "Dump: completed — not written: game.ws.report.txt" << 1
-            << "failure" << "output-file";
+            << "failure"
+            << "output-file";
         QTest::newRow("failure") << Kind::Failure << "Dump: failure — Device no response." << 1
-                                 << "failure" << "no-response";
-        QTest::newRow("no reader") << Kind::NoReader << "Dump: failure — Can not found WSC Driver."
-                                   << 3 << "no-reader" << "no-reader";
-        QTest::newRow("cancelled")
-            << Kind::Cancelled << "Dump: cancelled" << 1 << "cancelled" << "cancelled";
+                                 << "failure"
+                                 << "no-response";
+        QTest::newRow("no reader")
+            << Kind::NoReader << "Dump: failure — Can not found WSC Driver." << 3 << "no-reader"
+            << "no-reader";
+        QTest::newRow("cancelled") << Kind::Cancelled << "Dump: cancelled" << 1 << "cancelled"
+                                   << "cancelled";
     }
     void both_front_ends_word_one_judgement()
     {
