@@ -773,10 +773,6 @@
         <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
     </message>
     <message>
-        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
-        <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %2 吗？</translation>
-    </message>
-    <message>
         <source>Use %1</source>
         <translation>使用 %1</translation>
     </message>
@@ -787,6 +783,14 @@
     <message>
         <source>The save was not written.</source>
         <translation>存档没有写入。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds %1, more than its header gives (%2). Dump %1?</source>
+        <translation>卡带中的数据有 %1，多于其文件头显示的容量（%2）。要导出 %1 吗？</translation>
+    </message>
+    <message>
+        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the smallest ROM SIZE that holds it?</source>
+        <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %4（能容纳它的最小“ROM 容量”）吗？</translation>
     </message>
 </context>
 <context>

@@ -773,10 +773,6 @@
         <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
     </message>
     <message>
-        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
-        <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。%2 を吸い出しますか？</translation>
-    </message>
-    <message>
         <source>Use %1</source>
         <translation>%1 を使う</translation>
     </message>
@@ -787,6 +783,14 @@
     <message>
         <source>The save was not written.</source>
         <translation>セーブは書き込まれませんでした。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds %1, more than its header gives (%2). Dump %1?</source>
+        <translation>カートリッジには %1 のデータがあり、ヘッダーの示す %2 より大きいです。%1 を吸い出しますか？</translation>
+    </message>
+    <message>
+        <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the smallest ROM SIZE that holds it?</source>
+        <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。それが収まる最小の「ROM サイズ」%4 で吸い出しますか？</translation>
     </message>
 </context>
 <context>

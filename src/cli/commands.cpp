@@ -353,6 +353,15 @@ Ending run_command(CommandRun &session, Interrupts &interrupts)
 void report_outcome(CommandRun &s, const Outcome &outcome)
 {
     s.facts().insert(QStringLiteral("size"), qint64(outcome.size));
+    if (outcome.header_size > 0) {
+        s.facts().insert(QStringLiteral("header_size"), qint64(outcome.header_size));
+        s.facts().insert(QStringLiteral("data_size"), qint64(outcome.data_size));
+    }
+    if (outcome.succeeded() && outcome.data_size > outcome.header_size && outcome.header_size > 0)
+        s.note(QStringLiteral("The cartridge holds %1, more than its header gives (%2): the whole "
+                              "%1 was dumped.")
+                   .arg(QString::fromStdString(checks::size_text(uint64_t(outcome.data_size))),
+                        QString::fromStdString(checks::size_text(uint64_t(outcome.header_size)))));
     if (outcome.reason != Reason::None)
         s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
     const Judgement judgement = judge(outcome);

@@ -6,6 +6,7 @@
 #include "device/clock.h"
 #include "device/transfer_buffer.h"
 #include "operations/elapsed_seconds.h"
+#include "operations/rom_extent.h"
 #include "operations/rom_rereads.h"
 
 using namespace cartridge;
@@ -36,6 +37,46 @@ QString ReadROMThread::rereads_line(const RomRereads &rereads)
         .arg(offsets.join(QStringLiteral(", ")));
 }
 
+std::optional<int32_t> ReadROMThread::size_from_cartridge(int32_t chosen)
+{
+    GameInfo game;
+    int code = 0;
+    if (!read_game_header(&game, &code))
+        return std::nullopt;
+    if (request.size_from_header && game.rom_size == 0) {
+        fail(Reason::Cartridge,
+             tr("The cartridge header gives no known ROM size (code %1).").arg(code));
+        return std::nullopt;
+    }
+    // Nothing may lie beyond the header's size: it is looked for first.
+    int32_t data_size = game.rom_size;
+    if (game.rom_size > 0) {
+        const std::optional<RomExtent> extent =
+            find_rom_extent(game.rom_size, [this](int bank, uint8_t *dest) {
+                return write_io(session(), kRomBankRegister, bank) != 0 &&
+                       read_window(session(), kRomWindow, dest, kBlockSize) == kBlockSize;
+            });
+        if (!extent) {
+            fail(Reason::NoResponse, tr("Device no response."));
+            return std::nullopt;
+        }
+        data_size = extent->size;
+        outcome_.header_size = game.rom_size;
+        outcome_.data_size = data_size;
+    }
+    // A read that came back after the time limit: the run has ended, and
+    // asks nothing.
+    if (not_answering()) {
+        fail(Reason::NotAnswering);
+        return std::nullopt;
+    }
+    if (request.size_from_header)
+        return data_size;
+    const std::optional<DumpSizeQuestion> question =
+        dump_size_question(game.rom_size, data_size, chosen);
+    return question ? request.dump_size(*question) : chosen;
+}
+
 void ReadROMThread::run()
 {
     const CheckOptions &checks = request.checks;
@@ -46,27 +87,13 @@ void ReadROMThread::run()
     if (!reach_reader(tr("Can not found WSC Driver."), tr("Initialize device error.")))
         return;
     if (request.size_from_header || request.dump_size) {
-        GameInfo game;
-        int code = 0;
-        const bool read = read_game_header(&game, &code);
+        const std::optional<int32_t> asked = size_from_cartridge(rom_size);
         past_header_ = true;
-        if (!read)
+        if (!asked)
             return;
-        // A header read that came back after the time limit: the run has
-        // ended, and asks nothing.
-        if (not_answering())
-            return fail(Reason::NotAnswering);
-        if (request.size_from_header) {
-            if (game.rom_size == 0)
-                return fail(
-                    Reason::Cartridge,
-                    tr("The cartridge header gives no known ROM size (code %1).").arg(code));
-            rom_size = game.rom_size;
-        } else if (const auto question = dump_size_question(game.rom_size, rom_size)) {
-            rom_size = request.dump_size(*question);
-            if (rom_size == 0)
-                return call_off();
-        }
+        rom_size = *asked;
+        if (rom_size == 0)
+            return call_off();
         if (stopped_by_cancel())
             return;
     }

@@ -4,6 +4,8 @@
 
 #include "operations/TransferWorker.h"
 
+#include <optional>
+
 class RomRereads;
 
 class ReadROMThread : public TransferWorker {
@@ -20,5 +22,10 @@ class ReadROMThread : public TransferWorker {
 
   private:
     static QString rereads_line(const RomRereads &rereads);
+    // The header's steps before a dump reads: the header, where the data
+    // ends, and the front end's answer when the cartridge holds more than
+    // `chosen`. The bytes to dump (0: the user called it off), or none
+    // after the failure ending.
+    std::optional<int32_t> size_from_cartridge(int32_t chosen);
     std::atomic<bool> past_header_{false};
 };

@@ -2,6 +2,8 @@
 
 #include "operations/setting_tables.h"
 
+#include <algorithm>
+
 namespace {
 
 // The ROM SIZE choice that holds `bytes`: the smallest not below it.
@@ -15,10 +17,11 @@ const SettingChoice *rom_size_holding(int32_t bytes)
 
 } // namespace
 
-std::optional<DumpSizeQuestion> dump_size_question(int32_t header, int32_t chosen)
+std::optional<DumpSizeQuestion> dump_size_question(int32_t header, int32_t data, int32_t chosen)
 {
-    const SettingChoice *whole = rom_size_holding(header);
-    if (header <= chosen || !whole || !rom_size_holding(chosen))
+    const int32_t holds = std::max(header, data);
+    const SettingChoice *whole = rom_size_holding(holds);
+    if (holds <= chosen || !whole || !rom_size_holding(chosen))
         return std::nullopt;
-    return DumpSizeQuestion{header, chosen, whole->value};
+    return DumpSizeQuestion{header, std::max(data, header), chosen, whole->value};
 }

@@ -69,6 +69,10 @@ struct Outcome {
     std::shared_ptr<const CheckFindings> checks;
     // Bytes the run read or wrote (its size when it came from the header).
     int64_t size = 0;
+    // Dump: what the cartridge's header gives, and where its data was found
+    // to end (more when the header says too little); 0 when not read.
+    int64_t header_size = 0;
+    int64_t data_size = 0;
     // Save write: the file was larger than the save memory and was written
     // all the same, as the user allowed.
     bool wrote_past_memory = false;

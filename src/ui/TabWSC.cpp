@@ -244,6 +244,18 @@ int file_size_of(const QString &name)
     return static_cast<int>(qMin<qint64>(QFileInfo(name).size(), INT_MAX));
 }
 
+QString size_text(int32_t bytes)
+{
+    return QString::fromStdString(checks::size_text(uint64_t(bytes)));
+}
+
+// A size as the ROM SIZE choices give it, in megabits: "48 Mb".
+QString megabits_text(int32_t bytes)
+{
+    constexpr double kMegabit = 1024 * 1024 / 8;
+    return QStringLiteral("%1 Mb").arg(bytes / kMegabit);
+}
+
 // The ROM SIZE choice's label for `bytes`.
 QString rom_size_label(int32_t bytes)
 {
@@ -307,11 +319,18 @@ int32_t TabWSC::ask_dump_size(const DumpSizeQuestion &question)
 {
     const QString use = rom_size_label(question.whole);
     const QString keep = rom_size_label(question.chosen);
-    const int answer = choose(
-        this, tr("Dump"),
-        tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?")
-            .arg(QString::fromStdString(checks::size_text(uint64_t(question.header))), use, keep),
-        {tr("Use %1").arg(use), tr("Keep %1").arg(keep), tr("Cancel")});
+    const QString header = size_text(question.header);
+    // Beyond its header's size (a homebrew tool's wrong size code), or a
+    // header that gives more than ROM SIZE.
+    const QString text =
+        question.data > question.header
+            ? tr("The cartridge holds %1, more than its header gives (%2). Dump %1?")
+                  .arg(size_text(question.data), header)
+            : tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the "
+                 "smallest ROM SIZE that holds it?")
+                  .arg(header, megabits_text(question.header), keep, use);
+    const int answer = choose(this, tr("Dump"), text,
+                              {tr("Use %1").arg(use), tr("Keep %1").arg(keep), tr("Cancel")});
     if (answer == 0) {
         settings->selectRomSize(question.whole);
         return question.whole;
