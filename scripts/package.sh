@@ -75,7 +75,9 @@ if [ "$windows" -eq 1 ]; then
   name=deroruv-$version-win64
   stage=$app/stage/$name
   rm -rf "$app/stage"
-  quietly "$app/stage.log" cmake --install "$app" --prefix "$stage" --strip
+  # The programs are stripped when linked (a strip now would stamp the
+  # time into them).
+  quietly "$app/stage.log" cmake --install "$app" --prefix "$stage"
   find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
   # Sorted, without extra fields (owners, times beyond the DOS one), in UTC.
   (export TZ=UTC && cd "$app/stage" && find "$name" -type f | LC_ALL=C sort |

@@ -227,11 +227,15 @@ for bit in (0x04, 0x08, 0x10):  # name, relative path, working folder
     text = data[pos + 2:pos + 2 + size].decode("utf-16-le" if unicode else "mbcs")
     pos += 2 + size
     if bit == 0x10:
-        print(text)
+        print(text.rstrip("\0"))
 PY
   }
+  # A silent install under the display language of LOCALE.
   install_silently() {
-    timeout "$wine_timeout" "$wine" "$installer" /S "$@" >/dev/null 2>&1 || fail "the installer ran ($*)"
+    local locale=$1
+    shift
+    env LC_ALL="$locale" timeout "$wine_timeout" "$wine" "$installer" /S "$@" >/dev/null 2>&1 ||
+      fail "the installer ran ($*)"
     timeout "$wine_timeout" wineserver -w || true
   }
   # The uninstaller copies itself away and runs from there: wait for it.
@@ -240,14 +244,17 @@ PY
     quiet=$("$wine" reg query "$1\\$uninstall_key" /v QuietUninstallString 2>/dev/null |
             sed -n 's/.*REG_SZ *//p' | tr -d '\r')
     check "Add/Remove Programs has a quiet uninstall command" test -n "$quiet"
-    timeout "$wine_timeout" "$wine" cmd /c "$quiet" >/dev/null 2>&1 || fail "the uninstaller ran"
+    # "C:\...\Uninstall.exe" /AllUsers /S
+    local program=${quiet#\"} && program=${program%%\"*}
+    read -r -a arguments <<<"${quiet##*\"}"
+    timeout "$wine_timeout" "$wine" "$program" "${arguments[@]}" >/dev/null 2>&1 || fail "the uninstaller ran"
     timeout "$wine_timeout" wineserver -w || true
   }
 
   # For anyone, by the display language (English).
   installed=$WINEPREFIX/drive_c/Program\ Files/deroruv
   shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Halvo\ Driver.lnk
-  install_silently
+  install_silently C.UTF-8
   check "the installer put the programs in Program Files" test -f "$installed/deroruv.exe" -a -f "$installed/deroruv-cli.exe"
   check "an English install has no catalogue beside them" bash -c "! ls '$installed'/*.qm >/dev/null 2>&1"
   check "the Start menu has Halvo Driver" test -f "$shortcut"
@@ -266,7 +273,7 @@ PY
   check "uninstalling left nothing of the program" nothing_left
 
   # By the display language (Chinese).
-  LC_ALL=zh_CN.UTF-8 install_silently
+  install_silently zh_CN.UTF-8
   check "a silent install under a Chinese Windows starts in Chinese" starts_in "$installed/deroruv.exe" Chinese
   check "  with only the Chinese catalogues beside it" bash -c \
     "cd '$installed' && [ \"\$(ls *.qm | tr '\n' ' ')\" = 'deroruv_chs.qm qtbase_zh_CN.qm ' ]"
@@ -275,9 +282,9 @@ PY
 
   # For the user alone, Chinese chosen, on the PATH.
   "$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\tools' /f >/dev/null 2>&1
-  install_silently /CurrentUser /LANG=chs /ADDTOPATH
-  mine=$WINEPREFIX/drive_c/users/$USER/AppData/Local/Programs/deroruv
-  [ -d "$mine" ] || mine=$(dirname "$(find "$WINEPREFIX/drive_c/users" -path '*/Programs/deroruv/deroruv.exe' | head -n1)")
+  install_silently C.UTF-8 /CurrentUser /LANG=chs /ADDTOPATH
+  mine=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/deroruv/deroruv.exe' | head -n1)
+  mine=$(dirname "${mine:-/nonexistent/deroruv.exe}")
   check "an install for the user goes into the user's programs folder" test -f "$mine/deroruv.exe"
   check "/LANG=chs starts it in Chinese" starts_in "$mine/deroruv.exe" Chinese
   path=$("$wine" reg query 'HKCU\Environment' /v Path 2>/dev/null | sed -n 's/.*REG_EXPAND_SZ *//p' | tr -d '\r')
