@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 namespace {
@@ -172,10 +171,12 @@ std::unique_ptr<VolumeLock> lock_volume(const std::string &root)
                                0) ||
         n == 0 || n > MAX_PATH)
         return std::make_unique<VolumeLock>();
-    wchar_t name[32];
-    std::swprintf(name, 32, L"deroruv-reader-%08lX.lock", static_cast<unsigned long>(serial));
-    const HANDLE h = CreateFileW((std::wstring(folder) + name).c_str(), GENERIC_READ, 0, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    std::wstring name = std::wstring(folder) + L"deroruv-reader-";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        name += L"0123456789ABCDEF"[(serial >> shift) & 0xF];
+    name += L".lock";
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_SHARING_VIOLATION ? nullptr : std::make_unique<VolumeLock>();
     return std::make_unique<LockFile>(h);
