@@ -82,9 +82,13 @@ if [ "$deb" -eq 1 ]; then
     { cat "$work/deb-install.log" >&2; fail "apt-get installs it"; }
   dpkg -L deroruv >"$work/deb-files" 2>/dev/null || true
   check "deroruv-cli --version names the version" bash -c "/usr/bin/deroruv-cli --version | grep -q 'deroruv-cli $version'"
+  # The whole output first: deroruv-cli ends with exit code 1 when a reader
+  # of its output goes away early (head -n1 would).
   speaks() {
-    env -u LC_ALL -u LC_MESSAGES LANG="$1" /usr/bin/deroruv-cli check "$work/image.ws" --no-dat-folder 2>/dev/null |
-      head -n1 | grep -q "^$2"
+    local lines
+    lines=$(env -u LC_ALL -u LC_MESSAGES LANG="$1" /usr/bin/deroruv-cli check "$work/image.ws" \
+            --no-dat-folder 2>/dev/null) || return 1
+    [[ "${lines%%$'\n'*}" == "$2"* ]]
   }
   check "deroruv-cli speaks English under LANG=en_US.UTF-8" speaks en_US.UTF-8 "Checking file"
   check "deroruv-cli speaks Chinese under LANG=zh_CN.UTF-8" speaks zh_CN.UTF-8 "正在检查文件"
