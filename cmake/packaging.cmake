@@ -1,56 +1,60 @@
-# The packages, made with CPack from what `cmake --install` places (every
-# component: the programs, both catalogues, the documents):
-#   Linux:   deroruv_<version>_amd64.deb (its dependencies found from the
-#            libraries the programs link)
+# The packages (scripts/package.sh makes them all, into packages/ with a
+# SHA256SUMS file; the same commit gives the same bytes):
+#   Linux:   deroruv_<version>_amd64.deb, made here by CPack from what
+#            `cmake --install` places (see cmake/linux_install.cmake), its
+#            dependencies found from the libraries the programs link
 #   Windows: deroruv-<version>-win64.zip (portable) and
-#            deroruv-<version>-win64.exe (an NSIS installer with a Start-menu
-#            entry and an uninstaller)
-# scripts/package.sh makes them all; `cpack --config CPackConfig.cmake` in a
-# build folder makes that system's own.
+#            deroruv-<version>-win64.exe (an NSIS installer), made by
+#            scripts/package.sh from the staged install
+#            (cmake/windows_install.cmake) with the installer script and the
+#            winget and Scoop manifests this file fills in
+set(DERORUV_RELEASE_URL "https://deroruv.invalid/releases/${PROJECT_VERSION}" CACHE STRING
+    "Where a release's packages are published (the winget and Scoop manifests point there)")
+set(DERORUV_SUMMARY "WonderSwan cartridge reader/writer tool: dump, saves, flash, firmware update")
+
+if(WIN32)
+  string(REGEX MATCHALL "[0-9]+" parts "${PROJECT_VERSION}.0.0.0")
+  list(SUBLIST parts 0 4 parts)
+  list(JOIN parts "." DERORUV_VERSION_QUAD)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in
+                 ${PROJECT_BINARY_DIR}/packaging/installer.nsi @ONLY)
+  # The manifests; scripts/package.sh puts in the packages' SHA-256
+  # ({{INSTALLER_SHA256}}, {{ZIP_SHA256}}).
+  foreach(manifest winget/deroruv.HalvoDriver.yaml winget/deroruv.HalvoDriver.installer.yaml
+                   winget/deroruv.HalvoDriver.locale.en-US.yaml scoop/deroruv.json)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${manifest}.in
+                   ${PROJECT_BINARY_DIR}/packaging/${manifest} @ONLY)
+  endforeach()
+  return()
+endif()
+
 set(CPACK_PACKAGE_NAME deroruv)
-set(CPACK_PACKAGE_VENDOR "deroruv developers")
+set(CPACK_PACKAGE_VENDOR "${DERORUV_PUBLISHER}")
 set(CPACK_PACKAGE_CONTACT "deroruv developers <deroruv@users.noreply.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "WonderSwan cartridge reader/writer tool: dump, saves, flash, firmware update")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${DERORUV_SUMMARY}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "deroruv drives the USB cartridge reader/writer for WonderSwan and WonderSwan Color "
-    "cartridges: cartridge information, ROM dumps with checks, save memory backup and "
-    "restore, programming of rewritable cartridges and the reader's firmware update. "
-    "deroruv-cli does the same from a shell.")
+    "deroruv drives the USB cartridge reader/writer for WonderSwan and\n"
+    "WonderSwan Color cartridges: cartridge information, ROM dumps with checks,\n"
+    "save memory backup and restore, programming of rewritable cartridges and\n"
+    "the reader's firmware update. deroruv-cli does the same from a shell.\n"
+    "Both speak English, Chinese or Japanese, after the user's locale.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY deroruv)
-# "Halvo Driver" is the program's name in menus (as in its desktop entry).
-set(CPACK_PACKAGE_EXECUTABLES deroruv "Halvo Driver")
-
-if(WIN32)
-  set(CPACK_SYSTEM_NAME win64)
-  set(CPACK_GENERATOR ZIP NSIS64)
-  # Also the Start-menu folder's name.
-  set(CPACK_NSIS_PACKAGE_NAME "Halvo Driver")
-  set(CPACK_NSIS_DISPLAY_NAME "Halvo Driver (deroruv)")
-  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/src/images/deroruv.ico)
-  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/src/images/deroruv.ico)
-  set(CPACK_NSIS_INSTALLED_ICON_NAME deroruv.exe)
-  # A fresh install over an older one removes the older one first.
-  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # A 64-bit installer for the 64-bit programs: NSIS' default stub is 32-bit
-  # (which a 64-bit-only Wine cannot run). CPack's template has no place of
-  # its own for the Target line, so it follows the compressor's, which comes
-  # before anything that depends on the target.
-  set(CPACK_NSIS_COMPRESSOR "lzma\n  Target amd64-unicode")
-  # The data folder (%APPDATA%\deroruv: DATs, save backups) is the user's
-  # and stays when the program is uninstalled.
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-  # Qt's own dialogs in Chinese and Japanese.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+if(DERORUV_WEB_SITE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DERORUV_WEB_SITE}")
 endif()
-
+# Chinese and Japanese text needs a font with their characters.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei | fonts-arphic-ukai")
+# Qt's own dialogs in Chinese and Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -7,8 +7,10 @@
 #   scripts/run.sh [--language en|chs|jpn]
 #
 # The program picks its language by which catalogue lies beside it; the
-# build tree holds both (so Chinese would win), hence the program is started
-# from a copy under build/run-<language>/ that holds only the chosen one.
+# build's programs have none beside them (English), so the program is
+# started from a copy under build/run-<language>/ that holds the chosen one,
+# with deroruv-cli beside it. Chinese and Japanese also install a font with
+# their characters (WenQuanYi Micro Hei).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,15 +22,15 @@ case "${1:-}" in
 esac
 case "$language" in en|chs|jpn) ;; *) echo "unknown language: $language" >&2; exit 2 ;; esac
 
-scripts/setup.sh --for run
+if [ "$language" = en ]; then scripts/setup.sh --for run; else scripts/setup.sh --for run-cjk; fi
 
 tools=build/tools/virtual-reader
 built=build/src/deroruv
 run_dir=build/run-$language
 mkdir -p "$run_dir"
 rm -f "$run_dir"/*.qm
-cp "$built" "$run_dir/deroruv"
-[ "$language" = en ] || cp "build/src/deroruv_$language.qm" "$run_dir/"
+cp "$built" build/src/deroruv-cli "$run_dir/"
+[ "$language" = en ] || cp "build/src/languages/deroruv_$language.qm" "$run_dir/"
 program=$run_dir/deroruv
 
 # A mounted volume whose label begins with WSC: a virtual reader's mount

@@ -5,6 +5,8 @@
 #   scripts/setup.sh --for run    what running the program needs: the program,
 #                                 its catalogues and Qt's, and the virtual
 #                                 reader (scripts/run.sh)
+#   scripts/setup.sh --for run-cjk  the same, with a font for Chinese and
+#                                 Japanese text (scripts/run.sh --language)
 #   scripts/setup.sh --for test   all of that, plus the test suites, the
 #                                 formatting check and the Windows test
 #                                 toolchain, MinGW-w64 and Wine
@@ -40,7 +42,12 @@ run_packages=(
   nettle-dev zlib1g-dev
   # The virtual reader stands in for a missing reader through FUSE.
   libfuse3-dev fuse3
+  # deroruv-cli's manual page is made from its --help.
+  help2man
 )
+# The window's Chinese and Japanese text needs a font with their characters
+# (scripts/run.sh --language chs|jpn).
+cjk_font_packages=(fonts-wqy-microhei)
 test_packages=(
   libgtest-dev googletest
   clang-format
@@ -61,17 +68,21 @@ windows_packages=(
   xvfb xdotool imagemagick
   # The installer, the zip, the .deb's dependencies (dpkg-shlibdeps, file).
   nsis zip unzip dpkg-dev file
+  # Checking the packages: lintian on the .deb, the Windows resources read
+  # back (wrestool, icotool), the winget manifests parsed.
+  lintian icoutils python3-yaml
   # Building Qt from Debian's source when no prebuilt one is at hand.
   perl python3
 )
 
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
+  run-cjk) packages=("${run_packages[@]}" "${cjk_font_packages[@]}") ;;
   test | sanitize) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   fuzz) packages=("${run_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
   windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
   format) packages=(clang-format) ;;
-  *) echo "unknown purpose: $purpose (run, test, format or windows)" >&2; exit 2 ;;
+  *) echo "unknown purpose: $purpose (run, run-cjk, test, format or windows)" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -106,7 +117,7 @@ case "$purpose" in
       -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null
     cmake --build build-asan --parallel "$(nproc)"
     ;;
-  run)
+  run | run-cjk)
     # Only what scripts/run.sh starts; the test build brings the rest.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDERORUV_BUILD_TESTS=OFF \
       -DDERORUV_WERROR="${DERORUV_WERROR:-OFF}" >/dev/null

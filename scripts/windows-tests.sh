@@ -55,7 +55,7 @@ build_nettle() {
   local mirror
   mirror=$(grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
            grep -v security | head -n1 | tr -d ' ' || true)
-  mirror=${mirror:-http://deb.debian.org/debian}
+  [ -n "$mirror" ] || { echo "windows-tests: no Debian archive in the system's apt sources" >&2; return 1; }
   local suite
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   echo "deb-src $mirror $suite main" > "$work/sources.list"

@@ -5,14 +5,16 @@
 #
 #   scripts/windows.sh [--build-only | --no-packages]
 #
-# --build-only   only the two programs (build-windows-app/src/)
+# --build-only   only the two programs (build-windows-app/src/, or
+#                $DERORUV_WINDOWS_BUILD_DIR/src/)
 # --no-packages  the programs and the tests, no packages
 #
 # The tests: the device link's suites (scripts/windows-tests.sh), then the
 # real programs on a FUSE-mounted virtual reader that Wine sees as drive E:
 # (tests/windows/programs_test.sh: deroruv-cli.exe's commands, the window
 # driven on Xvfb; screenshots and logs in build-windows-app/wine-tests/).
-# The packages: scripts/package.sh --test (installed and checked).
+# The packages: scripts/package.sh --test (installed and checked), then
+# scripts/package.sh --again, whose SHA256SUMS must be the first's.
 #
 # Qt: when ../shared/windows/qt5-mingw.tar.xz lies beside the repository
 # (a static Qt built from Debian's qtbase source by the same configure line
@@ -35,7 +37,7 @@ scripts/setup.sh --for windows
 
 cache=${DERORUV_MINGW_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/deroruv}
 mkdir -p "$cache"
-app=$root/build-windows-app
+app=${DERORUV_WINDOWS_BUILD_DIR:-$root/build-windows-app}
 
 # ---- Qt for MinGW -----------------------------------------------------------
 
@@ -101,3 +103,12 @@ tests/windows/programs_test.sh --programs "$app/src" --tools "$tools" --out "$ap
 # ---- packages -------------------------------------------------------------------
 
 scripts/package.sh --test
+# Reproducible: everything built once more, in other folders, gives the
+# same bytes.
+scripts/package.sh --again
+if ! cmp -s packages/SHA256SUMS packages-again/SHA256SUMS; then
+  diff packages/SHA256SUMS packages-again/SHA256SUMS >&2 || true
+  echo "windows: a second build of this commit gave other packages (above)" >&2
+  exit 1
+fi
+echo "windows: a second build gave the same packages (SHA256SUMS)"

@@ -1,12 +1,14 @@
 #include "build_info.h"
 
+#include "generated/build_date.h" // DERORUV_BUILD_DATE, from the source's last commit
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 QString build_date()
 {
-    return normalised_date(__DATE__);
+    return normalised_date(DERORUV_BUILD_DATE);
 }
 
 QString normalised_date(const char *compiler_date)

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QUrl>
 
-// The build date as month abbreviation, day and year ("Feb 1 2020").
+// The build date as month abbreviation, day and year ("Feb 1 2020"): the
+// date of the source's last commit (cmake/build_date.cmake).
 QString build_date();
 // Turns a compiler date ("Feb  1 2020", the day padded to two places) into
 // the shown form ("Feb 1 2020").

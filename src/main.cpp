@@ -10,6 +10,11 @@
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // The manifest makes the window DPI-aware on each monitor: Qt then
+    // scales it, instead of Windows blurring it or leaving it small.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+#endif
     QApplication app(argc, argv);
     QTranslator translator; // both outlive the window
     QTranslator toolkit;    // Qt's own dialogs in the same language

@@ -30,8 +30,9 @@ bool install_toolkit_translation(QTranslator &toolkit, const QTranslator &progra
         if (catalogue.language != chosen)
             continue;
         const QString name = QLatin1String(catalogue.name);
-        for (const QString &folder : {dir, dir + QStringLiteral("/translations"),
-                                      QLibraryInfo::location(QLibraryInfo::TranslationsPath)}) {
+        for (const QString &folder :
+             {dir, dir + QStringLiteral("/languages"), dir + QStringLiteral("/translations"),
+              QLibraryInfo::location(QLibraryInfo::TranslationsPath)}) {
             if (toolkit.load(name, folder))
                 return QCoreApplication::installTranslator(&toolkit);
         }

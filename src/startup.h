@@ -6,8 +6,9 @@
 // When the program's catalogue for `chosen` has loaded into `program`, also
 // loads Qt's own catalogue of that language into `toolkit` and installs it,
 // so that the toolkit's dialogs (the file dialog) speak the same language.
-// Looked up in `dir` (and its "translations" folder), where a Windows
-// installation ships it, then in Qt's installed translations. False when
+// Looked up in `dir`, where a Windows installation puts it, in its
+// "languages" folder, where the portable zip keeps it, and its
+// "translations" folder, then in Qt's installed translations. False when
 // nothing was installed.
 bool install_toolkit_translation(QTranslator &toolkit, const QTranslator &program,
                                  Translation chosen, const QString &dir);

@@ -109,7 +109,7 @@ bool parse_dat(std::string_view text, Dat &dat, DatError &error)
     return ok;
 }
 
-bool load_dat(const std::string &path, Dat &dat, DatError &error)
+bool load_dat(const std::filesystem::path &path, Dat &dat, DatError &error)
 {
     const auto refuse = [&error](const std::string &why) {
         error = {0, why};
@@ -145,7 +145,7 @@ bool load_dat(const std::string &path, Dat &dat, DatError &error)
     if (text.size() > kMaxDatBytes)
         return refuse(too_large);
     dat = Dat{};
-    dat.file = path;
+    dat.file = path.u8string();
     return parse_dat(text, dat, error); // an empty file is refused there
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,9 @@ inline constexpr uint64_t kMaxDatBytes = uint64_t(64) << 20;
 
 // Reads and parses a regular file of at most kMaxDatBytes. Anything else
 // (missing, unreadable, a FIFO or device, too large) is an error at line 0.
-bool load_dat(const std::string &path, Dat &dat, DatError &error);
+// `path` is a std::filesystem::path so that Windows opens it by its UTF-16
+// name.
+bool load_dat(const std::filesystem::path &path, Dat &dat, DatError &error);
 
 // "PATH, line N: message" ("PATH: message" for line 0).
 std::string dat_error_text(const std::string &path, const DatError &error);

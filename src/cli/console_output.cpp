@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 
 void prepare_standard_streams()
 {
@@ -18,4 +19,9 @@ void print_text(std::FILE *stream, const QString &text)
         return;
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+bool terminal_erases_lines(std::FILE *stream)
+{
+    return isatty(fileno(stream)) != 0;
 }

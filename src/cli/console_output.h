@@ -25,6 +25,12 @@ void prepare_standard_streams();
 // stderr, and flushes it; nothing once a write to `stream` has failed.
 void print_text(std::FILE *stream, const QString &text);
 
+// Whether `stream` is a terminal that erases a line on ESC [ K, as the
+// progress bar redraws itself with it. A Windows console is first asked to
+// take such sequences (virtual terminal processing); one that cannot (an
+// older Windows) answers false, and the bar is drawn over with spaces.
+bool terminal_erases_lines(std::FILE *stream);
+
 // Whether a write to `stream` has failed (its error indicator stays set).
 inline bool output_lost(std::FILE *stream)
 {

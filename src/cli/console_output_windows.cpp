@@ -5,6 +5,16 @@
 
 void prepare_standard_streams() {}
 
+bool terminal_erases_lines(std::FILE *stream)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+           SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 void print_text(std::FILE *stream, const QString &text)
 {
     // A pipe whose reader has gone fails the write and sets the stream's

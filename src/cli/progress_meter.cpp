@@ -29,7 +29,25 @@ ProgressMeter::Style ProgressMeter::style_for(FILE *stream, bool quiet)
     return isatty(fileno(stream)) ? Style::Bar : Style::Lines;
 }
 
-ProgressMeter::ProgressMeter(Style style, FILE *stream) : style_(style), stream_(stream) {}
+ProgressMeter::ProgressMeter(Style style, FILE *stream)
+    : style_(style), stream_(stream),
+      erases_lines_(style == Style::Bar && terminal_erases_lines(stream))
+{
+}
+
+void ProgressMeter::redraw(const QString &text)
+{
+    if (erases_lines_) {
+        std::fprintf(stream_, "\r\033[K%s", qPrintable(text));
+    } else {
+        const int width = int(text.size());
+        std::fprintf(stream_, "\r%s%s", qPrintable(text),
+                     qPrintable(QString(qMax(0, bar_width_ - width), QLatin1Char(' '))));
+        if (bar_width_ > width)
+            std::fprintf(stream_, "\r%s", qPrintable(text));
+        bar_width_ = width;
+    }
+}
 
 QString ProgressMeter::describe(int ile, int max) const
 {
@@ -65,7 +83,7 @@ void ProgressMeter::update(int ile, int max)
         const int filled = int(qint64(ile) * kBarWidth / max);
         const QString bar =
             QString(filled, QLatin1Char('#')) + QString(kBarWidth - filled, QLatin1Char(' '));
-        std::fprintf(stream_, "\r\033[K[%s] %s", qPrintable(bar), qPrintable(text));
+        redraw(QStringLiteral("[%1] %2").arg(bar, text));
         bar_shown_ = true;
     } else {
         const int tenth = int(qint64(ile) * 10 / max);
@@ -83,7 +101,7 @@ void ProgressMeter::clear()
 {
     if (!bar_shown_ || output_lost(stream_))
         return;
-    std::fprintf(stream_, "\r\033[K");
+    redraw(QString());
     std::fflush(stream_);
     bar_shown_ = false;
 }

@@ -27,8 +27,15 @@ class ProgressMeter {
   private:
     QString describe(int ile, int max) const;
 
+    // Draws `text` over the line the bar is on.
+    void redraw(const QString &text);
+
     Style style_;
     FILE *stream_;
+    // Whether the terminal erases a line on ESC [ K; without, the bar is
+    // drawn over with spaces as wide as the last one.
+    bool erases_lines_ = false;
+    int bar_width_ = 0;
     bool counting_bytes_ = false;
     int phase_max_ = 0;
     int last_ile_ = 0;

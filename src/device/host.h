@@ -55,6 +55,8 @@ class HostVolume {
     std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(false);
 };
 
+// Paths and labels are UTF-8 on Windows (its layer speaks UTF-16 to the
+// system) and the file system's own bytes elsewhere.
 class Host {
   public:
     virtual ~Host() = default;

@@ -1,7 +1,9 @@
-// The Windows layer of the host-call seam: GetLogicalDrives, GetDriveTypeA,
-// GetVolumeInformationA, CreateFileA, SetFilePointer, ReadFile, WriteFile and
-// CloseHandle from kernel32, with GetFileAttributesA to look for a file
-// without opening it and GetTempPathA for the volume locks.
+// The Windows layer of the host-call seam: GetLogicalDrives, GetDriveTypeW,
+// GetVolumeInformationW, CreateFileW, SetFilePointer, ReadFile, WriteFile and
+// CloseHandle from kernel32, with GetFileAttributesW to look for a file
+// without opening it and GetTempPathW for the volume locks. Paths cross the
+// seam as UTF-8 and reach Windows as UTF-16, so a folder named in any
+// language (a user's, a temp folder) is reached whatever the code page.
 #include "device/bounce_read.h"
 #include "device/native_host.h"
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,23 @@ constexpr DWORD kLabelCapacity = MAX_PATH + 1;
 std::string drive_root(char letter)
 {
     return std::string(1, letter) + ":\\";
+}
+
+std::wstring wide(const std::string &utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring text(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), n);
+    return text;
+}
+
+std::string utf8(const wchar_t *text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(n > 0 ? n : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+    bytes.resize(std::strlen(bytes.c_str()));
+    return bytes;
 }
 
 // ReadFile and WriteFile move at most a DWORD of bytes per call; the channel
@@ -108,7 +128,7 @@ class WindowsFile : public HostFile {
 
 std::unique_ptr<HostFile> create_windows_file(const std::string &path)
 {
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
@@ -117,8 +137,9 @@ std::unique_ptr<HostFile> create_windows_file(const std::string &path)
 
 std::unique_ptr<HostFile> open_windows_uncached(const std::string &path)
 {
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    const HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
     return std::make_unique<WindowsFile>(h, true);
@@ -140,18 +161,22 @@ class LockFile : public VolumeLock {
 std::unique_ptr<VolumeLock> lock_volume(const std::string &root)
 {
     DWORD serial = 0;
-    char folder[MAX_PATH + 1] = {};
-    const DWORD n = GetTempPathA(sizeof folder, folder);
+    // The temp folder in UTF-16: an ANSI name of a folder such as
+    // C:\\temp\\临时 would be C:\\temp\\??, where no lock file can be made.
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
     // A volume that cannot be named, or no folder for the lock, is used
     // unguarded rather than not at all.
-    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) ||
+    if (!GetVolumeInformationW(wide(root).c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr,
+                               0) ||
         n == 0 || n > MAX_PATH)
         return std::make_unique<VolumeLock>();
-    char name[32];
-    std::snprintf(name, sizeof name, "deroruv-reader-%08lX.lock",
-                  static_cast<unsigned long>(serial));
-    const HANDLE h = CreateFileA((std::string(folder) + name).c_str(), GENERIC_READ, 0, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    std::wstring name = std::wstring(folder) + L"deroruv-reader-";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        name += L"0123456789ABCDEF"[(serial >> shift) & 0xF];
+    name += L".lock";
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_SHARING_VIOLATION ? nullptr : std::make_unique<VolumeLock>();
     return std::make_unique<LockFile>(h);
@@ -172,7 +197,7 @@ class WindowsVolume : public HostVolume {
     }
     bool has_file(const std::string &name) override
     {
-        const DWORD attributes = GetFileAttributesA((root_ + name).c_str());
+        const DWORD attributes = GetFileAttributesW(wide(root_ + name).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
     std::unique_ptr<VolumeLock> try_lock() override { return lock_volume(root_); }
@@ -187,7 +212,7 @@ class WindowsHost : public Host {
 
     bool is_removable(char letter) override
     {
-        return GetDriveTypeA(drive_root(letter).c_str()) == DRIVE_REMOVABLE;
+        return GetDriveTypeW(wide(drive_root(letter)).c_str()) == DRIVE_REMOVABLE;
     }
 
     bool volume_label(char letter, char *label, int size) override
@@ -196,12 +221,13 @@ class WindowsHost : public Host {
             return false;
         // The call fails when the label does not fit the buffer it is given,
         // so ask with room for any label and cut afterwards.
-        char full[kLabelCapacity] = {};
-        if (!GetVolumeInformationA(drive_root(letter).c_str(), full, kLabelCapacity, nullptr,
+        wchar_t full[kLabelCapacity] = {};
+        if (!GetVolumeInformationW(wide(drive_root(letter)).c_str(), full, kLabelCapacity, nullptr,
                                    nullptr, nullptr, nullptr, 0))
             return false;
-        const size_t n = std::min(std::strlen(full), static_cast<size_t>(size - 1));
-        std::memcpy(label, full, n);
+        const std::string text = utf8(full);
+        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+        std::memcpy(label, text.data(), n);
         label[n] = '\0';
         return true;
     }

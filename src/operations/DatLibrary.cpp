@@ -1,7 +1,8 @@
 #include "operations/DatLibrary.h"
 
+#include "operations/user_files.h"
+
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 QString DatLibrary::default_folder()
@@ -43,7 +44,7 @@ bool DatLibrary::load(const QString &path, QString &refusal)
     checks::Dat dat;
     checks::DatError error;
     const std::string file = QDir::toNativeSeparators(path).toStdString();
-    if (!checks::load_dat(QFile::encodeName(path).toStdString(), dat, error)) {
+    if (!checks::load_dat(native_path(path), dat, error)) {
         refusal =
             tr("DAT refused: %1").arg(QString::fromStdString(checks::dat_error_text(file, error)));
         return false;

@@ -13,6 +13,24 @@ constexpr int kMostLinks = 128;
 
 } // namespace
 
+QByteArray host_path(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+std::filesystem::path native_path(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 OutputProblem check_output_path(Host &host, const QString &path)
 {
     // The staged output is put in place of the file a link points to (a
@@ -24,7 +42,7 @@ OutputProblem check_output_path(Host &host, const QString &path)
         info.setFile(info.symLinkTarget());
     if (info.exists() && !info.isFile())
         return OutputProblem::NotRegularFile;
-    if (on_reader_drive(host, info.filePath().toLocal8Bit().constData()))
+    if (on_reader_drive(host, host_path(info.filePath()).constData()))
         return OutputProblem::OnReaderDrive;
     return OutputProblem::None;
 }

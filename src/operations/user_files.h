@@ -15,12 +15,20 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <filesystem>
+
 // Why a chosen output cannot be used.
 enum class OutputProblem {
     None,
     NotRegularFile, // an existing FIFO, device or folder
     OnReaderDrive,  // the drive of a reader, whose files it takes as commands
 };
+
+// `path` as the host layer and the plain C++ libraries take it: UTF-8 on
+// Windows (whose layers open it by its UTF-16 name), the file system's own
+// bytes elsewhere.
+QByteArray host_path(const QString &path);
+std::filesystem::path native_path(const QString &path);
 
 // Looks at `path` without opening it (an existing FIFO would block); the
 // reader drives are those of `host`.

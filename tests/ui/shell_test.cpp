@@ -169,7 +169,7 @@ class TestShell : public QObject {
     void about_links_open_the_documentation()
     {
         QFETCH(QString, name);
-        const QUrl link = documentation_file(QStringLiteral(DERORUV_QM_DIR), name);
+        const QUrl link = documentation_file(QStringLiteral(DERORUV_PROGRAM_DIR), name);
         QVERIFY(link.isLocalFile());
         QVERIFY2(QFileInfo::exists(link.toLocalFile()), qPrintable(link.toString()));
         QVERIFY(!web_address().contains("example.org"));

@@ -4,8 +4,8 @@
 #
 #   tests/windows/programs_test.sh --programs DIR --tools DIR --out DIR
 #
-# --programs  the folder with deroruv.exe, deroruv-cli.exe and the two
-#             catalogues (the Windows build's src/)
+# --programs  the folder with deroruv.exe, deroruv-cli.exe and the
+#             catalogues in languages/ (the Windows build's src/)
 # --tools     the native virtual reader's folder (wsc-virtual-reader,
 #             wsc-sample-rom)
 # --out       where the screenshots and logs go (kept for a look)
@@ -35,6 +35,9 @@ for tool in Xvfb xdotool import fusermount3 wineserver; do
 done
 
 rm -rf "$out" && mkdir -p "$out"
+# An English Windows (Wine takes its display language from the locale; C is
+# English) whose command lines and file names reach it as UTF-8.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d /tmp/deroruv-wine-programs.XXXXXX)
 . "$root/scripts/wine-reader.sh"
 xvfb_pid=""
@@ -60,7 +63,7 @@ identification() { dd if="$work/reader/H-DRIVER.DMP" bs=1 skip=$((0x8000)) count
 for lang in en chs jpn; do
   mkdir -p "$work/$lang"
   cp "$programs/deroruv.exe" "$programs/deroruv-cli.exe" "$work/$lang/"
-  [ "$lang" = en ] || cp "$programs/deroruv_$lang.qm" "$work/$lang/"
+  [ "$lang" = en ] || cp "$programs/languages/deroruv_$lang.qm" "$work/$lang/"
 done
 
 # Cartridges: an 8 Mb sample ROM (not the window's default ROM SIZE, so a
@@ -114,6 +117,46 @@ interrupted_dump() {
   check "cli Ctrl-C during a dump: no file left, and said so" \
     bash -c "[ ! -e '$work/cut.ws' ] && grep -q 'partial data was discarded' '$out/cli/interrupted.out'"
 }
+# Folders named in Chinese on an English Windows (code page 1252, where
+# such names have no ANSI form): the temp folder, which holds the reader
+# lock, and the user's data folder, which holds the DATs. Under the 4 MB
+# reader of the interrupted dump, one deroruv-cli dumps while a second is
+# refused ("in use by another program"), through a lock file in the temp
+# folder; then a DAT in the data folder verifies a dump.
+non_ascii_folders() {
+  local temp='C:\temp\临时' data='C:\users\测试\AppData\Roaming'
+  mkdir -p "$WINEPREFIX/drive_c/temp/临时" "$WINEPREFIX/drive_c/users/测试/AppData/Roaming/deroruv/dat"
+  python3 - "$work/cart.ws" "$WINEPREFIX/drive_c/users/测试/AppData/Roaming/deroruv/dat/sample.dat" <<'PY'
+import hashlib, sys, zlib
+rom = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "w").write(
+    'clrmamepro ( name "Sample DAT" version "1" )\n'
+    'game ( name "Sample Cartridge" rom ( name "cart.ws" size %d crc %08x md5 %s sha1 %s ) )\n'
+    % (len(rom), zlib.crc32(rom), hashlib.md5(rom).hexdigest(), hashlib.sha1(rom).hexdigest()))
+PY
+  "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+    /v AppData /t REG_EXPAND_SZ /d "$data" /f >/dev/null 2>&1 || fail "setting the data folder"
+  wine_restart
+  # TEMP and TMP as Windows takes them from its environment.
+  in_temp() { "$wine" cmd /c "set TEMP=$temp&& set TMP=$temp&& $*"; }
+  in_temp "$(win "$work/en/deroruv-cli.exe")" dump "$(win "$work/held.ws")" --size 32M </dev/null \
+    >"$out/cli/held.out" 2>"$out/cli/held.err" &
+  local holder=$! code=0
+  for _ in $(seq 300); do grep -q ' of 4.0 MB' "$out/cli/held.err" && break; sleep 0.1; done
+  in_temp "$(win "$work/en/deroruv-cli.exe")" info </dev/null >"$out/cli/refused.out" 2>"$out/cli/refused.err" ||
+    code=$?
+  check "cli beside a running dump, temp folder C:\temp\临时: refused with exit code 1" test "$code" -eq 1
+  check "cli beside a running dump: says the reader is in use" \
+    grep -q 'in use by another program' "$out/cli/refused.out" "$out/cli/refused.err"
+  check "cli: the reader lock is a file in C:\temp\临时" \
+    bash -c "ls '$WINEPREFIX/drive_c/temp/临时/' | grep -q '^deroruv-reader-.*\.lock$'"
+  kill -INT "$holder" 2>/dev/null || true
+  wine_restart
+  wait "$holder" 2>/dev/null || true
+  cli dat-in-user-folder en check "$(win "$work/cart.ws")"
+  check "cli check: the DAT in C:\users\测试\...\deroruv\dat verifies the image" \
+    grep -q 'Verified: Sample Cartridge' "$out/cli/dat-in-user-folder.out"
+}
 # The table: name, expected exit code, command line. Runs in order; later
 # rows use what earlier ones wrote.
 cli_rows=(
@@ -136,6 +179,7 @@ cli_rows=(
   "update|0|update"
   "check|0|check $(win "$work/cli-dump.ws")"
   "INTERRUPT"
+  "FOLDERS"
   "UNPLUG"
   "unplugged|3|info"
 )
@@ -148,6 +192,10 @@ for row in "${cli_rows[@]}"; do
   fi
   if [ "$row" = INTERRUPT ]; then
     interrupted_dump
+    continue
+  fi
+  if [ "$row" = FOLDERS ]; then
+    non_ascii_folders
     continue
   fi
   IFS='|' read -r name expected args <<<"$row"
