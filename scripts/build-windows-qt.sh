@@ -44,7 +44,10 @@ export PATH=$work/bin:$PATH
 # already uses, without touching the system's own source lists.
 mirror=$(grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
          grep -v security | head -n1 | tr -d ' ' || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+if [ -z "$mirror" ]; then
+  echo "build-windows-qt: no Debian archive in the system's apt sources to fetch qtbase's source from" >&2
+  exit 1
+fi
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mkdir -p "$work/lists/partial" "$work/src"
 echo "deb-src $mirror $suite main" > "$work/sources.list"
