@@ -581,6 +581,38 @@ class CliTest : public QObject {
         QCOMPARE(o["doubt"].toString(), QString("incomplete"));
     }
 
+    // A homebrew header that gives less than the image: the 256 KB code
+    // written into a 512 KB image flashed into a rewritable cartridge. The
+    // whole image is dumped, and the command line says so.
+    void auto_size_dumps_the_data_past_a_short_header()
+    {
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("homebrew.ws"), "--size-code", "2"}), 0);
+        QByteArray image = read_file(path("homebrew.ws"));
+        QCOMPARE(image.size(), kRomSize);
+        image[image.size() - 6] = 0x01; // the 256 KB code
+        uint16_t sum = 0;
+        for (int i = 0; i + 2 < image.size(); ++i)
+            sum = uint16_t(sum + uint8_t(image[i]));
+        image[image.size() - 2] = char(sum & 0xFF);
+        image[image.size() - 1] = char(sum >> 8);
+        QVERIFY(write_file(path("homebrew.ws"), image));
+        MountedReader flash(WSC_VIRTUAL_READER,
+                            {"--rom", path("homebrew.ws"), "--label", "WSC7", "--erase-time", "0"});
+        QVERIFY(flash.ok());
+
+        const Run r = run({"dump", "@/homebrew-dump.ws", "--reader", flash.mount_point(),
+                           "--no-dat-folder", "--json"});
+        QVERIFY2(r.exit_code == 0 || r.exit_code == 4, qPrintable(r.out + r.err));
+        QVERIFY(read_file(path("homebrew-dump.ws")) == image);
+        const QJsonObject o = only_json(r.out);
+        QCOMPARE(o["header_size"].toInt(), 256 * 1024);
+        QCOMPARE(o["data_size"].toInt(), kRomSize);
+        QCOMPARE(o["size"].toInt(), kRomSize);
+        QVERIFY2(r.err.contains("The cartridge holds 512 KB, more than its header gives (256 KB): "
+                                "the whole 512 KB was dumped."),
+                 qPrintable(r.err));
+    }
+
     // The DATs of the window's DAT folder are looked in unless told not to;
     // --dat adds to them; a refused file there is said on stderr and skipped.
     void dat_folder_is_the_windows_data()

@@ -12,20 +12,6 @@
 
 namespace {
 
-// `size` bytes of data whose footer gives ROM size code `code`, its stored
-// sum that of the whole image.
-Bytes image_with_header(int size, uint8_t code, uint32_t seed)
-{
-    Bytes image = random_bytes(size, seed);
-    image[size_t(size) - 6] = code;
-    uint16_t sum = 0;
-    for (size_t i = 0; i + 2 < image.size(); ++i)
-        sum = uint16_t(sum + image[i]);
-    image[size_t(size) - 2] = uint8_t(sum);
-    image[size_t(size) - 1] = uint8_t(sum >> 8);
-    return image;
-}
-
 constexpr int kMB = 0x100000;
 constexpr int kKB = 1024;
 
@@ -70,7 +56,7 @@ class TestRomExtent : public QObject {
         ReaderOptions options;
         options.cartridge.kind = kind;
         options.cartridge.flash_size = uint32_t(chip);
-        options.cartridge.rom = image_with_header(image, uint8_t(code), 7);
+        options.cartridge.rom = rom_with_size_code(image, uint8_t(code), 7);
         ReaderRig rig(options);
         QTemporaryDir dir;
         OperationRequest request;

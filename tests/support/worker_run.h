@@ -83,6 +83,21 @@ inline Bytes random_bytes(int size, uint32_t seed)
     return data;
 }
 
+// `size` bytes of ROM data whose footer gives the ROM size code `code`,
+// with the stored sum of the whole image, as homebrew tools write it (the
+// code need not be the image's real size).
+inline Bytes rom_with_size_code(int size, uint8_t code, uint32_t seed)
+{
+    Bytes image = random_bytes(size, seed);
+    image[size_t(size) - 6] = code;
+    uint16_t sum = 0;
+    for (size_t i = 0; i + 2 < image.size(); ++i)
+        sum = uint16_t(sum + image[i]);
+    image[size_t(size) - 2] = uint8_t(sum);
+    image[size_t(size) - 1] = uint8_t(sum >> 8);
+    return image;
+}
+
 inline bool write_file(const QString &path, const Bytes &data)
 {
     QFile f(path);

@@ -105,6 +105,39 @@ class TestDumpSizeGuard : public QObject {
         }
     }
 
+    // A homebrew header that gives less than the cartridge holds (the 256 KB
+    // code in a 2 MB image on a rewritable cartridge): asked as well, since
+    // ROM SIZE 4 Mb would leave most of the game out.
+    void data_past_the_header_is_asked_about_data()
+    {
+        QTest::addColumn<int>("answer"); // Use, Keep
+        QTest::addColumn<int>("dumped");
+        QTest::newRow("Use 16 Mb") << 0 << 2 * 1024 * 1024;
+        QTest::newRow("Keep 4 Mb") << 1 << kSmall;
+    }
+    void data_past_the_header_is_asked_about()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, dumped);
+        ReaderOptions options;
+        options.cartridge.rom = rom_with_size_code(2 * 1024 * 1024, 0x01, 5);
+        ReaderRig rig(options);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("homebrew.ws");
+        TabWSC tab(rig.setup());
+
+        set_next_file_name(file);
+        set_next_choice(answer);
+        tab.push_read_rom();
+        QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+
+        QVERIFY2(paragraphs(tab).contains(">Success!"), qPrintable(paragraphs(tab).join('\n')));
+        const Bytes image = read_file(file);
+        QCOMPARE(int(image.size()), dumped);
+        QVERIFY(std::equal(image.begin(), image.end(),
+                           options.cartridge.rom.end() - std::ptrdiff_t(image.size())));
+    }
+
     // The header, the question and the dump are one run: the reader is
     // looked for and initialised once.
     void one_discovery_and_one_init_per_dump()
