@@ -20,8 +20,8 @@ class FlockedVolume : public VolumeLock {
 // it when it is not there; never through a link planted in its place.
 int open_lock_file(const std::string &folder, unsigned major, unsigned minor)
 {
-    const std::string path = folder + "/deroruv-reader-" + std::to_string(major) + "-" +
-                             std::to_string(minor) + ".lock";
+    const std::string path =
+        folder + "/deroruv-reader-" + std::to_string(major) + "-" + std::to_string(minor) + ".lock";
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = ::open(path.c_str(), kFlags);

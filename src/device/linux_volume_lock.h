@@ -11,5 +11,4 @@
 
 // The lock of the volume on device `major`:`minor`, its file in `folder`;
 // null while another holder has it.
-std::unique_ptr<VolumeLock> lock_volume(const std::string &folder, unsigned major,
-                                        unsigned minor);
+std::unique_ptr<VolumeLock> lock_volume(const std::string &folder, unsigned major, unsigned minor);
