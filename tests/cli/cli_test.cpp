@@ -214,7 +214,7 @@ class CliTest : public QObject {
                                              "RAM TYPE: SRAM",
                                              "Header: publisher 0x00, game 0x42, version 0x00, "
                                              "colour",
-                                             "Stored checksum 0xB1F0 (checked when the ROM is "
+                                             "Stored checksum 0xB0BB (checked when the ROM is "
                                              "dumped)"}
                               << ""
                               << "";
