@@ -132,11 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // last; the first is the whole image's, the verdict's one of them.
         check(!r.sums.empty() && r.sums.front().span == checks::ChecksumSpan::Image &&
               r.sums.front().bytes == image.size());
+        // One pass over the image: the other sums from the whole one, or
+        // from the first period when the image repeats it (checked above).
+        const uint16_t whole_sum = byte_sum(image.data(), image.size() - 2);
         bool verdict_among_them = false;
         for (const checks::ChecksumSum &c : r.sums) {
-            check(c.bytes > 0 && c.bytes <= image.size());
+            check(c.bytes > 2 && c.bytes <= image.size());
             const size_t from = image.size() - c.bytes;
-            check(byte_sum(image.data() + from, image.size() - 2 - from) == c.sum);
+            const uint16_t plain = from == 0 ? whole_sum
+                                   : c.span == checks::ChecksumSpan::Repeated
+                                       ? byte_sum(image.data(), c.bytes - 2)
+                                       : uint16_t(whole_sum - byte_sum(image.data(), from));
+            check(plain == c.sum);
             verdict_among_them |= c.span == r.checksum_over && c.bytes == r.checksum_span &&
                                   c.sum == r.computed_checksum;
         }

@@ -38,9 +38,10 @@ void ImageScanner::add_within_piece(const uint8_t *data, size_t size)
     piece.sum += sum;
     if (size_ == 0)
         first_ = data[0];
-    const uint8_t first = first_;
+    // One value throughout: each byte equals the next (memcmp, not a loop
+    // of our own per byte).
     if (uniform_)
-        uniform_ = std::all_of(data, data + size, [first](uint8_t b) { return b == first; });
+        uniform_ = data[0] == first_ && std::memcmp(data, data + 1, size - 1) == 0;
     hasher_.update(data, size);
 
     // Keep the last footer-size bytes seen.

@@ -32,7 +32,7 @@ TEST_P(HeaderTable, DecodesFieldsAndChecksum)
     if (c.damage == Damage::ZeroSum)
         rom[rom.size() - 1] = rom[rom.size() - 2] = 0;
 
-    const ScanResult r = scan_buffer(rom.data(), rom.size(), 0x20000);
+    const ScanResult r = scan_buffer(rom.data(), rom.size(), kSmallestRomImage);
     ASSERT_TRUE(r.has_footer);
     EXPECT_EQ(r.header.rom_size_code, c.size_code);
     EXPECT_EQ(r.header.rom_size, c.rom_size);

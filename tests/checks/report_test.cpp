@@ -38,7 +38,7 @@ struct Fixture {
         report.trimmed_file = "/tmp/tiny (128 KB).ws";
         report.duration_ms = 2000;
         report.settings = {{"ROM SIZE", "4 Mb"}};
-        report.scan = scan_buffer(dump.data(), dump.size(), 0x20000);
+        report.scan = scan_buffer(dump.data(), dump.size(), kSmallestRomImage);
         report.verdict = dats.match(report.scan);
         report.dat_folder = "/home/u/.local/share/deroruv/dat";
         report.dat_files = 1;
