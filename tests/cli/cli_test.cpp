@@ -348,6 +348,31 @@ class CliTest : public QObject {
         QVERIFY(r.err.isEmpty()); // --quiet: no progress
     }
 
+    // Info's JSON decodes every footer byte, as its console lines do; a
+    // dump's check object says which sum the stored checksum matched.
+    void json_decodes_the_header()
+    {
+        QCOMPARE(run({"flash", "@/sample.ws"}).exit_code, 0);
+        const Run info = run({"info", "--json"});
+        QCOMPARE(info.exit_code, 0);
+        const QJsonObject header = only_json(info.out)["header"].toObject();
+        QCOMPARE(header["far_jump"].toBool(), true);
+        QCOMPARE(header["start_segment"].toInt(), 0xF000);
+        QCOMPARE(header["maintenance"].toInt(), 0);
+        QCOMPARE(header["rom_bus_width"].toInt(), 16);
+        QCOMPARE(header["rom_wait_states"].toInt(), 0);
+        QCOMPARE(header["mapper_chip"].toString(), QString("2001"));
+        QCOMPARE(header["rtc"].toBool(), false);
+        QCOMPARE(header["rom_size_known"].toBool(), true);
+        QCOMPARE(header["save_code_known"].toBool(), true);
+        const Run dump = run({"dump", "@/json-header.ws", "--size", "4M", "--json", "--quiet"});
+        QCOMPARE(dump.exit_code, 0);
+        const QJsonObject checked = only_json(dump.out)["check"].toObject()["header"].toObject();
+        QCOMPARE(checked["checksum"].toString(), QString("match"));
+        QCOMPARE(checked["checksum_over"].toString(), QString("image"));
+        QCOMPARE(checked["checksum_span"].toInt(), kRomSize);
+    }
+
     void report_file_holds_the_run()
     {
         const Run r = run({"read-save", "@/r.sav", "--size", "256K", "--report", "@/r.txt"});
