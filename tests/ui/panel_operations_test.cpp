@@ -231,6 +231,35 @@ class TestPanelOperations : public QObject {
         QVERIFY(rig.commands(kOpInit).empty());
     }
 
+    // The summary of a save read says when the save memory was blank.
+    void save_read_summary_names_a_blank_save_data()
+    {
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("blank") << true << "Read RAM: success — the save memory is blank";
+        QTest::newRow("written") << false << "Read RAM: success";
+    }
+    void save_read_summary_names_a_blank_save()
+    {
+        QFETCH(bool, blank);
+        QFETCH(QString, summary);
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2, 0x02);
+        ReaderRig rig(options);
+        if (!blank)
+            rig.reader->cartridge().sram() = random_bytes(32768, 6);
+        QTemporaryDir dir;
+        TabWSC tab(rig.setup());
+        settings(tab)->setRamType(kSaveSram);
+        settings(tab)->setRamSize(1); // 256 Kbit, the cartridge's 32 KB
+        set_next_file_name(dir.filePath("save.sav"));
+        QVERIFY(QMetaObject::invokeMethod(&tab, "push_read_ram"));
+        QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("infoButton")->isEnabled());
+
+        QVERIFY2(paragraphs(tab).contains(">Success!"), qPrintable(paragraphs(tab).join('\n')));
+        QCOMPARE(tab.findChild<QLabel *>("runSummary")->toolTip(), summary);
+    }
+
     void info_without_a_reader_says_so_and_sends_nothing()
     {
         ReaderRig rig;
