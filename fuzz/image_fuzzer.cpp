@@ -109,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(same(r.whole, whole.whole) && same(r.real, whole.real));
     check(r.real_size == whole.real_size && r.computed_checksum == whole.computed_checksum);
     check(r.header.stored_checksum == whole.header.stored_checksum);
-    check(r.blank == whole.blank && r.sums.size() == whole.sums.size());
+    check(r.blank == whole.blank && r.sums.size() == whole.sums.size() &&
+          r.doubled.size() == whole.doubled.size());
+    for (size_t i = 0; i < r.doubled.size(); ++i)
+        check(same(r.doubled[i], whole.doubled[i]));
 
     // Blank: one value throughout (each byte equals the next), never repeated.
     const bool uniform =
@@ -125,6 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Each period equals the one before it.
         check(std::memcmp(image.data() + r.real_size, image.data(), image.size() - r.real_size) ==
               0);
+        // The repeated image doubled, short of the whole, each the image's start.
+        for (size_t i = 0; i < r.doubled.size(); ++i)
+            check(r.doubled[i].size == r.real_size << (i + 1) && r.doubled[i].size < image.size() &&
+                  r.doubled[i].crc32 == uint32_t(crc32_z(0, image.data(), r.doubled[i].size)));
+        check(r.doubled.empty() ? r.real_size * 2 == image.size()
+                                : r.doubled.back().size * 2 == image.size());
     }
     check(r.has_footer == (image.size() >= checks::kFooterSize));
     if (r.has_footer) {

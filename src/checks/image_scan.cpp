@@ -110,6 +110,10 @@ ScanResult ImageScanner::finish(uint64_t smallest) const
                 ++index;
             r.real = prefixes_[index];
             r.real.crc32 = crc_of(0, size_t(period / kPiece));
+            for (uint64_t p = period * 2; p < size_; p *= 2) {
+                r.doubled.push_back(prefixes_[++index]);
+                r.doubled.back().crc32 = crc_of(0, size_t(p / kPiece));
+            }
         }
     }
 

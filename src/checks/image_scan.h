@@ -54,6 +54,10 @@ struct ScanResult {
     uint64_t real_size = 0;
     bool repeated() const { return real_size < whole.size; }
     Digests real; // of the first real_size bytes (== whole when not repeated)
+    // The repeated image doubled, and doubled again, short of the whole: a
+    // DAT lists such an image for a ROM that itself repeats a smaller one
+    // (a 64 KB game doubled into a 128 KB image).
+    std::vector<Digests> doubled;
 
     bool has_footer = false; // at least kFooterSize bytes were fed
     RomHeader header;

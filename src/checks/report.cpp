@@ -164,7 +164,7 @@ std::string verdict_text(const Report &r)
     case DatVerdict::Verified:
         return "verified: \"" + v.entry->game + "\" (" + v.entry->rom + ") in \"" + v.dat->name +
                "\"" + (v.dat->version.empty() ? std::string() : " version " + v.dat->version) +
-               (v.repeated_image ? ", as the repeated " + size_text(r.scan.real_size) + " image"
+               (v.repeated_image ? ", as the repeated " + size_text(v.image_size) + " image"
                                  : std::string());
     case DatVerdict::NotFound:
         return "not in any DAT";

@@ -92,6 +92,26 @@ TEST_P(Matching, SmallCartridgeVerifiedOnItsRepeatedImage)
     }
 }
 
+// A 64 KB game doubled into a 128 KB image is listed at 128 KB: a dump of it
+// repeats 64 KB, and is verified at the size the entry gives.
+TEST_P(Matching, RomThatRepeatsItselfIsVerifiedAtItsListedSize)
+{
+    const std::vector<uint8_t> game = sample_rom::generate_banks(1, 0);
+    std::vector<uint8_t> doubled = game;
+    doubled.insert(doubled.end(), game.begin(), game.end());
+    std::vector<uint8_t> dump;
+    for (int i = 0; i < 4; ++i)
+        dump.insert(dump.end(), doubled.begin(), doubled.end());
+    const DatSet set = set_of(GetParam(), {entry_for(doubled, "Doubled", false)});
+    const ScanResult scan = scan_buffer(dump.data(), dump.size(), kSmallestRom);
+    EXPECT_EQ(scan.real_size, game.size());
+    const DatVerdict v = set.match(scan);
+    ASSERT_EQ(v.kind, DatVerdict::Verified);
+    EXPECT_EQ(v.entry->game, "Doubled");
+    EXPECT_EQ(v.image_size, doubled.size());
+    EXPECT_TRUE(v.repeated_image);
+}
+
 TEST_P(Matching, EveryGivenHashMustAgree)
 {
     const std::vector<uint8_t> good = sample_rom::generate(2);
