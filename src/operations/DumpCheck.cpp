@@ -87,11 +87,19 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     report.verdict = rom && dats ? dats->match(scan) : DatVerdict{};
     found->size = size_findings(scan, rom);
 
+    // The cartridge's own image beside the dump: at the size its DAT entry
+    // lists (a ROM that itself repeats a smaller image), else the repeated
+    // image the checks agree on.
+    const DatVerdict &verdict = report.verdict;
+    const uint64_t copy_size = verdict.kind == DatVerdict::Verified && verdict.repeated_image
+                                   ? verdict.image_size
+                               : found->size.trim_agrees ? found->size.real_size
+                                                         : 0;
     QStringList extra;
-    if (rom && found->size.trim_agrees) {
-        found->trimmed = copy_head(file, found->size.real_size);
+    if (rom && copy_size) {
+        found->trimmed = copy_head(file, copy_size);
         if (found->trimmed.isEmpty()) {
-            const QString path = trimmed_path(file, found->size.real_size);
+            const QString path = trimmed_path(file, copy_size);
             extra << tr("Can not write file: %1").arg(path);
             outcome.not_written << path;
         } else {

@@ -42,9 +42,9 @@ class DumpCheck {
     // After the image is complete and closed at `file`: the console lines,
     // with the findings, the files written and those that could not be put
     // in `outcome` (whose reader names the reader in the report). A ROM
-    // that repeats a smaller image its header agrees with gets a
-    // cartridge-sized copy beside it; the report files follow when enabled,
-    // each on the disk whole or named as not written.
+    // that repeats a smaller image its checksum or header agrees with, or a
+    // DAT lists, gets a cartridge-sized copy beside it; the report files
+    // follow when enabled, each on the disk whole or named as not written.
     QStringList finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                        const std::vector<checks::ReportSetting> &settings);
 

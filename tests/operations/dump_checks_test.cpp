@@ -192,6 +192,31 @@ class TestDumpChecks : public QObject {
         QCOMPARE(doubt_about(worker.outcome()), Doubt::None);
     }
 
+    // A 64 KB game copied twice into the 128 KB its DAT lists: the data
+    // repeats 64 KB, and the copy beside the dump is the listed image.
+    void copy_beside_the_dump_has_the_size_its_dat_lists()
+    {
+        Bytes doubled = sample_rom::generate_banks(1, 0x00);
+        doubled.insert(doubled.end(), doubled.begin(), doubled.end());
+        ReaderRig rig(mask_rom(doubled));
+        const checks::DatSet dats = dat_listing(doubled, "Doubled", DatForm::Clrmamepro);
+        QTemporaryDir dir;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.dats = &dats;
+
+        const RunReport run = run_worker(worker, request);
+
+        QCOMPARE(run.result(), 1);
+        const QStringList lines = check_lines(run);
+        QVERIFY2(lines.contains("Verified: Doubled (Test DAT, version 1)"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(read_file(dir.filePath("dump (128 KB).ws")) == doubled);
+        QVERIFY(!QFile::exists(dir.filePath("dump (64 KB).ws")));
+    }
+
     void dump_below_the_header_size_says_which_size_to_choose()
     {
         const Bytes rom = sample_rom::generate(4); // 16 Mb
