@@ -42,7 +42,7 @@ int main()
     checks::ImageScanner scanner;
     for (size_t at = 0; at < kImage; at += kBlock)
         scanner.add(image.data() + at, kBlock);
-    const checks::ScanResult scan = scanner.finish(0x20000);
+    const checks::ScanResult scan = scanner.finish(checks::kSmallestRomImage);
     const double scan_cpu = cpu_seconds() - cpu0;
     std::printf("%-34s %8.2f ms CPU/MB (%.1f MB/s)\n", "checks of a 16 MB dump, 4 hashes",
                 scan_cpu * 1000.0 / 16.0, 16.0 / scan_cpu);

@@ -1,5 +1,5 @@
-// The checks of a dumped image: header decode, header checksum and the
-// search for a smaller image repeated. The input describes an image large
+// The checks of a dumped image: header decode, header checksums, blank data
+// and the search for a smaller image repeated. The input describes an image large
 // enough to repeat: flags, then content tiled over a power-of-two unit of
 // whole 8 KB pieces, the unit repeated, and one byte flipped somewhere.
 // The scanner is fed in pieces of input-chosen sizes and must agree with a
@@ -109,6 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(same(r.whole, whole.whole) && same(r.real, whole.real));
     check(r.real_size == whole.real_size && r.computed_checksum == whole.computed_checksum);
     check(r.header.stored_checksum == whole.header.stored_checksum);
+    check(r.blank == whole.blank && r.sums.size() == whole.sums.size() &&
+          r.doubled.size() == whole.doubled.size());
+    for (size_t i = 0; i < r.doubled.size(); ++i)
+        check(same(r.doubled[i], whole.doubled[i]));
+
+    // Blank: one value throughout (each byte equals the next), never repeated.
+    const bool uniform =
+        !image.empty() && std::memcmp(image.data(), image.data() + 1, image.size() - 1) == 0;
+    check(r.blank == uniform && (!r.blank || (!r.repeated() && r.blank_byte == image[0])));
 
     check(r.whole.size == image.size());
     check(r.whole.crc32 == uint32_t(crc32_z(0, image.data(), image.size())));
@@ -119,12 +128,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Each period equals the one before it.
         check(std::memcmp(image.data() + r.real_size, image.data(), image.size() - r.real_size) ==
               0);
+        // The repeated image doubled, short of the whole, each the image's start.
+        for (size_t i = 0; i < r.doubled.size(); ++i)
+            check(r.doubled[i].size == r.real_size << (i + 1) && r.doubled[i].size < image.size() &&
+                  r.doubled[i].crc32 == uint32_t(crc32_z(0, image.data(), r.doubled[i].size)));
+        check(r.doubled.empty() ? r.real_size * 2 == image.size()
+                                : r.doubled.back().size * 2 == image.size());
     }
     check(r.has_footer == (image.size() >= checks::kFooterSize));
     if (r.has_footer) {
-        check(r.checksum_span > 0 && r.checksum_span <= image.size());
-        const size_t from = image.size() - r.checksum_span;
-        check(byte_sum(image.data() + from, image.size() - 2 - from) == r.computed_checksum);
+        // Each sum is the plain sum of the image's last bytes but its two
+        // last; the first is the whole image's, the verdict's one of them.
+        check(!r.sums.empty() && r.sums.front().span == checks::ChecksumSpan::Image &&
+              r.sums.front().bytes == image.size());
+        // One pass over the image: the other sums from the whole one, or
+        // from the first period when the image repeats it (checked above).
+        const uint16_t whole_sum = byte_sum(image.data(), image.size() - 2);
+        bool verdict_among_them = false;
+        for (const checks::ChecksumSum &c : r.sums) {
+            check(c.bytes > 2 && c.bytes <= image.size());
+            const size_t from = image.size() - c.bytes;
+            const uint16_t plain = from == 0 ? whole_sum
+                                   : c.span == checks::ChecksumSpan::Repeated
+                                       ? byte_sum(image.data(), c.bytes - 2)
+                                       : uint16_t(whole_sum - byte_sum(image.data(), from));
+            check(plain == c.sum);
+            verdict_among_them |= c.span == r.checksum_over && c.bytes == r.checksum_span &&
+                                  c.sum == r.computed_checksum;
+        }
+        check(verdict_among_them);
         check(r.header.stored_checksum ==
               uint16_t(image[image.size() - 2] | image[image.size() - 1] << 8));
     }

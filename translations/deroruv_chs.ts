@@ -161,20 +161,12 @@
         <translation>黑白</translation>
     </message>
     <message>
-        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
-        <translation>ROM 代码 %1（%2KB），存档代码 %3，标志 %4（%5），映射器 %6</translation>
-    </message>
-    <message>
         <source>vertical</source>
         <translation>竖向</translation>
     </message>
     <message>
         <source>horizontal</source>
         <translation>横向</translation>
-    </message>
-    <message>
-        <source>Checksum %1: match</source>
-        <translation>校验和 %1：一致</translation>
     </message>
     <message>
         <source>Checksum %1, computed %2: MISMATCH</source>
@@ -251,6 +243,82 @@
     <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>未加载 DAT（DAT 文件夹：%1）。</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2), save code %3 (%4), mapper %5 (%6)</source>
+        <translation>ROM 代码 %1（%2），存档代码 %3（%4），映射器 %5（%6）</translation>
+    </message>
+    <message>
+        <source>Flags %1: %2, %3-bit ROM bus, %4</source>
+        <translation>标志 %1：%2，%3 位 ROM 总线，%4</translation>
+    </message>
+    <message>
+        <source>1 ROM wait state</source>
+        <translation>1 个 ROM 等待周期</translation>
+    </message>
+    <message>
+        <source>no ROM wait state</source>
+        <translation>无 ROM 等待周期</translation>
+    </message>
+    <message>
+        <source>Start-up: far jump to %1:%2, maintenance %3</source>
+        <translation>启动：远跳转至 %1:%2，维护字节 %3</translation>
+    </message>
+    <message>
+        <source>Start-up: no far jump (first byte %1), maintenance %2</source>
+        <translation>启动：无远跳转（首字节 %1），维护字节 %2</translation>
+    </message>
+    <message>
+        <source>Maintenance bit 7 is set: the colour console skips its boot splash.</source>
+        <translation>维护字节第 7 位已置位：彩色主机跳过开机画面。</translation>
+    </message>
+    <message>
+        <source>Maintenance bits 0-3 are set: the console will not start this game.</source>
+        <translation>维护字节第 0-3 位已置位：主机不会启动此游戏。</translation>
+    </message>
+    <message>
+        <source>Version bit 7 is set: the console leaves its internal EEPROM writable.</source>
+        <translation>版本字节第 7 位已置位：主机的内部 EEPROM 保持可写。</translation>
+    </message>
+    <message>
+        <source>the repeated %1KB image</source>
+        <translation>重复的 %1KB 映像</translation>
+    </message>
+    <message>
+        <source>the last %1KB, the ROM size its header gives</source>
+        <translation>末尾 %1KB（文件头给出的 ROM 容量）</translation>
+    </message>
+    <message>
+        <source>the whole image</source>
+        <translation>整个映像</translation>
+    </message>
+    <message>
+        <source>Checksum %1: match over %2</source>
+        <translation>校验和 %1：按%2计算一致</translation>
+    </message>
+    <message>
+        <source>Computed over %1: %2</source>
+        <translation>按%1计算：%2</translation>
+    </message>
+    <message>
+        <source>The cartridge reads blank: every byte is %1.</source>
+        <translation>卡带读出为空白：每个字节都是 %1。</translation>
+    </message>
+    <message>
+        <source>The save memory is blank: every byte is %1.</source>
+        <translation>存档存储器为空白：每个字节都是 %1。</translation>
+    </message>
+    <message>
+        <source>Verified: %1 (%2)</source>
+        <translation>已验证：%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -446,6 +514,10 @@
     <message>
         <source>not written: %1</source>
         <translation>未写入：%1</translation>
+    </message>
+    <message>
+        <source>the save memory is blank</source>
+        <translation>存档存储器为空白</translation>
     </message>
 </context>
 <context>

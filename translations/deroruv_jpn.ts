@@ -161,20 +161,12 @@
         <translation>モノクロ</translation>
     </message>
     <message>
-        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
-        <translation>ROM コード %1（%2KB）、セーブコード %3、フラグ %4（%5）、マッパー %6</translation>
-    </message>
-    <message>
         <source>vertical</source>
         <translation>縦</translation>
     </message>
     <message>
         <source>horizontal</source>
         <translation>横</translation>
-    </message>
-    <message>
-        <source>Checksum %1: match</source>
-        <translation>チェックサム %1：一致</translation>
     </message>
     <message>
         <source>Checksum %1, computed %2: MISMATCH</source>
@@ -251,6 +243,82 @@
     <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>DAT が読み込まれていません（DAT フォルダー：%1）。</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2), save code %3 (%4), mapper %5 (%6)</source>
+        <translation>ROM コード %1（%2）、セーブコード %3（%4）、マッパー %5（%6）</translation>
+    </message>
+    <message>
+        <source>Flags %1: %2, %3-bit ROM bus, %4</source>
+        <translation>フラグ %1：%2、%3 ビット ROM バス、%4</translation>
+    </message>
+    <message>
+        <source>1 ROM wait state</source>
+        <translation>ROM ウェイトステート 1</translation>
+    </message>
+    <message>
+        <source>no ROM wait state</source>
+        <translation>ROM ウェイトステートなし</translation>
+    </message>
+    <message>
+        <source>Start-up: far jump to %1:%2, maintenance %3</source>
+        <translation>起動：%1:%2 へのファージャンプ、メンテナンス %3</translation>
+    </message>
+    <message>
+        <source>Start-up: no far jump (first byte %1), maintenance %2</source>
+        <translation>起動：ファージャンプなし（先頭バイト %1）、メンテナンス %2</translation>
+    </message>
+    <message>
+        <source>Maintenance bit 7 is set: the colour console skips its boot splash.</source>
+        <translation>メンテナンスのビット 7 が立っています：カラー本体は起動画面を飛ばします。</translation>
+    </message>
+    <message>
+        <source>Maintenance bits 0-3 are set: the console will not start this game.</source>
+        <translation>メンテナンスのビット 0-3 が立っています：本体はこのゲームを起動しません。</translation>
+    </message>
+    <message>
+        <source>Version bit 7 is set: the console leaves its internal EEPROM writable.</source>
+        <translation>バージョンのビット 7 が立っています：本体の内蔵 EEPROM は書き込み可能のままです。</translation>
+    </message>
+    <message>
+        <source>the repeated %1KB image</source>
+        <translation>繰り返される %1KB のイメージ</translation>
+    </message>
+    <message>
+        <source>the last %1KB, the ROM size its header gives</source>
+        <translation>末尾の %1KB（ヘッダーの ROM サイズ）</translation>
+    </message>
+    <message>
+        <source>the whole image</source>
+        <translation>イメージ全体</translation>
+    </message>
+    <message>
+        <source>Checksum %1: match over %2</source>
+        <translation>チェックサム %1：%2で一致</translation>
+    </message>
+    <message>
+        <source>Computed over %1: %2</source>
+        <translation>%1での計算値：%2</translation>
+    </message>
+    <message>
+        <source>The cartridge reads blank: every byte is %1.</source>
+        <translation>カートリッジは空でした：すべてのバイトが %1 です。</translation>
+    </message>
+    <message>
+        <source>The save memory is blank: every byte is %1.</source>
+        <translation>セーブメモリは空です：すべてのバイトが %1 です。</translation>
+    </message>
+    <message>
+        <source>Verified: %1 (%2)</source>
+        <translation>検証済み：%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -446,6 +514,10 @@
     <message>
         <source>not written: %1</source>
         <translation>書き込めなかったファイル：%1</translation>
+    </message>
+    <message>
+        <source>the save memory is blank</source>
+        <translation>セーブメモリは空です</translation>
     </message>
 </context>
 <context>

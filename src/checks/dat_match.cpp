@@ -35,15 +35,20 @@ DatVerdict DatSet::match(const ScanResult &scan) const
     DatVerdict v;
     if (dats_.empty())
         return v;
-    // The repeated image is what a DAT lists for a small cartridge.
+    // The repeated image is what a DAT lists for a small cartridge; one
+    // whose ROM itself repeats is listed at its own size, doubled from it.
+    const Digests *tried = &scan.real;
     const Ref *found = verified(scan.real);
-    v.repeated_image = found && scan.repeated();
+    for (size_t i = 0; !found && i < scan.doubled.size(); ++i)
+        found = verified(*(tried = &scan.doubled[i]));
     if (!found && scan.repeated())
-        found = verified(scan.whole);
+        found = verified(*(tried = &scan.whole));
     if (found) {
         v.kind = DatVerdict::Verified;
         v.dat = found->dat;
         v.entry = found->entry;
+        v.image_size = tried->size;
+        v.repeated_image = tried->size < scan.whole.size;
         return v;
     }
     v.kind = DatVerdict::NotFound;

@@ -24,6 +24,7 @@ struct DatVerdict {
     const DatEntry *entry = nullptr; // Verified; Close when only one entry has this size
     size_t same_size = 0;            // Close: entries of this size
     bool repeated_image = false;     // Verified on the repeated image, not the whole dump
+    uint64_t image_size = 0;         // Verified: the size of the image the entry lists
 };
 
 class DatSet {

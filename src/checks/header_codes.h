@@ -1,6 +1,8 @@
-// What the game header's ROM-size and save codes mean, as data. Every row is
-// walked by a self-check test; add a code here and nowhere else. Plain data,
-// so the image checks and the reader operations share it.
+// What the game header's codes and bits mean, as data. Every row is walked
+// by a self-check test; add a code here and nowhere else. Plain data, so the
+// image checks and the reader operations share it. Where each meaning comes
+// from (the public hardware documentation, emulators, the homebrew
+// toolchain) and where they disagree: tests/checks/header_sources.md.
 #pragma once
 
 #include <array>
@@ -46,3 +48,25 @@ inline constexpr std::array<SaveCode, 8> kSaveCodes{{
     {0x20, 2048, kSaveEeprom},
     {0x50, 1024, kSaveEeprom},
 }};
+
+// The mapper byte (after the save code): the cartridge's mapper chip; the
+// emulators take a real-time clock to be there with the 2003 chip.
+struct MapperCode {
+    uint8_t code;
+    const char *chip; // "2001"
+    bool rtc;
+};
+
+inline constexpr std::array<MapperCode, 2> kMapperCodes{{
+    {0x00, "2001", false},
+    {0x01, "2003", true},
+}};
+
+// Bits of the footer's single bytes.
+inline constexpr uint8_t kFarJumpOpcode = 0xEA;  // +0: how the console enters the game
+inline constexpr uint8_t kSkipsSplash = 0x80;    // maintenance: colour boot splash skipped
+inline constexpr uint8_t kMustBeZero = 0x0F;     // maintenance: set, the console will not start
+inline constexpr uint8_t kEepromWritable = 0x80; // version: internal EEPROM left writable
+inline constexpr uint8_t kVertical = 0x01;       // flags: held upright
+inline constexpr uint8_t kRomBus16 = 0x04;       // flags: 16-bit ROM bus, else 8-bit
+inline constexpr uint8_t kRomWait = 0x08;        // flags: one ROM wait state, else none

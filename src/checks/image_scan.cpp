@@ -36,6 +36,12 @@ void ImageScanner::add_within_piece(const uint8_t *data, size_t size)
     for (size_t i = 0; i < size; ++i)
         sum += data[i];
     piece.sum += sum;
+    if (size_ == 0)
+        first_ = data[0];
+    // One value throughout: each byte equals the next (memcmp, not a loop
+    // of our own per byte).
+    if (uniform_)
+        uniform_ = data[0] == first_ && std::memcmp(data, data + 1, size - 1) == 0;
     hasher_.update(data, size);
 
     // Keep the last footer-size bytes seen.
@@ -88,10 +94,12 @@ ScanResult ImageScanner::finish(uint64_t smallest) const
     r.whole.crc32 = crc_of(0, pieces_.size());
     r.real_size = size_;
     r.real = r.whole;
+    r.blank = size_ > 0 && uniform_;
+    r.blank_byte = first_;
 
     // Halve while the halves are equal: a power-of-two image of whole pieces.
     const uint64_t floor = std::max<uint64_t>(smallest, kPiece);
-    if (size_ % kPiece == 0 && is_power_of_two(size_)) {
+    if (!r.blank && size_ % kPiece == 0 && is_power_of_two(size_)) {
         uint64_t period = size_;
         while (period / 2 >= floor && repeats_with(period / 2))
             period /= 2;
@@ -102,6 +110,10 @@ ScanResult ImageScanner::finish(uint64_t smallest) const
                 ++index;
             r.real = prefixes_[index];
             r.real.crc32 = crc_of(0, size_t(period / kPiece));
+            for (uint64_t p = period * 2; p < size_; p *= 2) {
+                r.doubled.push_back(prefixes_[++index]);
+                r.doubled.back().crc32 = crc_of(0, size_t(p / kPiece));
+            }
         }
     }
 
@@ -109,16 +121,33 @@ ScanResult ImageScanner::finish(uint64_t smallest) const
     if (!r.has_footer)
         return r;
     r.header = decode_footer(tail_.data());
-    uint64_t span = size_;
-    const uint64_t described = std::min<uint64_t>(r.real_size, r.header.rom_size);
-    if (described != 0 && described % kPiece == 0 && size_ % kPiece == 0)
-        span = described;
-    r.checksum_span = span;
-    const size_t count = size_t((span + kPiece - 1) / kPiece);
-    const uint32_t sum = sum_of(pieces_.size() - count, count);
     // The stored sum leaves out its own two bytes, the last of the image.
-    r.computed_checksum = uint16_t(sum - tail_[kFooterSize - 2] - tail_[kFooterSize - 1]);
-    r.checksum = checksum_state(r.header.stored_checksum, r.computed_checksum);
+    const uint32_t stored_bytes = uint32_t(tail_[kFooterSize - 2] + tail_[kFooterSize - 1]);
+    const auto sum_of_last = [&](ChecksumSpan span, uint64_t bytes) {
+        const size_t count = size_t((bytes + kPiece - 1) / kPiece);
+        const uint32_t sum = sum_of(pieces_.size() - count, count);
+        r.sums.push_back({span, bytes, uint16_t(sum - stored_bytes)});
+    };
+    sum_of_last(ChecksumSpan::Image, size_);
+    if (r.repeated())
+        sum_of_last(ChecksumSpan::Repeated, r.real_size);
+    // The header's ROM, the image's end, when that is whole pieces of a
+    // larger image that does not repeat it.
+    const uint64_t described = r.header.rom_size;
+    if (described != 0 && described < size_ && described != r.real_size &&
+        described % kPiece == 0 && size_ % kPiece == 0)
+        sum_of_last(ChecksumSpan::Header, described);
+
+    const uint16_t stored = r.header.stored_checksum;
+    const auto matched = std::find_if(r.sums.begin(), r.sums.end(),
+                                      [stored](const ChecksumSum &c) { return c.sum == stored; });
+    const ChecksumSum &basis = matched != r.sums.end() ? *matched : r.sums.front();
+    r.checksum_over = basis.span;
+    r.checksum_span = basis.bytes;
+    r.computed_checksum = basis.sum;
+    r.checksum = stored == 0               ? ChecksumState::NotSet
+                 : matched != r.sums.end() ? ChecksumState::Match
+                                           : ChecksumState::Mismatch;
     return r;
 }
 

@@ -49,6 +49,76 @@ const char *save_word(SaveType k)
     return "none";
 }
 
+const char *span_word(ChecksumSpan s)
+{
+    switch (s) {
+    case ChecksumSpan::Repeated:
+        return "repeated-image";
+    case ChecksumSpan::Header:
+        return "header-size";
+    case ChecksumSpan::Image:
+        break;
+    }
+    return "image";
+}
+
+// What a sum was taken over, in words: "the whole image, 524288 bytes".
+std::string span_text(const ChecksumSum &c)
+{
+    switch (c.span) {
+    case ChecksumSpan::Repeated:
+        return "the repeated " + size_text(c.bytes) + " image";
+    case ChecksumSpan::Header:
+        return "the last " + size_text(c.bytes) + ", the ROM size its header gives";
+    case ChecksumSpan::Image:
+        break;
+    }
+    return "the whole image, " + std::to_string(c.bytes) + " bytes";
+}
+
+std::string save_text(const RomHeader &h)
+{
+    if (!h.save_code_known)
+        return "unknown";
+    return h.save_size ? std::string(save_word(h.save_type)) + " " + size_text(h.save_size)
+                       : save_word(h.save_type);
+}
+
+std::string flags_text(const RomHeader &h)
+{
+    return std::string(h.vertical ? "vertical" : "horizontal") + ", " +
+           std::to_string(h.rom_bus_width) + "-bit ROM bus, " +
+           (h.rom_wait_states ? "1 ROM wait state" : "no ROM wait state");
+}
+
+std::string mapper_text(const RomHeader &h)
+{
+    if (!h.mapper_code)
+        return "unknown";
+    return std::string(h.mapper_code->chip) + (h.mapper_code->rtc ? ", RTC" : "");
+}
+
+std::string start_text(const RomHeader &h)
+{
+    char text[48];
+    if (h.far_jump)
+        std::snprintf(text, sizeof text, "far jump to %04X:%04X", unsigned(h.start_segment),
+                      unsigned(h.start_offset));
+    else
+        std::snprintf(text, sizeof text, "no far jump (0x%02X)", unsigned(h.jump_opcode));
+    return text;
+}
+
+std::string maintenance_text(const RomHeader &h)
+{
+    std::string text = hex2(h.maintenance);
+    if (h.skips_splash)
+        text += ", the colour console skips its boot splash";
+    if (h.start_refused)
+        text += ", bits 0-3 set: the console will not start it";
+    return text;
+}
+
 const char *verdict_word(DatVerdict::Kind k)
 {
     switch (k) {
@@ -86,8 +156,8 @@ std::string verdict_text(const Report &r)
     switch (v.kind) {
     case DatVerdict::Verified:
         return "verified: \"" + v.entry->game + "\" (" + v.entry->rom + ") in \"" + v.dat->name +
-               "\" version " + (v.dat->version.empty() ? "-" : v.dat->version) +
-               (v.repeated_image ? ", as the repeated " + size_text(r.scan.real_size) + " image"
+               "\"" + (v.dat->version.empty() ? std::string() : " version " + v.dat->version) +
+               (v.repeated_image ? ", as the repeated " + size_text(v.image_size) + " image"
                                  : std::string());
     case DatVerdict::NotFound:
         return "not in any DAT";
@@ -153,22 +223,23 @@ std::string report_text(const Report &r)
     if (r.rom && s.has_footer) {
         const RomHeader &h = s.header;
         out << "\nHeader\n";
+        out << "  Start-up:    " << start_text(h) << "\n";
+        out << "  Maintenance: " << maintenance_text(h) << "\n";
         out << "  Publisher:   " << hex2(h.publisher) << "\n";
         out << "  Colour:      " << (h.colour ? "yes" : "no") << " (" << hex2(h.colour_raw)
             << ")\n";
         out << "  Game number: " << hex2(h.game_number) << "\n";
-        out << "  Version:     " << hex2(h.version) << "\n";
+        out << "  Version:     " << hex2(h.version)
+            << (h.eeprom_writable ? " (bit 7: internal EEPROM left writable)" : "") << "\n";
         out << "  ROM size:    " << hex2(h.rom_size_code) << " ("
             << (h.rom_size ? size_text(h.rom_size) : "unknown") << ")\n";
-        out << "  Save type:   " << hex2(h.save_code) << " (" << save_word(h.save_type);
-        if (h.save_size)
-            out << " " << size_text(h.save_size);
-        out << ")\n";
-        out << "  Flags:       " << hex2(h.flags) << " ("
-            << (h.vertical ? "vertical" : "horizontal") << ")\n";
-        out << "  Mapper:      " << hex2(h.mapper) << "\n";
+        out << "  Save type:   " << hex2(h.save_code) << " (" << save_text(h) << ")\n";
+        out << "  Flags:       " << hex2(h.flags) << " (" << flags_text(h) << ")\n";
+        out << "  Mapper:      " << hex2(h.mapper) << " (" << mapper_text(h) << ")\n";
         out << "  Checksum:    stored " << hex4(h.stored_checksum) << ", computed "
             << hex4(s.computed_checksum) << ": " << checksum_word(s.checksum) << "\n";
+        for (const ChecksumSum &c : s.sums)
+            out << "  Summed over: " << span_text(c) << ": " << hex4(c.sum) << "\n";
     }
 
     out << "\nHashes\n";
@@ -179,6 +250,8 @@ std::string report_text(const Report &r)
     }
 
     out << "\nSize\n";
+    if (f.blank)
+        out << "  Blank: every byte is " << hex2(f.blank_byte) << ".\n";
     if (f.repeated)
         out << "  The data repeats a " << size_text(f.real_size) << " image "
             << f.dumped / f.real_size << " times: the " << (r.rom ? "cartridge" : "save memory")
@@ -191,7 +264,7 @@ std::string report_text(const Report &r)
             << " the header gives.\n";
     if (!r.trimmed_file.empty())
         out << "  Cartridge-sized copy: " << r.trimmed_file << "\n";
-    if (!f.repeated && !f.incomplete && !f.oversized)
+    if (!f.blank && !f.repeated && !f.incomplete && !f.oversized)
         out << "  No repetition" << (f.header_size ? "; matches the header" : "") << ".\n";
 
     out << "\nDAT\n";
@@ -232,11 +305,30 @@ std::string report_json(const Report &r)
             << ", \"mapper\": " << unsigned(h.mapper)
             << ", \"stored_checksum\": " << h.stored_checksum
             << ", \"computed_checksum\": " << s.computed_checksum
-            << ", \"checksum\": " << json_string(checksum_word(s.checksum)) << "},\n";
+            << ", \"checksum\": " << json_string(checksum_word(s.checksum))
+            << ", \"checksum_over\": " << json_string(span_word(s.checksum_over))
+            << ", \"checksum_span\": " << s.checksum_span << ", \"sums\": [";
+        for (size_t i = 0; i < s.sums.size(); ++i)
+            out << (i ? ", " : "") << "{\"over\": " << json_string(span_word(s.sums[i].span))
+                << ", \"bytes\": " << s.sums[i].bytes << ", \"sum\": " << s.sums[i].sum << "}";
+        out << "], \"far_jump\": " << (h.far_jump ? "true" : "false")
+            << ", \"start_segment\": " << h.start_segment
+            << ", \"start_offset\": " << h.start_offset
+            << ", \"maintenance\": " << unsigned(h.maintenance)
+            << ", \"skips_splash\": " << (h.skips_splash ? "true" : "false")
+            << ", \"start_refused\": " << (h.start_refused ? "true" : "false")
+            << ", \"eeprom_writable\": " << (h.eeprom_writable ? "true" : "false")
+            << ", \"rom_size_known\": " << (h.rom_size ? "true" : "false")
+            << ", \"save_code_known\": " << (h.save_code_known ? "true" : "false")
+            << ", \"rom_bus_width\": " << h.rom_bus_width
+            << ", \"rom_wait_states\": " << h.rom_wait_states
+            << ", \"mapper_chip\": " << json_string(h.mapper_code ? h.mapper_code->chip : "")
+            << ", \"rtc\": " << (h.mapper_code && h.mapper_code->rtc ? "true" : "false") << "},\n";
     }
     out << "  \"hashes\": " << json_digests(s.whole) << ",\n";
     out << "  \"size\": {\"repeated\": " << (f.repeated ? "true" : "false")
-        << ", \"real_size\": " << f.real_size << ", \"header_size\": " << f.header_size
+        << ", \"blank\": " << (f.blank ? "true" : "false") << ", \"real_size\": " << f.real_size
+        << ", \"header_size\": " << f.header_size
         << ", \"incomplete\": " << (f.incomplete ? "true" : "false")
         << ", \"oversized\": " << (f.oversized ? "true" : "false")
         << ", \"trimmed_file\": " << json_string(r.trimmed_file)

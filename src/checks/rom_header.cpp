@@ -5,7 +5,13 @@ namespace checks {
 namespace {
 
 enum FooterByte : size_t {
-    kPublisher = 6,
+    kJump = 0,
+    kOffsetLow,
+    kOffsetHigh,
+    kSegmentLow,
+    kSegmentHigh,
+    kMaintenance,
+    kPublisher,
     kColour,
     kGameNumber,
     kVersion,
@@ -17,6 +23,11 @@ enum FooterByte : size_t {
     kChecksumHigh,
 };
 
+uint16_t word_at(const uint8_t *footer, size_t low)
+{
+    return uint16_t(footer[low] | footer[low + 1] << 8);
+}
+
 } // namespace
 
 uint32_t rom_size_for_code(uint8_t code)
@@ -27,7 +38,7 @@ uint32_t rom_size_for_code(uint8_t code)
     return 0;
 }
 
-void save_for_code(uint8_t code, uint32_t &size, SaveType &type)
+bool save_for_code(uint8_t code, uint32_t &size, SaveType &type)
 {
     size = 0;
     type = kSaveNone;
@@ -35,25 +46,40 @@ void save_for_code(uint8_t code, uint32_t &size, SaveType &type)
         if (s.code == code) {
             size = uint32_t(s.size);
             type = s.type;
+            return true;
         }
+    return code == 0x00;
 }
 
 RomHeader decode_footer(const uint8_t *footer)
 {
     RomHeader h;
+    h.jump_opcode = footer[kJump];
+    h.far_jump = footer[kJump] == kFarJumpOpcode;
+    h.start_offset = word_at(footer, kOffsetLow);
+    h.start_segment = word_at(footer, kSegmentLow);
+    h.maintenance = footer[kMaintenance];
+    h.skips_splash = (footer[kMaintenance] & kSkipsSplash) != 0;
+    h.start_refused = (footer[kMaintenance] & kMustBeZero) != 0;
     h.publisher = footer[kPublisher];
     h.colour_raw = footer[kColour];
     h.colour = (footer[kColour] & 1) != 0;
     h.game_number = footer[kGameNumber];
     h.version = footer[kVersion];
+    h.eeprom_writable = (footer[kVersion] & kEepromWritable) != 0;
     h.rom_size_code = footer[kRomSizeCode];
     h.save_code = footer[kSaveCode];
     h.flags = footer[kFlags];
-    h.vertical = (footer[kFlags] & 1) != 0;
+    h.vertical = (footer[kFlags] & kVertical) != 0;
+    h.rom_bus_width = (footer[kFlags] & kRomBus16) ? 16 : 8;
+    h.rom_wait_states = (footer[kFlags] & kRomWait) ? 1 : 0;
     h.mapper = footer[kMapper];
-    h.stored_checksum = uint16_t(footer[kChecksumLow] | footer[kChecksumHigh] << 8);
+    for (const MapperCode &m : kMapperCodes)
+        if (m.code == h.mapper)
+            h.mapper_code = &m;
+    h.stored_checksum = word_at(footer, kChecksumLow);
     h.rom_size = rom_size_for_code(h.rom_size_code);
-    save_for_code(h.save_code, h.save_size, h.save_type);
+    h.save_code_known = save_for_code(h.save_code, h.save_size, h.save_type);
     return h;
 }
 
@@ -63,13 +89,6 @@ uint16_t image_checksum(const uint8_t *image, size_t size)
     for (size_t i = 0; i + 2 < size; ++i)
         sum += image[i];
     return uint16_t(sum);
-}
-
-ChecksumState checksum_state(uint16_t stored, uint16_t computed)
-{
-    if (stored == 0)
-        return ChecksumState::NotSet;
-    return stored == computed ? ChecksumState::Match : ChecksumState::Mismatch;
 }
 
 } // namespace checks

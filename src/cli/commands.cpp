@@ -93,7 +93,21 @@ void report_facts(CommandRun &s, const CartridgeIdentity &report)
                                  {QStringLiteral("flags"), h.flags},
                                  {QStringLiteral("vertical"), h.vertical},
                                  {QStringLiteral("mapper"), h.mapper},
-                                 {QStringLiteral("stored_checksum"), h.stored_checksum}});
+                                 {QStringLiteral("stored_checksum"), h.stored_checksum},
+                                 {QStringLiteral("far_jump"), h.far_jump},
+                                 {QStringLiteral("start_segment"), h.start_segment},
+                                 {QStringLiteral("start_offset"), h.start_offset},
+                                 {QStringLiteral("maintenance"), h.maintenance},
+                                 {QStringLiteral("skips_splash"), h.skips_splash},
+                                 {QStringLiteral("start_refused"), h.start_refused},
+                                 {QStringLiteral("eeprom_writable"), h.eeprom_writable},
+                                 {QStringLiteral("rom_size_known"), h.rom_size != 0},
+                                 {QStringLiteral("save_code_known"), h.save_code_known},
+                                 {QStringLiteral("rom_bus_width"), h.rom_bus_width},
+                                 {QStringLiteral("rom_wait_states"), h.rom_wait_states},
+                                 {QStringLiteral("mapper_chip"),
+                                  QLatin1String(h.mapper_code ? h.mapper_code->chip : "")},
+                                 {QStringLiteral("rtc"), h.mapper_code && h.mapper_code->rtc}});
 }
 
 Ending readers(CommandRun &s, Interrupts &)

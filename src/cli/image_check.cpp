@@ -8,10 +8,6 @@
 namespace {
 
 constexpr qint64 kReadBlock = 65536;
-// No ROM is smaller than 128 KB, no save memory than 8 KB: repetition is
-// not looked for below that.
-constexpr uint64_t kSmallestRom = 0x20000;
-constexpr uint64_t kSmallestSave = 0x2000;
 
 } // namespace
 
@@ -42,7 +38,7 @@ bool scan_file(const QString &path, bool rom, checks::ScanResult *scan)
         scanner.add(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size()));
     if (file.error() != QFileDevice::NoError)
         return false;
-    *scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
+    *scan = scanner.finish(rom ? checks::kSmallestRomImage : checks::kSmallestSaveImage);
     return true;
 }
 

@@ -16,9 +16,6 @@ using namespace checks;
 
 namespace {
 
-// Repetition is not looked for below the smallest ROM or save memory.
-constexpr uint64_t kSmallestRom = 0x20000;
-constexpr uint64_t kSmallestSave = 0x2000;
 // No cartridge holds more; a larger file is no image of one.
 constexpr qint64 kLargestImage = 0x1000000;
 constexpr qint64 kReadPiece = 0x10000;
@@ -32,6 +29,13 @@ QString hex(unsigned value, int digits)
 QString kb(uint64_t bytes)
 {
     return QString::number(bytes / 1024);
+}
+
+// A save memory's size as the header lines give it: "32KB", "128B".
+QString save_size_text(uint64_t bytes)
+{
+    return bytes >= 1024 ? kb(bytes) + QLatin1String("KB")
+                         : QString::number(bytes) + QLatin1Char('B');
 }
 
 } // namespace
@@ -76,18 +80,26 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     const bool rom = kind == Kind::Rom;
     auto found = std::make_shared<CheckFindings>();
     Report &report = found->report;
-    report.scan = scanner.finish(rom ? kSmallestRom : kSmallestSave);
+    report.scan = scanner.finish(rom ? kSmallestRomImage : kSmallestSaveImage);
     const ScanResult &scan = report.scan;
     // DATs list ROM images; a save is looked up in none.
     const DatSet *dats = loaded_dats(options);
     report.verdict = rom && dats ? dats->match(scan) : DatVerdict{};
     found->size = size_findings(scan, rom);
 
+    // The cartridge's own image beside the dump: at the size its DAT entry
+    // lists (a ROM that itself repeats a smaller image), else the repeated
+    // image the checks agree on.
+    const DatVerdict &verdict = report.verdict;
+    const uint64_t copy_size = verdict.kind == DatVerdict::Verified && verdict.repeated_image
+                                   ? verdict.image_size
+                               : found->size.trim_agrees ? found->size.real_size
+                                                         : 0;
     QStringList extra;
-    if (rom && found->size.trim_agrees) {
-        found->trimmed = copy_head(file, found->size.real_size);
+    if (rom && copy_size) {
+        found->trimmed = copy_head(file, copy_size);
         if (found->trimmed.isEmpty()) {
-            const QString path = trimmed_path(file, found->size.real_size);
+            const QString path = trimmed_path(file, copy_size);
             extra << tr("Can not write file: %1").arg(path);
             outcome.not_written << path;
         } else {
@@ -152,7 +164,7 @@ QStringList DumpCheck::check_file(const QString &file, const CheckOptions &optio
     }
     if (in.error() != QFileDevice::NoError)
         return {tr("Can not read file: %1").arg(file)};
-    const ScanResult scan = check.scanner.finish(kSmallestRom);
+    const ScanResult scan = check.scanner.finish(kSmallestRomImage);
     const DatSet *dats = loaded_dats(options);
     const DatVerdict verdict = dats ? dats->match(scan) : DatVerdict{};
     return QStringList{tr("Checking file: %1").arg(file)} + check.lines(scan, verdict, QString());
@@ -165,19 +177,88 @@ const DatSet *DumpCheck::loaded_dats(const CheckOptions &options)
     return options.dats;
 }
 
+QString DumpCheck::save_text(const RomHeader &h)
+{
+    if (!h.save_code_known)
+        return tr("unknown");
+    if (h.save_type == kSaveNone)
+        return tr("none");
+    return QLatin1String(h.save_type == kSaveSram ? "SRAM " : "EEPROM ") +
+           save_size_text(h.save_size);
+}
+
+QString DumpCheck::mapper_text(const RomHeader &h)
+{
+    if (!h.mapper_code)
+        return tr("unknown");
+    return QLatin1String(h.mapper_code->chip) +
+           (h.mapper_code->rtc ? QLatin1String(", RTC") : QLatin1String(""));
+}
+
 QStringList DumpCheck::header_lines(const RomHeader &h)
 {
-    return {tr("Header: publisher %1, game %2, version %3, %4")
-                .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
-                     h.colour ? tr("colour") : tr("mono")),
-            tr("ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6")
-                .arg(hex(h.rom_size_code, 2), kb(h.rom_size), hex(h.save_code, 2), hex(h.flags, 2),
-                     h.vertical ? tr("vertical") : tr("horizontal"), hex(h.mapper, 2))};
+    QStringList out{tr("Header: publisher %1, game %2, version %3, %4")
+                        .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
+                             h.colour ? tr("colour") : tr("mono")),
+                    tr("ROM code %1 (%2), save code %3 (%4), mapper %5 (%6)")
+                        .arg(hex(h.rom_size_code, 2),
+                             h.rom_size ? kb(h.rom_size) + QLatin1String("KB") : tr("unknown"),
+                             hex(h.save_code, 2), save_text(h), hex(h.mapper, 2), mapper_text(h)),
+                    tr("Flags %1: %2, %3-bit ROM bus, %4")
+                        .arg(hex(h.flags, 2), h.vertical ? tr("vertical") : tr("horizontal"),
+                             QString::number(h.rom_bus_width),
+                             h.rom_wait_states ? tr("1 ROM wait state") : tr("no ROM wait state")),
+                    h.far_jump ? tr("Start-up: far jump to %1:%2, maintenance %3")
+                                     .arg(hex(h.start_segment, 4).mid(2),
+                                          hex(h.start_offset, 4).mid(2), hex(h.maintenance, 2))
+                               : tr("Start-up: no far jump (first byte %1), maintenance %2")
+                                     .arg(hex(h.jump_opcode, 2), hex(h.maintenance, 2))};
+    if (h.skips_splash)
+        out << tr("Maintenance bit 7 is set: the colour console skips its boot splash.");
+    if (h.start_refused)
+        out << tr("Maintenance bits 0-3 are set: the console will not start this game.");
+    if (h.eeprom_writable)
+        out << tr("Version bit 7 is set: the console leaves its internal EEPROM writable.");
+    return out;
 }
 
 QString DumpCheck::stored_checksum_line(const RomHeader &h)
 {
     return tr("Stored checksum %1 (checked when the ROM is dumped)").arg(hex(h.stored_checksum, 4));
+}
+
+QStringList DumpCheck::checksum_lines(const ScanResult &scan)
+{
+    const QString stored = hex(scan.header.stored_checksum, 4);
+    const auto over = [](const ChecksumSum &c) {
+        switch (c.span) {
+        case ChecksumSpan::Repeated:
+            return tr("the repeated %1KB image").arg(kb(c.bytes));
+        case ChecksumSpan::Header:
+            return tr("the last %1KB, the ROM size its header gives").arg(kb(c.bytes));
+        case ChecksumSpan::Image:
+            break;
+        }
+        return tr("the whole image");
+    };
+    switch (scan.checksum) {
+    case ChecksumState::Match:
+        for (const ChecksumSum &c : scan.sums)
+            if (c.span == scan.checksum_over)
+                return {tr("Checksum %1: match over %2").arg(stored, over(c))};
+        break;
+    case ChecksumState::Mismatch: {
+        QStringList out{
+            tr("Checksum %1, computed %2: MISMATCH").arg(stored, hex(scan.computed_checksum, 4))};
+        // The whole image's sum is on that line; the others follow.
+        for (size_t i = 1; i < scan.sums.size(); ++i)
+            out << tr("Computed over %1: %2").arg(over(scan.sums[i]), hex(scan.sums[i].sum, 4));
+        return out;
+    }
+    case ChecksumState::NotSet:
+        break;
+    }
+    return {tr("Checksum not set, computed %1").arg(hex(scan.computed_checksum, 4))};
 }
 
 QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
@@ -187,27 +268,18 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
     const SizeFindings f = size_findings(scan, rom);
     QStringList out;
     if (rom && scan.has_footer) {
-        const RomHeader &h = scan.header;
-        out << header_lines(h);
-        const QString stored = hex(h.stored_checksum, 4);
-        const QString computed = hex(scan.computed_checksum, 4);
-        switch (scan.checksum) {
-        case ChecksumState::Match:
-            out << tr("Checksum %1: match").arg(stored);
-            break;
-        case ChecksumState::Mismatch:
-            out << tr("Checksum %1, computed %2: MISMATCH").arg(stored, computed);
-            break;
-        case ChecksumState::NotSet:
-            out << tr("Checksum not set, computed %1").arg(computed);
-            break;
-        }
+        out << header_lines(scan.header);
+        out << checksum_lines(scan);
     }
     out << tr("CRC32: %1").arg(QString::fromStdString(crc_hex(scan.whole.crc32)));
     out << tr("MD5: %1").arg(QString::fromStdString(to_hex(scan.whole.md5)));
     out << tr("SHA-1: %1").arg(QString::fromStdString(to_hex(scan.whole.sha1)));
     out << tr("SHA-256: %1").arg(QString::fromStdString(to_hex(scan.whole.sha256)));
 
+    if (f.blank)
+        out << (rom ? tr("The cartridge reads blank: every byte is %1.")
+                    : tr("The save memory is blank: every byte is %1."))
+                   .arg(hex(f.blank_byte, 2));
     if (f.repeated) {
         const QString times = QString::number(f.dumped / f.real_size);
         out << (rom ? tr("The data repeats a %1KB image %2 times: the cartridge holds %1KB.")
@@ -228,12 +300,15 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
     if (!rom)
         return out;
     switch (verdict.kind) {
-    case DatVerdict::Verified:
-        out << tr("Verified: %1 (%2, version %3)")
-                   .arg(QString::fromStdString(verdict.entry->game),
-                        QString::fromStdString(verdict.dat->name),
-                        QString::fromStdString(verdict.dat->version));
+    case DatVerdict::Verified: {
+        const QString game = QString::fromStdString(verdict.entry->game);
+        const QString dat = QString::fromStdString(verdict.dat->name);
+        out << (verdict.dat->version.empty()
+                    ? tr("Verified: %1 (%2)").arg(game, dat)
+                    : tr("Verified: %1 (%2, version %3)")
+                          .arg(game, dat, QString::fromStdString(verdict.dat->version)));
         break;
+    }
     case DatVerdict::NotFound:
         out << tr("Not in any DAT.");
         break;

@@ -42,17 +42,18 @@ class DumpCheck {
     // After the image is complete and closed at `file`: the console lines,
     // with the findings, the files written and those that could not be put
     // in `outcome` (whose reader names the reader in the report). A ROM
-    // that repeats a smaller image its header agrees with gets a
-    // cartridge-sized copy beside it; the report files follow when enabled,
-    // each on the disk whole or named as not written.
+    // that repeats a smaller image its checksum or header agrees with, or a
+    // DAT lists, gets a cartridge-sized copy beside it; the report files
+    // follow when enabled, each on the disk whole or named as not written.
     QStringList finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                        const std::vector<checks::ReportSetting> &settings);
 
     // Checks an image file: the console lines (nothing is written).
     static QStringList check_file(const QString &file, const CheckOptions &options);
 
-    // The decoded header, worded as after a dump; Info shows it too, with
-    // the stored checksum that only a whole dump can compare.
+    // The decoded header, every byte of the footer worded as after a dump;
+    // Info shows it too, with the stored checksum that only a whole dump can
+    // compare.
     static QStringList header_lines(const checks::RomHeader &h);
     static QString stored_checksum_line(const checks::RomHeader &h);
 
@@ -71,5 +72,10 @@ class DumpCheck {
 
     QStringList lines(const checks::ScanResult &scan, const checks::DatVerdict &verdict,
                       const QString &trimmed) const;
+    // The stored checksum against the sums it was compared with: which one
+    // matched, or each computed one.
+    static QStringList checksum_lines(const checks::ScanResult &scan);
+    static QString save_text(const checks::RomHeader &h);
+    static QString mapper_text(const checks::RomHeader &h);
     static QString copy_head(const QString &image, uint64_t size);
 };

@@ -68,8 +68,10 @@ QString RunSummary::detail(const Outcome &outcome, const Judgement &judgement)
     case Doubt::PastSaveMemory:
         return tr("the file was larger than the save memory");
     }
-    if (!outcome.checks || !outcome.checks->report.rom)
+    if (!outcome.checks)
         return QString();
+    if (!outcome.checks->report.rom)
+        return outcome.checks->size.blank ? tr("the save memory is blank") : QString();
     const checks::DatVerdict &verdict = outcome.checks->report.verdict;
     switch (verdict.kind) {
     case checks::DatVerdict::Verified:

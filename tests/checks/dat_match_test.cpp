@@ -8,7 +8,7 @@ using namespace checks;
 
 namespace {
 
-constexpr uint64_t kSmallestRom = 0x20000;
+constexpr uint64_t kSmallestRom = kSmallestRomImage;
 
 // An entry for an image, with the hashes a DAT of this kind would give.
 DatEntry entry_for(const std::vector<uint8_t> &image, const std::string &name, bool crc_only)
@@ -77,14 +77,38 @@ TEST_P(Matching, ShortDumpOfALargerCartridgeIsNotClose)
 
 TEST_P(Matching, SmallCartridgeVerifiedOnItsRepeatedImage)
 {
-    const std::vector<uint8_t> rom = sample_rom::generate(0); // 1 Mb
+    // 1 Mb read at 4 Mb; a 64 KB game read at 8 Mb, 16 times over.
+    const std::pair<std::vector<uint8_t>, int> cartridges[] = {
+        {sample_rom::generate(0), 4}, {sample_rom::generate_banks(1, 0), 16}};
+    for (const auto &[rom, times] : cartridges) {
+        std::vector<uint8_t> dump;
+        for (int i = 0; i < times; ++i)
+            dump.insert(dump.end(), rom.begin(), rom.end());
+        const DatSet set = set_of(GetParam(), {entry_for(rom, "Tiny", true)});
+        const DatVerdict v = set.match(scan_buffer(dump.data(), dump.size(), kSmallestRom));
+        ASSERT_EQ(v.kind, DatVerdict::Verified) << rom.size();
+        EXPECT_EQ(v.entry->game, "Tiny");
+        EXPECT_TRUE(v.repeated_image);
+    }
+}
+
+// A 64 KB game doubled into a 128 KB image is listed at 128 KB: a dump of it
+// repeats 64 KB, and is verified at the size the entry gives.
+TEST_P(Matching, RomThatRepeatsItselfIsVerifiedAtItsListedSize)
+{
+    const std::vector<uint8_t> game = sample_rom::generate_banks(1, 0);
+    std::vector<uint8_t> doubled = game;
+    doubled.insert(doubled.end(), game.begin(), game.end());
     std::vector<uint8_t> dump;
     for (int i = 0; i < 4; ++i)
-        dump.insert(dump.end(), rom.begin(), rom.end());
-    const DatSet set = set_of(GetParam(), {entry_for(rom, "Tiny", true)});
-    const DatVerdict v = set.match(scan_buffer(dump.data(), dump.size(), kSmallestRom));
+        dump.insert(dump.end(), doubled.begin(), doubled.end());
+    const DatSet set = set_of(GetParam(), {entry_for(doubled, "Doubled", false)});
+    const ScanResult scan = scan_buffer(dump.data(), dump.size(), kSmallestRom);
+    EXPECT_EQ(scan.real_size, game.size());
+    const DatVerdict v = set.match(scan);
     ASSERT_EQ(v.kind, DatVerdict::Verified);
-    EXPECT_EQ(v.entry->game, "Tiny");
+    EXPECT_EQ(v.entry->game, "Doubled");
+    EXPECT_EQ(v.image_size, doubled.size());
     EXPECT_TRUE(v.repeated_image);
 }
 

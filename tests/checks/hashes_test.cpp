@@ -98,12 +98,12 @@ TEST(ScanThread, EndsWithPiecesStillWaiting)
 INSTANTIATE_TEST_SUITE_P(
     SampleRoms, GeneratedFiles,
     testing::Values(
-        FileReference{2, 2, 1, 0xD0B10E74, "b0993c478ca3917656812a9ec789f8b7",
-                      "115a01f221be9ee5cee205d4e31464d7c3b7e1a38ec7e2882a2f148d8f2f9a25"},
-        FileReference{0, 0, 1, 0x87C9641A, "9a0152be3f8913136dd170e2f2fd2b22",
-                      "b43394422c22e340a42cd03dc676d872de3a5d387e9e67d52cda031de86557c0"},
-        FileReference{0, 0, 4, 0x12059A05, nullptr,
-                      "d5be03f86012b52beba100ed6bbfe955dc0818de79da4b8600da380db373484d"}));
+        FileReference{2, 2, 1, 0x60417B24, "cc5c003df0fc0439592e1a5ab096b3bd",
+                      "ef69eb9353a809a547c62a0170262074d6402a8e47d5ec14bdd32fe08a2fb6ef"},
+        FileReference{0, 0, 1, 0xCDCF19A9, "77dcb3c5d5681ccb77f4590e7b7f5889",
+                      "26f41a1dcace228579b261c064fade2ec1af4b144db26e87f5b96015cb0f4b85"},
+        FileReference{0, 0, 4, 0x848FF959, nullptr,
+                      "875afe90073da82b3668044db0d6793bb50c10a3e560757d1f8213e6adc0982f"}));
 
 TEST(StreamHasher, PeekLeavesTheStreamGoingOn)
 {

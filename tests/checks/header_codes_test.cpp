@@ -88,6 +88,16 @@ const SaveCase kSaveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EveryCode, SaveDecode, ::testing::ValuesIn(kSaveCases));
 
+TEST(HeaderCodes, MapperCodesAreUniqueAndNamed)
+{
+    std::set<int> codes;
+    for (std::size_t i = 0; i < kMapperCodes.size(); ++i) {
+        SCOPED_TRACE(row_name("kMapperCodes", i));
+        EXPECT_TRUE(codes.insert(kMapperCodes[i].code).second) << "repeated code";
+        EXPECT_STRNE(kMapperCodes[i].chip, "");
+    }
+}
+
 // A row added to a table needs its case above.
 TEST(HeaderCodes, EveryRowHasADecodeCase)
 {

@@ -214,7 +214,7 @@ class CliTest : public QObject {
                                              "RAM TYPE: SRAM",
                                              "Header: publisher 0x00, game 0x42, version 0x00, "
                                              "colour",
-                                             "Stored checksum 0xB1F0 (checked when the ROM is "
+                                             "Stored checksum 0xB0BB (checked when the ROM is "
                                              "dumped)"}
                               << ""
                               << "";
@@ -346,6 +346,31 @@ class CliTest : public QObject {
         QCOMPARE(o["hashes"]["sha256"].toString(), QString::fromLatin1(sha256.toHex()));
         QVERIFY(o["messages"].toArray().contains(QJsonValue(">Success!")));
         QVERIFY(r.err.isEmpty()); // --quiet: no progress
+    }
+
+    // Info's JSON decodes every footer byte, as its console lines do; a
+    // dump's check object says which sum the stored checksum matched.
+    void json_decodes_the_header()
+    {
+        QCOMPARE(run({"flash", "@/sample.ws"}).exit_code, 0);
+        const Run info = run({"info", "--json"});
+        QCOMPARE(info.exit_code, 0);
+        const QJsonObject header = only_json(info.out)["header"].toObject();
+        QCOMPARE(header["far_jump"].toBool(), true);
+        QCOMPARE(header["start_segment"].toInt(), 0xF000);
+        QCOMPARE(header["maintenance"].toInt(), 0);
+        QCOMPARE(header["rom_bus_width"].toInt(), 16);
+        QCOMPARE(header["rom_wait_states"].toInt(), 0);
+        QCOMPARE(header["mapper_chip"].toString(), QString("2001"));
+        QCOMPARE(header["rtc"].toBool(), false);
+        QCOMPARE(header["rom_size_known"].toBool(), true);
+        QCOMPARE(header["save_code_known"].toBool(), true);
+        const Run dump = run({"dump", "@/json-header.ws", "--size", "4M", "--json", "--quiet"});
+        QCOMPARE(dump.exit_code, 0);
+        const QJsonObject checked = only_json(dump.out)["check"].toObject()["header"].toObject();
+        QCOMPARE(checked["checksum"].toString(), QString("match"));
+        QCOMPARE(checked["checksum_over"].toString(), QString("image"));
+        QCOMPARE(checked["checksum_span"].toInt(), kRomSize);
     }
 
     void report_file_holds_the_run()
@@ -602,7 +627,8 @@ class CliTest : public QObject {
 
         const Run r = run({"dump", "@/homebrew-dump.ws", "--reader", flash.mount_point(),
                            "--no-dat-folder", "--json"});
-        QVERIFY2(r.exit_code == 0 || r.exit_code == 4, qPrintable(r.out + r.err));
+        // Its stored sum is the whole image's: nothing to doubt.
+        QVERIFY2(r.exit_code == 0, qPrintable(r.out + r.err));
         QVERIFY(read_file(path("homebrew-dump.ws")) == image);
         const QJsonObject o = only_json(r.out);
         QCOMPARE(o["header_size"].toInt(), 256 * 1024);

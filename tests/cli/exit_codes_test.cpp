@@ -35,7 +35,7 @@ checks::ScanResult scan_of(const QByteArray &image)
 {
     checks::ImageScanner scanner;
     scanner.add(reinterpret_cast<const uint8_t *>(image.constData()), size_t(image.size()));
-    return scanner.finish(0x20000);
+    return scanner.finish(checks::kSmallestRomImage);
 }
 
 // A DAT with one entry, for `image`.

@@ -25,7 +25,8 @@ ReaderOptions mask_rom(const Bytes &rom)
 }
 
 // A DAT with `others` made-up entries and one for `image`.
-checks::DatSet dat_listing(const Bytes &image, const QString &game, DatForm form, int others = 50)
+checks::DatSet dat_listing(const Bytes &image, const QString &game, DatForm form, int others = 50,
+                           const std::string &version = "1")
 {
     const checks::Digests d = checks::hash_buffer(
         std::string_view(reinterpret_cast<const char *>(image.data()), image.size()));
@@ -34,7 +35,7 @@ checks::DatSet dat_listing(const Bytes &image, const QString &game, DatForm form
                        checks::to_hex(d.md5), checks::to_hex(d.sha1), checks::to_hex(d.sha256)});
     checks::Dat dat;
     checks::DatError error;
-    if (!checks::parse_dat(write_dat(form, "Test DAT", "1", entries), dat, error))
+    if (!checks::parse_dat(write_dat(form, "Test DAT", version, entries), dat, error))
         qFatal("test DAT refused: %s", error.message.c_str());
     checks::DatSet set;
     set.add(std::move(dat));
@@ -59,6 +60,7 @@ QString read_text(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(DatForm)
+Q_DECLARE_METATYPE(Bytes)
 
 class TestDumpChecks : public QObject {
     Q_OBJECT
@@ -97,9 +99,10 @@ class TestDumpChecks : public QObject {
                 .replace("0X", "0x");
         for (const QString &expected :
              {QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
-              QString(
-                  "ROM code 0x02 (512KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
-              "Checksum " + sum + ": match",
+              QString("ROM code 0x02 (512KB), save code 0x02 (SRAM 32KB), mapper 0x00 (2001)"),
+              QString("Flags 0x04: horizontal, 16-bit ROM bus, no ROM wait state"),
+              QString("Start-up: far jump to F000:0000, maintenance 0x00"),
+              "Checksum " + sum + ": match over the whole image",
               "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
               "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
               QString("Verified: Sample (World) (Test DAT, version 1)"),
@@ -153,6 +156,65 @@ class TestDumpChecks : public QObject {
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.contains("Cartridge-sized copy: " + dir.filePath(copyName)));
         QVERIFY(lines.contains("Verified: Small (Test DAT, version 1)"));
+    }
+
+    // The smallest game, one bank, read at 8 Mb from a mask ROM that shows
+    // it in every bank: the header's sum and the DAT both hold for the one
+    // bank, and the copy beside the dump is that bank.
+    void small_game_mirrored_matches_its_dat_entry()
+    {
+        const Bytes game = sample_rom::generate_banks(1, 0x00);
+        ReaderRig rig(mask_rom(game));
+        const checks::DatSet dats = dat_listing(game, "One Bank", DatForm::Logiqx, 0);
+        QTemporaryDir dir;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 1048576;
+        request.checks.dats = &dats;
+
+        const RunReport run = run_worker(worker, request);
+
+        QCOMPARE(run.result(), 1);
+        QCOMPARE(read_file(request.file).size(), size_t(1048576));
+        QVERIFY(read_file(dir.filePath("dump (64 KB).ws")) == game);
+        const QStringList lines = check_lines(run);
+        for (const QString &expected :
+             {QString("The data repeats a 64KB image 16 times: the cartridge holds 64KB."),
+              QString("Verified: One Bank (Test DAT, version 1)"),
+              "Cartridge-sized copy: " + dir.filePath("dump (64 KB).ws")})
+            QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
+        QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match over the repeated "
+                                                 "64KB image$"))
+                         .size() == 1,
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.filter("Incomplete").isEmpty());
+        QCOMPARE(doubt_about(worker.outcome()), Doubt::None);
+    }
+
+    // A 64 KB game copied twice into the 128 KB its DAT lists: the data
+    // repeats 64 KB, and the copy beside the dump is the listed image.
+    void copy_beside_the_dump_has_the_size_its_dat_lists()
+    {
+        Bytes doubled = sample_rom::generate_banks(1, 0x00);
+        doubled.insert(doubled.end(), doubled.begin(), doubled.end());
+        ReaderRig rig(mask_rom(doubled));
+        const checks::DatSet dats = dat_listing(doubled, "Doubled", DatForm::Clrmamepro);
+        QTemporaryDir dir;
+        ReadROMThread worker(rig.setup());
+        OperationRequest request;
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = 524288;
+        request.checks.dats = &dats;
+
+        const RunReport run = run_worker(worker, request);
+
+        QCOMPARE(run.result(), 1);
+        const QStringList lines = check_lines(run);
+        QVERIFY2(lines.contains("Verified: Doubled (Test DAT, version 1)"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(read_file(dir.filePath("dump (128 KB).ws")) == doubled);
+        QVERIFY(!QFile::exists(dir.filePath("dump (64 KB).ws")));
     }
 
     void dump_below_the_header_size_says_which_size_to_choose()
@@ -265,13 +327,31 @@ class TestDumpChecks : public QObject {
         QVERIFY(check_lines(run).filter("Report").isEmpty());
     }
 
+    // A smaller SRAM shows again in the size read; an SRAM never written
+    // is blank, not a smaller memory repeated.
+    void save_read_reports_the_real_save_size_data()
+    {
+        QTest::addColumn<Bytes>("sram");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reportLine");
+        QTest::newRow("8 KB SRAM read as 32 KB")
+            << random_bytes(8192, 5)
+            << "The data repeats a 8KB image 4 times: the save memory holds 8KB."
+            << "Setting:  RAM SIZE = 256 Kbit";
+        QTest::newRow("blank 32 KB SRAM")
+            << Bytes(32768, 0x00) << "The save memory is blank: every byte is 0x00."
+            << "Blank: every byte is 0x00.";
+    }
     void save_read_reports_the_real_save_size()
     {
+        QFETCH(Bytes, sram);
+        QFETCH(QString, line);
+        QFETCH(QString, reportLine);
         ReaderOptions options;
         options.cartridge.rom = sample_rom::generate(2);
-        options.cartridge.sram_size = 8192;
+        options.cartridge.sram_size = uint32_t(sram.size());
         ReaderRig rig(options);
-        rig.reader->cartridge().sram() = random_bytes(8192, 5);
+        rig.reader->cartridge().sram() = sram;
         QTemporaryDir dir;
         ReadRamThread worker(rig.setup());
         OperationRequest request;
@@ -283,11 +363,26 @@ class TestDumpChecks : public QObject {
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
-        QVERIFY2(lines.contains("The data repeats a 8KB image 4 times: the save memory holds 8KB."),
-                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(line), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter("repeats").size(), line.contains("repeats") ? 1 : 0);
         QVERIFY(lines.filter("Header").isEmpty()); // a save has no game header
         QVERIFY(lines.filter("DAT").isEmpty());
-        QVERIFY(read_text(request.file + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
+        QVERIFY(read_text(request.file + ".report.txt").contains(reportLine));
+    }
+
+    void dat_without_a_version_is_named_without_one()
+    {
+        const Bytes rom = sample_rom::generate(2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("game.ws");
+        QVERIFY(write_file(path, rom));
+        const checks::DatSet dats = dat_listing(rom, "Sample", DatForm::Clrmamepro, 2, "");
+        CheckOptions options;
+        options.dats = &dats;
+
+        const QStringList lines = DumpCheck::check_file(path, options);
+
+        QVERIFY2(lines.contains("Verified: Sample (Test DAT)"), qPrintable(lines.join('\n')));
     }
 
     void file_check_needs_no_reader()
@@ -306,7 +401,10 @@ class TestDumpChecks : public QObject {
         const QStringList lines = DumpCheck::check_file(path, options);
 
         QCOMPARE(lines.first(), "Checking file: " + path);
-        QVERIFY(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match$")).size() == 1);
+        QVERIFY(lines
+                    .filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match over the repeated "
+                                               "128KB image$"))
+                    .size() == 1);
         QVERIFY(
             lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
         QVERIFY(lines.contains("Verified: Tiny (Test DAT, version 1)"));

@@ -127,7 +127,13 @@ class TestAtAGlance : public QObject {
         QString verdict;
         if (scene == Scene::Info) {
             run_info(tab);
-            verdict = paragraphs(tab).filter(QRegularExpression("0xB1F0")).value(0);
+            // The line with the stored checksum, Info's last but the separator.
+            const std::vector<uint8_t> &rom = options.cartridge.rom;
+            const QString sum = QString::number(rom[rom.size() - 1] << 8 | rom[rom.size() - 2], 16);
+            verdict = paragraphs(tab)
+                          .filter(QRegularExpression("0x" + sum,
+                                                     QRegularExpression::CaseInsensitiveOption))
+                          .value(0);
         } else {
             set_next_file_name(dir.filePath("game.ws"));
             tab.push_read_rom();

@@ -40,12 +40,27 @@ Bytes rom_with_header(uint8_t size_code, uint8_t save_code)
     return rom;
 }
 
-// Info's header lines for rom_with_header's image.
-QStringList header_lines(const QString &rom_code, const QString &rom_kb, const QString &save_code)
+// A footer with every bit that means something set otherwise: no far
+// jump, maintenance 0x81, version bit 7, 8-bit bus with a wait state, the
+// 2003 mapper and its clock, an unknown save code.
+Bytes rom_with_odd_footer()
+{
+    Bytes rom = sample_rom::generate(2, 2);
+    const uint8_t footer[] = {0x90, 0x00, 0x00, 0x00, 0x00, 0x81, 0x01, 0x00,
+                              0x42, 0x80, 0x02, 0x33, 0x08, 0x01, 0xEF, 0xBE};
+    std::copy(std::begin(footer), std::end(footer), rom.end() - 16);
+    return rom;
+}
+
+// Info's header lines for rom_with_header's image: every footer byte.
+QStringList header_lines(const QString &rom_code, const QString &rom_size, const QString &save_code,
+                         const QString &save)
 {
     return {"Header: publisher 0x01, game 0x42, version 0x02, colour",
-            QString("ROM code %1 (%2KB), save code %3, flags 0x05 (vertical), mapper 0x03")
-                .arg(rom_code, rom_kb, save_code),
+            QString("ROM code %1 (%2), save code %3 (%4), mapper 0x03 (unknown)")
+                .arg(rom_code, rom_size, save_code, save),
+            "Flags 0x05: vertical, 16-bit ROM bus, no ROM wait state",
+            "Start-up: far jump to F000:0000, maintenance 0x00",
             "Stored checksum 0xBEEF (checked when the ROM is dumped)"};
 }
 
@@ -88,34 +103,47 @@ class TestPanelOperations : public QObject {
             << cart(RomKind::Flash, 0x20, 0xCA, rom_with_header(2, 0x02))
             << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game +
                    QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} +
-                   header_lines("0x02", "512", "0x02")
+                   header_lines("0x02", "512KB", "0x02", "SRAM 32KB")
             << 524288 << 1 << 32768;
         QTest::newRow("flash cart 0x04/0x0C, 16 MB")
             << cart(RomKind::Flash, 0x04, 0x0C, rom_with_header(9, 0x05))
             << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game +
                    QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"} +
-                   header_lines("0x09", "16384", "0x05")
+                   header_lines("0x09", "16384KB", "0x05", "SRAM 512KB")
             << 16777216 << 1 << 524288;
         QTest::newRow("mask ROM, 8 KB SRAM")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(3, 0x01))
             << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 8192B", "RAM TYPE: SRAM"} +
-                   header_lines("0x03", "1024", "0x01")
+                   header_lines("0x03", "1024KB", "0x01", "SRAM 8KB")
             << 1048576 << 1 << 8192;
         QTest::newRow("unlisted chip 0x89/0x7E, 6 MB ROM keeps the ROM size")
             << cart(RomKind::Flash, 0x89, 0x7E, rom_with_header(7, 0x00))
             << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game +
                    QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} +
-                   header_lines("0x07", "6144", "0x00")
+                   header_lines("0x07", "6144KB", "0x00", "none")
             << 524288 << 0 << 0;
         QTest::newRow("EEPROM code 0x50")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x50))
             << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"} +
-                   header_lines("0x02", "512", "0x50")
+                   header_lines("0x02", "512KB", "0x50", "EEPROM 1KB")
             << 524288 << 2 << 1024;
+        QTest::newRow("every footer bit otherwise, unknown save code 0x33")
+            << cart(RomKind::MaskRom, 0, 0, rom_with_odd_footer())
+            << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} +
+                   QStringList{
+                       "Header: publisher 0x01, game 0x42, version 0x80, mono",
+                       "ROM code 0x02 (512KB), save code 0x33 (unknown), mapper 0x01 (2003, RTC)",
+                       "Flags 0x08: horizontal, 8-bit ROM bus, 1 ROM wait state",
+                       "Start-up: no far jump (first byte 0x90), maintenance 0x81",
+                       "Maintenance bit 7 is set: the colour console skips its boot splash.",
+                       "Maintenance bits 0-3 are set: the console will not start this game.",
+                       "Version bit 7 is set: the console leaves its internal EEPROM writable.",
+                       "Stored checksum 0xBEEF (checked when the ROM is dumped)"}
+            << 524288 << 0 << 0;
         QTest::newRow("unknown ROM size code 0x0A")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(0x0A, 0x50))
             << QStringList{"Can not detect cartridge infomation.10"} +
-                   header_lines("0x0A", "0", "0x50")
+                   header_lines("0x0A", "unknown", "0x50", "EEPROM 1KB")
             << 524288 << 0 << 0;
     }
     void info_reports_and_applies_the_header()
@@ -201,6 +229,35 @@ class TestPanelOperations : public QObject {
                  QString("The reader (drive E:) runs its bootloader: a firmware update did not "
                          "finish. Press Update to restore its firmware."));
         QVERIFY(rig.commands(kOpInit).empty());
+    }
+
+    // The summary of a save read says when the save memory was blank.
+    void save_read_summary_names_a_blank_save_data()
+    {
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("blank") << true << "Read RAM: success — the save memory is blank";
+        QTest::newRow("written") << false << "Read RAM: success";
+    }
+    void save_read_summary_names_a_blank_save()
+    {
+        QFETCH(bool, blank);
+        QFETCH(QString, summary);
+        ReaderOptions options;
+        options.cartridge.rom = sample_rom::generate(2, 0x02);
+        ReaderRig rig(options);
+        if (!blank)
+            rig.reader->cartridge().sram() = random_bytes(32768, 6);
+        QTemporaryDir dir;
+        TabWSC tab(rig.setup());
+        settings(tab)->setRamType(kSaveSram);
+        settings(tab)->setRamSize(1); // 256 Kbit, the cartridge's 32 KB
+        set_next_file_name(dir.filePath("save.sav"));
+        QVERIFY(QMetaObject::invokeMethod(&tab, "push_read_ram"));
+        QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("infoButton")->isEnabled());
+
+        QVERIFY2(paragraphs(tab).contains(">Success!"), qPrintable(paragraphs(tab).join('\n')));
+        QCOMPARE(tab.findChild<QLabel *>("runSummary")->toolTip(), summary);
     }
 
     void info_without_a_reader_says_so_and_sends_nothing()
