@@ -519,6 +519,10 @@
         <source>the save memory is blank</source>
         <translation>存档存储器为空白</translation>
     </message>
+    <message>
+        <source>the cartridge reads blank: is it inserted, with clean contacts?</source>
+        <translation>卡带读出的数据为空：卡带是否已插好，触点是否干净？</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>

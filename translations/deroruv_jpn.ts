@@ -519,6 +519,10 @@
         <source>the save memory is blank</source>
         <translation>セーブメモリは空です</translation>
     </message>
+    <message>
+        <source>the cartridge reads blank: is it inserted, with clean contacts?</source>
+        <translation>カートリッジの読み出し結果が空です：カートリッジは差し込まれていますか、端子は汚れていませんか？</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>

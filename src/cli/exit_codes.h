@@ -65,4 +65,5 @@ inline constexpr const char *kExitCodeHelp =
     "  3  no reader found, or only one left in its bootloader by an update that\n"
     "     did not finish ('deroruv-cli update' restores its firmware)\n"
     "  4  done, but the data is suspect: shorter than its header's ROM size,\n"
-    "     a header checksum mismatch, or close to a DAT entry but different\n";
+    "     a header checksum mismatch, close to a DAT entry but different, or\n"
+    "     blank (one byte value throughout: no cartridge, or dirty contacts)\n";

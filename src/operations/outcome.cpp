@@ -50,6 +50,8 @@ const char *doubt_keyword(Doubt doubt)
         return "checksum-mismatch";
     case Doubt::PastSaveMemory:
         return "past-save-memory";
+    case Doubt::BlankRom:
+        return "blank-rom";
     }
     return "none";
 }
@@ -65,6 +67,9 @@ Doubt doubt_about(const Outcome &outcome)
     const checks::Report &report = outcome.checks->report;
     if (report.verdict.kind == checks::DatVerdict::Verified)
         return Doubt::None;
+    // A known-good image is never blank; anything else blank is no dump.
+    if (report.rom && report.scan.blank)
+        return Doubt::BlankRom;
     if (outcome.checks->size.incomplete)
         return Doubt::Incomplete;
     if (report.verdict.kind == checks::DatVerdict::Close)

@@ -41,6 +41,8 @@ enum class Doubt {
                       // checksum disagrees with its header: a bad read is likely
     ChecksumMismatch, // the image's sum is not the one its header stores
     PastSaveMemory,   // a save larger than the save memory was written, as asked
+    BlankRom,         // the dump holds one byte value throughout: no cartridge,
+                      // or one the reader does not reach (its contacts)
 };
 const char *doubt_keyword(Doubt doubt);
 

@@ -67,6 +67,8 @@ QString RunSummary::detail(const Outcome &outcome, const Judgement &judgement)
         return tr("the header's checksum does not match the data");
     case Doubt::PastSaveMemory:
         return tr("the file was larger than the save memory");
+    case Doubt::BlankRom:
+        return tr("the cartridge reads blank: is it inserted, with clean contacts?");
     }
     if (!outcome.checks)
         return QString();

@@ -147,6 +147,10 @@ class TestExitCodes : public QObject {
         // included; the same-size DAT entry is no reason to blame the contacts.
         QTest::newRow("shorter than its header")
             << other.right(k4MbBytes) << good << 4 << "incomplete";
+        // No cartridge, or one the reader does not reach: never a good dump.
+        QTest::newRow("blank, all 0x00") << QByteArray(k4MbBytes, '\0') << good << 4 << "blank-rom";
+        QTest::newRow("blank, all 0xFF")
+            << QByteArray(k4MbBytes, char(0xFF)) << good << 4 << "blank-rom";
     }
     void a_dump_is_judged_by_its_data()
     {
