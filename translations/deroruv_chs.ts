@@ -1000,6 +1000,10 @@
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
     </message>
+    <message>
+        <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
+        <translation>%2 个块中有 %1 个为空白（全为 0xFF），已跳过：芯片擦除后它们已是空白。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

@@ -1000,6 +1000,10 @@
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
     </message>
+    <message>
+        <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
+        <translation>%2 ブロック中 %1 ブロックは空（すべて 0xFF）のためスキップしました：チップの消去ですでにその状態になっています。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>

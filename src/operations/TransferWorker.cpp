@@ -108,10 +108,14 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
             return false;
         }
     }
-    if (outcome_.differing_blocks > 0) {
-        fail(Reason::VerifyFailed);
+    return true;
+}
+
+bool TransferWorker::stopped_by_differences()
+{
+    if (outcome_.differing_blocks == 0)
         return false;
-    }
+    fail(Reason::VerifyFailed);
     return true;
 }
 

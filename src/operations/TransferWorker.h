@@ -66,9 +66,13 @@ class TransferWorker : public ReaderThread {
     // block (a ROM's top banks, or save pages from 0; less than a block in
     // one piece) and compares them with `expected`. Each differing block is
     // logged with `check_error` and the offset of its first differing byte,
-    // and counted in the outcome. False after an ending (no answer, cancel,
-    // or a difference).
+    // and counted in the outcome. False after an ending (no answer or
+    // cancel); a difference ends the run only at stopped_by_differences(),
+    // so that the run's last lines come before its ending.
     bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
+    // When the verify found a differing block: takes the failure ending and
+    // returns true.
+    bool stopped_by_differences();
     // The failure ending of a run the user cancelled, with `advice` after
     // its line (if any).
     void cancelled(const QString &advice = QString());

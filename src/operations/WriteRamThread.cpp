@@ -145,5 +145,7 @@ void WriteRamThread::run()
         if (!verify_blocks(Area::Save, file_bytes, file_size, tr("Check error, bolock  :")))
             return;
     }
+    if (stopped_by_differences())
+        return;
     succeed();
 }
