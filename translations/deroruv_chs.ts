@@ -1079,5 +1079,9 @@
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
+        <translation>%2 页中有 %1 页已与文件数据相同，未再次写入。</translation>
+    </message>
 </context>
 </TS>

@@ -1079,5 +1079,9 @@
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
     </message>
+    <message>
+        <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
+        <translation>%2 ページ中 %1 ページはすでにファイルと同じデータだったため、再度書き込みませんでした。</translation>
+    </message>
 </context>
 </TS>

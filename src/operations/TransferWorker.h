@@ -92,10 +92,14 @@ class TransferWorker : public ReaderThread {
 
     // Selects save page `page` and reads `count` bytes of it into `dest`.
     // With `twice` the page is read again and compared; a difference is
-    // read again up to three times until two reads in a row agree. False
-    // after the failure ending (no answer, or reads that never agreed,
-    // naming the offset).
-    bool read_save_page(int page, uint8_t *dest, int count, bool twice);
+    // read again up to three times until two reads in a row agree. A first
+    // read equal to `known` (when given: data the page was expected to
+    // hold, such as the file about to be written) agrees with data from
+    // elsewhere, as a second read would, and is taken alone. False after the
+    // failure ending (no answer, or reads that never agreed, naming the
+    // offset).
+    bool read_save_page(int page, uint8_t *dest, int count, bool twice,
+                        const uint8_t *known = nullptr);
 
   private:
     void reader_held() override { fail(Reason::NotAnswering); }
