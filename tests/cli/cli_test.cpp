@@ -747,7 +747,7 @@ class CliTest : public QObject {
     // run's commands); a holder that is killed lets the reader go.
     void one_program_at_a_time_on_a_reader()
     {
-        // 4 MB, about 4 s on the modelled USB link; a sound image, so that
+        // 4 MB, about 3.5 s on the modelled USB link; a sound image, so that
         // the dump that runs ends with 0.
         QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("big.ws"), "--size-code", "6"}), 0);
         const QString trace = path("exclusive.trace");
