@@ -2,6 +2,8 @@
 
 #include "virtual-reader/reader_sector.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +43,51 @@ std::vector<uint8_t> app(uint8_t opcode, uint32_t address, uint16_t length, uint
     return sector_of(sector::kClassApplication, opcode, address, length, value);
 }
 
+// The user's file as the program writes it: a temporary file beside the
+// chosen name, written block by block, synced, then renamed into place.
+class OutputFile {
+  public:
+    explicit OutputFile(std::string path)
+        : path_(std::move(path)), temp_(path_ + ".floor-part"),
+          fd_(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+    {
+    }
+    ~OutputFile()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temp_.c_str());
+        }
+    }
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    bool write(const uint8_t *data, size_t count)
+    {
+        return fd_ >= 0 && ::write(fd_, data, count) == ssize_t(count);
+    }
+    bool commit()
+    {
+        if (fd_ < 0)
+            return false;
+        const bool synced = ::fsync(fd_) == 0;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return synced && closed && std::rename(temp_.c_str(), path_.c_str()) == 0;
+    }
+
+  private:
+    std::string path_;
+    std::string temp_;
+    int fd_;
+};
+
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 Floor::Floor(std::string mount_point)
@@ -65,12 +112,12 @@ bool Floor::send(const Sectors &sectors)
     return ::close(fd) == 0 && ok;
 }
 
-bool Floor::read(const char *file, uint32_t offset, uint32_t count)
+bool Floor::read(const char *file, uint32_t offset, uint32_t count, uint32_t at)
 {
     const int fd = ::open((dir_ + "/" + file).c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::pread(fd, buffer_, count, offset) > 0;
+    const bool ok = ::pread(fd, buffer_ + at, count, offset) > 0;
     ::close(fd);
     return ok;
 }
@@ -105,24 +152,29 @@ const Floor::Sectors &Floor::block_command(uint8_t opcode, uint32_t address, int
     return s;
 }
 
-bool Floor::dump(int bytes)
+bool Floor::dump(int bytes, const std::string &file)
 {
     bool ok = start();
+    OutputFile out(file);
     const int banks = bytes / kBlock;
     for (int i = 0; i < banks; ++i)
-        ok &= select(kRomBank, uint32_t(256 - banks + i)) && read("DUMP.ROM", kRomWindow, kBlock);
-    return ok;
+        ok &= select(kRomBank, uint32_t(256 - banks + i)) && read("DUMP.ROM", kRomWindow, kBlock) &&
+              out.write(buffer_, kBlock);
+    return out.commit() && ok;
 }
 
-bool Floor::save_read(int bytes)
+bool Floor::save_read(int bytes, const std::string &file)
 {
     bool ok = start();
+    OutputFile out(file);
     for (int page = 0; page < bytes / kBlock; ++page) {
         ok &= select(kSaveBank, uint32_t(page));
         for (uint32_t at = 0; at < kBlock; at += kMaxRead)
-            ok &= send(app(0x04, kSaveWindow + at, kMaxRead)) && read("H-DRIVER.DMP", 0, kMaxRead);
+            ok &= send(app(0x04, kSaveWindow + at, kMaxRead)) &&
+                  read("H-DRIVER.DMP", 0, kMaxRead, at);
+        ok &= out.write(buffer_, kBlock);
     }
-    return ok;
+    return out.commit() && ok;
 }
 
 bool Floor::save_write(int bytes)
@@ -135,7 +187,7 @@ bool Floor::save_write(int bytes)
     return ok;
 }
 
-bool Floor::flash_and_verify(int bytes, uint8_t opcode, int chunk)
+bool Floor::flash(int bytes, uint8_t opcode, int chunk, int blank_blocks, bool verify)
 {
     bool ok = start();
     // Detection.
@@ -158,10 +210,26 @@ bool Floor::flash_and_verify(int bytes, uint8_t opcode, int chunk)
     ok &= send(sector_of(sector::kClassBootloader, 0x04, 0, 0)) &&
           read("H-DRIVER.DMP", 0, kReplyRead);
     const int banks = bytes / kBlock;
-    for (int i = 0; i < banks; ++i)
+    for (int i = blank_blocks; i < banks; ++i)
         ok &= select(kRomBank, uint32_t(256 - banks + i)) &&
               send(block_command(opcode, kRomWindow, chunk, i));
-    for (int i = 0; i < banks; ++i)
+    for (int i = 0; verify && i < banks; ++i)
         ok &= select(kRomBank, uint32_t(256 - banks + i)) && read("DUMP.ROM", kRomWindow, kBlock);
+    return ok;
+}
+
+bool Floor::measure_link(int repeats, double *window_bytes_per_second, double *command_ms)
+{
+    const Sectors init = app(0x01, 0, 0);
+    bool ok = true;
+    const double t0 = seconds_now();
+    for (int i = 0; i < repeats; ++i)
+        ok &= read("DUMP.ROM", kRomWindow, kBlock);
+    const double t1 = seconds_now();
+    for (int i = 0; i < repeats; ++i)
+        ok &= send(init);
+    const double t2 = seconds_now();
+    *window_bytes_per_second = repeats * double(kBlock) / (t1 - t0);
+    *command_ms = (t2 - t1) * 1e3 / repeats;
     return ok;
 }

@@ -1076,6 +1076,10 @@
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
     </message>
+    <message>
+        <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
+        <translation>%2 个块中有 %1 个为空白（全为 0xFF），已跳过：芯片擦除后它们已是空白。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -1150,6 +1154,10 @@
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
+        <translation>%2 页中有 %1 页已与文件数据相同，未再次写入。</translation>
     </message>
 </context>
 </TS>

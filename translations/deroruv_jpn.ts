@@ -1076,6 +1076,10 @@
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
     </message>
+    <message>
+        <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
+        <translation>%2 ブロック中 %1 ブロックは空（すべて 0xFF）のためスキップしました：チップの消去ですでにその状態になっています。</translation>
+    </message>
 </context>
 <context>
     <name>WriteRamThread</name>
@@ -1150,6 +1154,10 @@
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
+        <translation>%2 ページ中 %1 ページはすでにファイルと同じデータだったため、再度書き込みませんでした。</translation>
     </message>
 </context>
 </TS>

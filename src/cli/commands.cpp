@@ -260,7 +260,9 @@ Ending flash(CommandRun &s, Interrupts &interrupts)
         return reached;
     s.facts().insert(QStringLiteral("burn"),
                      QString::fromLatin1(kBurnTypes[request.stable ? 0 : 1].label).toLower());
-    return ending_of(run_writing(s, interrupts, Operation::Flash, request));
+    const Outcome outcome = run_writing(s, interrupts, Operation::Flash, request);
+    s.facts().insert(QStringLiteral("blank_blocks_skipped"), outcome.blank_blocks_skipped);
+    return ending_of(outcome);
 }
 
 // Compares the whole 64 KB blocks of IN with the banks a flash of it would

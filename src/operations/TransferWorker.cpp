@@ -108,10 +108,14 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
             return false;
         }
     }
-    if (outcome_.differing_blocks > 0) {
-        fail(Reason::VerifyFailed);
+    return true;
+}
+
+bool TransferWorker::stopped_by_differences()
+{
+    if (outcome_.differing_blocks == 0)
         return false;
-    }
+    fail(Reason::VerifyFailed);
     return true;
 }
 
@@ -198,7 +202,8 @@ bool TransferWorker::finish_output(const QString &error)
     return false;
 }
 
-bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twice)
+bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twice,
+                                    const uint8_t *known)
 {
     using namespace cartridge;
     if (write_io(session(), kSaveBankRegister, page) == 0 ||
@@ -206,7 +211,7 @@ bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twi
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
-    if (!twice)
+    if (!twice || (known && first_difference(known, dest, count) < 0))
         return true;
     // The protocol has no acknowledgement: a reply spoilt on the way looks
     // like data. Two reads that agree are taken as the page.

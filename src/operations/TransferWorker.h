@@ -66,9 +66,13 @@ class TransferWorker : public ReaderThread {
     // block (a ROM's top banks, or save pages from 0; less than a block in
     // one piece) and compares them with `expected`. Each differing block is
     // logged with `check_error` and the offset of its first differing byte,
-    // and counted in the outcome. False after an ending (no answer, cancel,
-    // or a difference).
+    // and counted in the outcome. False after an ending (no answer or
+    // cancel); a difference ends the run only at stopped_by_differences(),
+    // so that the run's last lines come before its ending.
     bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
+    // When the verify found a differing block: takes the failure ending and
+    // returns true.
+    bool stopped_by_differences();
     // The failure ending of a run the user cancelled, with `advice` after
     // its line (if any).
     void cancelled(const QString &advice = QString());
@@ -88,10 +92,14 @@ class TransferWorker : public ReaderThread {
 
     // Selects save page `page` and reads `count` bytes of it into `dest`.
     // With `twice` the page is read again and compared; a difference is
-    // read again up to three times until two reads in a row agree. False
-    // after the failure ending (no answer, or reads that never agreed,
-    // naming the offset).
-    bool read_save_page(int page, uint8_t *dest, int count, bool twice);
+    // read again up to three times until two reads in a row agree. A first
+    // read equal to `known` (when given: data the page was expected to
+    // hold, such as the file about to be written) agrees with data from
+    // elsewhere, as a second read would, and is taken alone. False after the
+    // failure ending (no answer, or reads that never agreed, naming the
+    // offset).
+    bool read_save_page(int page, uint8_t *dest, int count, bool twice,
+                        const uint8_t *known = nullptr);
 
   private:
     void reader_held() override { fail(Reason::NotAnswering); }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 using namespace cartridge;
 
@@ -34,6 +36,14 @@ constexpr BusWrite kChipErase[] = {
 };
 
 using BlockWrite = int (*)(ReaderSession &session, int address, uint8_t *source, int length);
+
+// A block all of whose bytes the chip erase has already set: programming it
+// would change nothing, so it is not sent (the verify still reads it).
+bool blank_block(const uint8_t *block)
+{
+    static const std::vector<uint8_t> erased(kBlockSize, 0xFF);
+    return std::memcmp(block, erased.data(), erased.size()) == 0;
+}
 
 // STABLE always takes the slow command; FAST takes what the chip's speed
 // class allows.
@@ -124,6 +134,13 @@ void WriteFlashThread::run()
         if (!verify_blocks(Area::Rom, image_bytes, file_size, tr("Check error, bolock  :")))
             return;
     }
+    if (outcome_.blank_blocks_skipped > 0)
+        emit log(tr("%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had "
+                    "already set them.")
+                     .arg(outcome_.blank_blocks_skipped)
+                     .arg(file_size / kBlockSize));
+    if (stopped_by_differences())
+        return;
     succeed();
 }
 
@@ -183,8 +200,16 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
 
     const BlockWrite block_write = block_write_for(request.stable, chip.speed);
     const int blocks = size / kBlockSize;
+    // The progress counts the blocks that are sent.
+    int blank = 0;
+    for (int i = 0; i < blocks; ++i)
+        blank += blank_block(image + i * kBlockSize);
+    const int to_send = (blocks - blank) * kBlockSize;
+    int sent = 0;
     Stopwatch block_watch(session().clock());
     for (int i = 0; i < blocks; ++i) {
+        if (blank_block(image + i * kBlockSize))
+            continue;
         std::copy_n(image + i * kBlockSize, kBlockSize, data);
         if (write_io(session(), kRomBankRegister, rom_bank(blocks, i)) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
@@ -199,11 +224,13 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
             fail(Reason::Timeout, tr("Time out! Please try stable burn/flash mode!"));
             return false;
         }
-        if (!block_done((i + 1) * kBlockSize, size)) {
+        sent += kBlockSize;
+        if (!block_done(sent, to_send)) {
             cancelled();
             return false;
         }
     }
+    outcome_.blank_blocks_skipped = blank;
     emit log(tr("Flashing finished, time : ") + QString::number(phase.elapsed_ms() / 1000) +
              tr("S"));
     return true;

@@ -13,9 +13,24 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace cartridge;
+
+namespace {
+
+// Page `i` of `data` (`size` bytes, paged as save memory is: one piece
+// below 64 KB, else pages of 64 KB) when its pages are `page_bytes` long
+// and it has that page; null otherwise.
+const uint8_t *page_of(const uint8_t *data, int size, int i, int page_bytes)
+{
+    return data && std::min(size, kBlockSize) == page_bytes && (i + 1) * page_bytes <= size
+               ? data + i * page_bytes
+               : nullptr;
+}
+
+} // namespace
 
 int WriteRamThread::save_memory_size()
 {
@@ -25,23 +40,25 @@ int WriteRamThread::save_memory_size()
     return game.save_size > 0 ? game.save_size : request.ram_size;
 }
 
-bool WriteRamThread::back_up_save(int size)
+bool WriteRamThread::back_up_save(int size, const uint8_t *file, int file_size,
+                                  std::vector<uint8_t> *save)
 {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/save-backups";
     const QString name =
         folder + QDateTime::currentDateTime().toString("/'save-'yyyyMMdd-HHmmss-zzz'.sav'");
-    std::vector<uint8_t> save(static_cast<size_t>(size));
+    save->assign(static_cast<size_t>(size), 0);
     const int page_bytes = std::min(size, kBlockSize);
     for (int i = 0; i * page_bytes < size; ++i)
-        if (!read_save_page(i, save.data() + i * page_bytes, page_bytes, true) ||
+        if (!read_save_page(i, save->data() + i * page_bytes, page_bytes, true,
+                            page_of(file, file_size, i, page_bytes)) ||
             stopped_by_cancel())
             return false;
     // Read back before the first write: the backup is all that is left of
     // the save once the write begins.
     if (!QDir().mkpath(folder) ||
         !write_whole_file(
-            name, QByteArray::fromRawData(reinterpret_cast<const char *>(save.data()), size))) {
+            name, QByteArray::fromRawData(reinterpret_cast<const char *>(save->data()), size))) {
         fail(Reason::OutputFile,
              tr("Can not back up the save to %1.").arg(QDir::toNativeSeparators(name)));
         return false;
@@ -51,12 +68,12 @@ bool WriteRamThread::back_up_save(int size)
     return true;
 }
 
-bool WriteRamThread::fits_answered_memory(int file_size)
+bool WriteRamThread::fits_answered_memory(int file_size, const uint8_t *known)
 {
     // The probe writes too (and undoes it): not after a cancel.
     if (stopped_by_cancel())
         return false;
-    const int answered = probe_save_memory(session(), file_size);
+    const int answered = probe_save_memory(session(), file_size, known);
     if (answered < 0) {
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
@@ -109,11 +126,15 @@ void WriteRamThread::run()
                     tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
 
     emit log(tr("Start writing,please wait"));
-    if (request.backup && !back_up_save(memory > 0 ? memory : file_size))
+    // The save memory as it was, when backed up.
+    std::vector<uint8_t> save;
+    if (request.backup &&
+        !back_up_save(memory > 0 ? memory : file_size, file_bytes, file_size, &save))
         return;
     // Neither the header nor the user names a size: the cartridge is asked,
-    // once the backup holds the save as it was.
-    if (memory == 0 && !fits_answered_memory(file_size))
+    // once the backup holds the save as it was (and tells the probe what
+    // the memory holds).
+    if (memory == 0 && !fits_answered_memory(file_size, save.empty() ? nullptr : save.data()))
         return;
     // The last moment at which a cancel leaves the save memory as it was.
     if (stopped_by_cancel())
@@ -124,16 +145,31 @@ void WriteRamThread::run()
     watch.start();
 
     // A file smaller than a page goes to page 0 in one piece, without
-    // progress or cancel; larger files page by page.
+    // progress or cancel; larger files page by page. A page that the backup
+    // found holding the file's data already is not written again (the
+    // verify still reads it), unless pages written past the save memory
+    // wrap over others, where the order of the writes decides. The progress
+    // counts the pages written.
     const bool paged = file_size >= kBlockSize;
     const int pages = paged ? file_size / kBlockSize : 1;
     const int page_bytes = std::min(file_size, kBlockSize);
+    std::vector<bool> held(static_cast<size_t>(pages), false);
+    for (int i = 0; i < pages && !outcome_.wrote_past_memory; ++i) {
+        const uint8_t *was = page_of(save.data(), int(save.size()), i, page_bytes);
+        held[size_t(i)] = was && std::memcmp(was, file_bytes + i * kBlockSize, page_bytes) == 0;
+    }
+    const int already_held = int(std::count(held.begin(), held.end(), true));
+    const int to_write = (pages - already_held) * kBlockSize;
+    int written = 0;
     for (int i = 0; i < pages; ++i) {
+        if (held[size_t(i)])
+            continue;
         if (write_io(session(), kSaveBankRegister, i) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
         if (write_save_blocks(session(), kSaveWindow, file_bytes + i * kBlockSize, page_bytes) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
-        if (paged && !block_done((i + 1) * kBlockSize, file_size))
+        written += kBlockSize;
+        if (paged && !block_done(written, to_write))
             return cancelled();
     }
     emit log(tr("Writing finished, time : ") + QString::number(watch.elapsed_ms()) + tr("ms"));
@@ -145,5 +181,11 @@ void WriteRamThread::run()
         if (!verify_blocks(Area::Save, file_bytes, file_size, tr("Check error, bolock  :")))
             return;
     }
+    if (already_held > 0)
+        emit log(tr("%1 of %2 pages already held the file's data and were not written again.")
+                     .arg(already_held)
+                     .arg(pages));
+    if (stopped_by_differences())
+        return;
     succeed();
 }

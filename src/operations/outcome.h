@@ -75,6 +75,9 @@ struct Outcome {
     // to end (more when the header says too little); 0 when not read.
     int64_t header_size = 0;
     int64_t data_size = 0;
+    // Flash: blocks of the image that were all 0xFF and were not sent after
+    // the chip erase (the verify reads them all the same).
+    int blank_blocks_skipped = 0;
     // Save write: the file was larger than the save memory and was written
     // all the same, as the user allowed.
     bool wrote_past_memory = false;

@@ -27,16 +27,22 @@ bool write_first_byte(ReaderSession &session, uint8_t value)
 
 } // namespace
 
-int probe_save_memory(ReaderSession &session, int limit)
+int probe_save_memory(ReaderSession &session, int limit, const uint8_t *known)
 {
+    const auto content = [&session, known](int offset, uint8_t *value) {
+        if (!known)
+            return read_save_byte(session, offset, value);
+        *value = known[offset];
+        return true;
+    };
     uint8_t first = 0;
-    if (!read_save_byte(session, 0, &first))
+    if (!content(0, &first))
         return -1;
     // An offset that reads otherwise than offset 0 is another cell.
     std::vector<int> alike;
     for (int offset = kSmallestSram; offset < limit; offset *= 2) {
         uint8_t value = 0;
-        if (!read_save_byte(session, offset, &value))
+        if (!content(offset, &value))
             return -1;
         if (value == first)
             alike.push_back(offset);

@@ -14,5 +14,7 @@
 // repeat below it; 0 when offset 0 does not keep a write (no save memory
 // answers). Nothing is written when every such offset already reads
 // otherwise than offset 0. -1 when the reader did not answer or offset 0
-// did not read as before again.
-int probe_save_memory(ReaderSession &session, int limit);
+// did not read as before again. `known` (or null) holds the first `limit`
+// bytes of save memory as a confirmed read (the backup) has just given
+// them, so that only the write and the reads after it go to the reader.
+int probe_save_memory(ReaderSession &session, int limit, const uint8_t *known = nullptr);

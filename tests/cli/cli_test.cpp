@@ -383,6 +383,41 @@ class CliTest : public QObject {
         QVERIFY(report.contains(mount_point()));
     }
 
+    // A flash says how many blank blocks it did not send, in its lines (the
+    // last before its ending), its JSON and its report.
+    void flash_names_the_blank_blocks_it_skipped()
+    {
+        constexpr int kBlock = 65536;
+        constexpr int kBlocks = kRomSize / kBlock;
+        const QByteArray sample = read_file(path("sample.ws"));
+        QByteArray padded(kRomSize, char(0xFF));
+        std::copy(sample.end() - 2 * kBlock, sample.end(), padded.end() - 2 * kBlock);
+        QVERIFY(write_file(path("padded.ws"), padded));
+
+        const Run r = run(
+            {"flash", "@/padded.ws", "--verify", "--json", "--quiet", "--report", "@/padded.txt"});
+
+        QVERIFY2(r.exit_code == 0, qPrintable(r.out + r.err));
+        const QJsonObject o = only_json(r.out);
+        QCOMPARE(o["blank_blocks_skipped"].toInt(), kBlocks - 2);
+        const QString line = QString("%1 of %2 blocks were blank (all 0xFF) and were skipped: the "
+                                     "chip erase had already set them.")
+                                 .arg(kBlocks - 2)
+                                 .arg(kBlocks);
+        const QJsonArray messages = o["messages"].toArray();
+        const int at = messages.toVariantList().indexOf(line);
+        QVERIFY2(at > 0 && messages[at + 1].toString() == ">Success!", qPrintable(r.out));
+        const QString report = QString::fromUtf8(read_file(path("padded.txt")));
+        QVERIFY2(report.contains(QString("blank_blocks_skipped: %1\n").arg(kBlocks - 2)),
+                 qPrintable(report));
+        QVERIFY(report.contains(line));
+
+        // The sample cartridge back, for the tests after this one: no blank block.
+        const Run back = run({"flash", "@/sample.ws", "--json", "--quiet"});
+        QCOMPARE(back.exit_code, 0);
+        QCOMPARE(only_json(back.out)["blank_blocks_skipped"].toInt(-1), 0);
+    }
+
     // Nothing is lost on a full disk: a save small enough to sit in a write
     // buffer, and the run's own report, fail and leave the earlier file.
     void full_disk_keeps_the_earlier_file_data()
@@ -738,7 +773,7 @@ class CliTest : public QObject {
     // run's commands); a holder that is killed lets the reader go.
     void one_program_at_a_time_on_a_reader()
     {
-        // 4 MB, about 4 s on the modelled USB link; a sound image, so that
+        // 4 MB, about 3.5 s on the modelled USB link; a sound image, so that
         // the dump that runs ends with 0.
         QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {path("big.ws"), "--size-code", "6"}), 0);
         const QString trace = path("exclusive.trace");

@@ -262,6 +262,107 @@ class TestSaveAndFlashSafety : public QObject {
         QVERIFY(read_file(QDir::fromNativeSeparators(backup)) == previous);
     }
 
+    // The backup's reads serve the passes after it: a page that reads as
+    // the file's is read once (it agrees with the file as a second read
+    // would) and not written again, and the size probe takes the memory's
+    // content from the backup. The verify still reads every page.
+    void save_backup_shares_its_reads_data()
+    {
+        QTest::addColumn<QString>("before"); // file, first page, other, blank
+        QTest::addColumn<int>("ramSize");    // 0: the cartridge is asked
+        QTest::addColumn<bool>("spoilt");    // replies altered on the way
+        QTest::addColumn<int>("backupReads");
+        QTest::addColumn<QVector<int>>("written");
+        QTest::addColumn<QString>("line"); // the run's last line, if it is new
+        const QString held = "%1 of 2 pages already held the file's data and were not written "
+                             "again.";
+        QTest::newRow("holds the file")
+            << "file" << 131072 << false << 2 << QVector<int>{} << held.arg(2);
+        QTest::newRow("holds its first page")
+            << "first page" << 131072 << false << 3 << QVector<int>{1} << held.arg(1);
+        QTest::newRow("holds another save")
+            << "other" << 131072 << false << 4 << QVector<int>{0, 1} << QString();
+        QTest::newRow("holds the file, replies spoilt")
+            << "file" << 131072 << true << 0 << QVector<int>{} << QString();
+        QTest::newRow("blank, size asked of the cartridge")
+            << "blank" << 0 << false << 4 << QVector<int>{0, 1} << QString();
+    }
+    void save_backup_shares_its_reads()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, ramSize);
+        QFETCH(bool, spoilt);
+        QFETCH(int, backupReads);
+        QFETCH(QVector<int>, written);
+        QFETCH(QString, line);
+        constexpr int kSize = 131072;
+        ReaderRig rig(cart_declaring(kNoSave, kSize));
+        const Bytes file = random_bytes(kSize, 51);
+        Bytes previous = before == "blank" ? Bytes(kSize, 0xFF) : random_bytes(kSize, 52);
+        if (before == "file")
+            previous = file;
+        else if (before == "first page")
+            std::copy_n(file.begin(), kBlock, previous.begin());
+        rig.reader->cartridge().sram() = previous;
+        ReaderFaults faults;
+        faults.corrupt_replies = spoilt;
+        rig.reader->set_faults(faults);
+        QTemporaryDir dir;
+        WriteRamThread worker(rig.setup());
+        WriteRequest input(dir, "next.sav", file);
+        QVERIFY(input.written());
+        const OperationRequest request = input.ram_size(ramSize).backup().verify();
+
+        const RunReport run = run_worker(worker, request);
+
+        std::vector<int> writes;
+        for (const TraceEntry &e : rig.commands(kOpSaveWrite))
+            if (e.length > 1)
+                writes.push_back(int(e.length));
+        QCOMPARE(int(writes.size()), written.size());
+        if (spoilt) {
+            // A read that differs from the file is no proof: read again,
+            // it never agrees, and nothing is written.
+            QCOMPARE(run.result(), 0);
+            QVERIFY(run.log.contains("The save reads differently each time, at offset 0."));
+            QVERIFY(run.log.filter("Save backup: ").isEmpty());
+            QVERIFY(rig.reader->cartridge().sram() == previous);
+            return;
+        }
+        QCOMPARE(run.result(), 1);
+        QVERIFY(rig.reader->cartridge().sram() == file);
+        const QStringList named = run.log.filter("Save backup: ");
+        QCOMPARE(named.size(), 1);
+        QVERIFY(read_file(QDir::fromNativeSeparators(
+                    named.front().mid(QString("Save backup: ").size()))) == previous);
+        // Pages selected: both for the backup, those written, both to check
+        // (the probe selects pages of its own).
+        std::vector<uint32_t> selected{0, 1};
+        for (int page : written)
+            selected.push_back(uint32_t(page));
+        selected.insert(selected.end(), {0, 1});
+        if (ramSize != 0)
+            QVERIFY(rig.io_writes(kSaveBank) == selected);
+        // Page reads: the backup's, then one of each page to check.
+        int read_bytes = 0;
+        for (const TraceEntry &e : rig.commands(kOpReadBlock))
+            if (e.length > 1)
+                read_bytes += int(e.length);
+        QCOMPARE(read_bytes, (backupReads + 2) * kBlock);
+        if (line.isEmpty())
+            QCOMPARE(run.log.last(), QString("Start checking,please wait"));
+        else
+            QCOMPARE(run.log.last(), line);
+        // The probe reads nothing of its own before its byte is written.
+        bool probe_wrote = false;
+        for (const TraceEntry &e : rig.reader->trace()) {
+            probe_wrote |= e.opcode == kOpSaveWrite && e.length == 1;
+            if (e.opcode == kOpReadBlock && e.length == 1)
+                QVERIFY(probe_wrote);
+        }
+        QCOMPARE(probe_wrote, ramSize == 0);
+    }
+
     // The protocol has no acknowledgement: a reply spoilt on the way must
     // not become the user's save, nor let a write go ahead without backup.
     void replies_that_change_between_reads()

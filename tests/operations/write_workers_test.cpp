@@ -35,12 +35,22 @@ ReaderOptions sram_cart(int size)
     return options;
 }
 
-// An image with a blank block, so blank chunks are sent too.
+// An image with a blank block, which is not sent, and a block whose first
+// half is blank, so that blank chunks are sent too.
 Bytes flash_image(int size)
 {
     Bytes image = random_bytes(size, 21);
-    std::fill(image.begin() + kBlock, image.begin() + 2 * kBlock, 0xFF);
+    std::fill(image.begin() + kBlock, image.begin() + 2 * kBlock + kBlock / 2, 0xFF);
     return image;
+}
+
+// The console line of a run that skipped `blank` of `blocks` blocks.
+QString skipped_line(int blank, int blocks)
+{
+    return QString("%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had "
+                   "already set them.")
+        .arg(blank)
+        .arg(blocks);
 }
 
 bool matches(const QString &pattern, const QString &text)
@@ -260,16 +270,19 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 1);
-        QCOMPARE(run.log.size(), 5);
+        const int blocks = imageSize / kBlock;
+        QCOMPARE(run.log.size(), 6);
         QCOMPARE(run.log[0], QString("Eraseing rewriteable cartridge, please wait."));
         QVERIFY(matches("Eraseing finished, time : [12]S", run.log[1]));
         QCOMPARE(run.log[2], QString("Start flashing,please wait"));
         QVERIFY(matches("Flashing finished, time : \\d+S", run.log[3]));
         QCOMPARE(run.log[4], QString("Start checking,please wait"));
-        const int blocks = imageSize / kBlock;
+        QCOMPARE(run.log[5], skipped_line(1, blocks));
+        QCOMPARE(worker.outcome().blank_blocks_skipped, 1);
+        // Every block but the blank one is sent.
         const std::vector<TraceEntry> programmed = rig.commands(uint8_t(opcode));
-        QCOMPARE(programming_commands(rig), blocks);
-        QCOMPARE(int(programmed.size()), blocks);
+        QCOMPARE(programming_commands(rig), blocks - 1);
+        QCOMPARE(int(programmed.size()), blocks - 1);
         for (const TraceEntry &e : programmed)
             QCOMPARE(int(e.chunk_lengths.size()), chunks);
         const ReaderCounters counters = rig.reader->counters();
@@ -278,11 +291,12 @@ class TestWriteWorkers : public QObject {
         QCOMPARE(counters.non_blank_marked_chunks, 0);
         QCOMPARE(counters.unmarked_blank_chunks, 0);
         // Detection at 255, erase at 0, then the image's banks to program
-        // and again to check.
+        // (but the blank block's) and all of them again to check.
         std::vector<uint32_t> banks{255, 0};
         for (int pass = 0; pass < 2; ++pass)
             for (int b = 256 - blocks; b < 256; ++b)
-                banks.push_back(uint32_t(b));
+                if (pass == 1 || b != 256 - blocks + 1)
+                    banks.push_back(uint32_t(b));
         QVERIFY(rig.io_writes(kRomBank) == banks);
         // Erase progress rises in milliseconds of 80000.
         int last = -1;
@@ -301,6 +315,92 @@ class TestWriteWorkers : public QObject {
         dump_request.rom_size = imageSize;
         QCOMPARE(run_worker(dump, dump_request).result(), 1);
         QVERIFY(read_file(dump_request.file) == image);
+    }
+
+    // An image padded with 0xFF: after the chip erase only its blocks of
+    // data are sent (no bank select, no programming command for a blank
+    // one) and counted by the progress; the verify reads every block, so
+    // a byte that the erase did not reach fails its blank block.
+    void flash_padded_image_data()
+    {
+        QTest::addColumn<QVector<int>>("data"); // the blocks of 16 that hold data
+        QTest::addColumn<int>("unerased");      // a block the erase leaves a 0x00 in; -1: none
+        QTest::newRow("data in blocks 3 and 15") << QVector<int>{3, 15} << -1;
+        QTest::newRow("all blank") << QVector<int>{} << -1;
+        QTest::newRow("chip not fully erased under a blank block") << QVector<int>{3, 15} << 5;
+    }
+    void flash_padded_image()
+    {
+        QFETCH(QVector<int>, data);
+        QFETCH(int, unerased);
+        constexpr int kBlocks = 16;
+        constexpr int kFirstBank = 256 - kBlocks;
+        constexpr int kUnerasedAt = 0x777;
+        ReaderOptions options = flash_cart();
+        options.cartridge.rom = random_bytes(kBlocks * kBlock, 3); // the game on it before
+        if (unerased >= 0)
+            options.faults.unerased_rom_byte =
+                int64_t(kFirstBank + unerased) * kBlock + kUnerasedAt;
+        ReaderRig rig(options);
+        Bytes image(size_t(kBlocks * kBlock), 0xFF);
+        const Bytes game = random_bytes(kBlocks * kBlock, 22);
+        for (int b : data)
+            std::copy_n(game.begin() + b * kBlock, kBlock, image.begin() + b * kBlock);
+        QTemporaryDir dir;
+        WriteFlashThread worker(rig.setup());
+        WriteRequest input(dir, "padded.ws", image);
+        QVERIFY(input.written());
+        const OperationRequest request = input.stable(true).verify();
+
+        const RunReport run = run_worker(worker, request);
+
+        // The ROM bank selects and programming commands in the order sent:
+        // detection, erase, a select and a command for each block of data,
+        // then a select of every block to check it.
+        QStringList sent, expected{"B255", "B0"};
+        for (const TraceEntry &e : rig.reader->trace()) {
+            if (e.opcode == kOpIoWrite && e.address == kRomBank)
+                sent << QString("B%1").arg(e.value);
+            else if (e.opcode == kOpProgramStable)
+                sent << "P";
+        }
+        for (int b : data)
+            expected << QString("B%1").arg(kFirstBank + b) << "P";
+        for (int b = 0; b < kBlocks; ++b)
+            expected << QString("B%1").arg(kFirstBank + b);
+        QCOMPARE(sent, expected);
+        QCOMPARE(worker.outcome().blank_blocks_skipped, kBlocks - data.size());
+        // Programming progress: each block sent, out of the blocks sent.
+        const int to_send = data.size() * kBlock;
+        QVector<QPair<int, int>> programming;
+        for (const auto &p : run.progress) {
+            QVERIFY(p.second > 0);
+            if (p.second == to_send)
+                programming << p;
+        }
+        QVector<QPair<int, int>> each_block;
+        for (int k = 1; k <= data.size(); ++k)
+            each_block << qMakePair(k * kBlock, to_send);
+        QCOMPARE(programming, each_block);
+        // The run's own line comes last, before its ending.
+        QCOMPARE(run.log.last(), skipped_line(kBlocks - data.size(), kBlocks));
+
+        if (unerased < 0) {
+            QCOMPARE(run.result(), 1);
+            for (int b = 0; b < kBlocks; ++b)
+                QVERIFY(rig.reader->cartridge().rom_bank(kFirstBank + b) ==
+                        Bytes(image.begin() + b * kBlock, image.begin() + (b + 1) * kBlock));
+            return;
+        }
+        const int64_t byte = int64_t(unerased) * kBlock + kUnerasedAt;
+        QCOMPARE(run.result(), 0);
+        QCOMPARE(run.log.filter("Check error").size(), 1);
+        QVERIFY(run.log.contains("Check error, bolock  :" + QString::number(unerased * kBlock)));
+        QVERIFY(run.log.contains(
+            QString("First difference at byte: %1 (0x%2)").arg(byte).arg(byte, 0, 16)));
+        QCOMPARE(worker.outcome().reason, Reason::VerifyFailed);
+        QCOMPARE(worker.outcome().differing_blocks, 1);
+        QCOMPARE(worker.outcome().first_difference, byte);
     }
 
     void flash_time_outs_data()
@@ -503,8 +603,9 @@ class TestWriteWorkers : public QObject {
         QVERIFY(input.written());
         const OperationRequest request = input;
 
+        // The blank block is not sent, nor counted.
         const RunReport run = run_worker(worker, request, [&](int ile, int max) {
-            if (ile == 2 * kBlock && max == 524288) {
+            if (ile == 2 * kBlock && max == 524288 - kBlock) {
                 ReaderFaults faults;
                 faults.unplug_after_commands = rig.reader->counters().command_files;
                 rig.reader->set_faults(faults);

@@ -179,8 +179,9 @@ class TestReaderExclusive : public QObject {
         QTemporaryDir files;
         const QString rom = files.filePath("big.ws");
         const QString trace = files.filePath("trace");
-        // A 4 MB cartridge with a good header: about 4 s on the link.
-        QVERIFY(write_file(rom, sample_rom::generate(0x06)));
+        // An 8 MB cartridge with a good header: about 7 s on the link, time
+        // enough for the window to start and try under a loaded machine.
+        QVERIFY(write_file(rom, sample_rom::generate(0x08)));
         MountedReader mount(WSC_VIRTUAL_READER,
                             {"--rom", rom, "--link", "usb-fs", "--trace", trace});
         QVERIFY2(mount.ok(), mount.error());
@@ -190,7 +191,7 @@ class TestReaderExclusive : public QObject {
             return file.open(QIODevice::ReadOnly) ? ("\n" + file.readAll()).count("\n0A 01 ") : 0;
         };
         QProcess cli;
-        cli.start(DERORUV_CLI, {"dump", files.filePath("cli.ws"), "--size", "32M", "--quiet"});
+        cli.start(DERORUV_CLI, {"dump", files.filePath("cli.ws"), "--size", "64M", "--quiet"});
         QTRY_VERIFY_WITH_TIMEOUT(inits() == 1, 20000);
 
         TabWSC tab(native_reader_setup());
@@ -215,11 +216,11 @@ class TestReaderExclusive : public QObject {
     {
         QTemporaryDir files;
         const QString rom = files.filePath("big.ws");
-        QVERIFY(write_file(rom, sample_rom::generate(0x06)));
+        QVERIFY(write_file(rom, sample_rom::generate(0x08)));
         MountedReader mount(WSC_VIRTUAL_READER, {"--rom", rom, "--link", "usb-fs"});
         QVERIFY2(mount.ok(), mount.error());
         QProcess cli;
-        cli.start(DERORUV_CLI, {"dump", files.filePath("cli.ws"), "--size", "32M", "--quiet"});
+        cli.start(DERORUV_CLI, {"dump", files.filePath("cli.ws"), "--size", "64M", "--quiet"});
         QVERIFY(cli.waitForStarted());
 
         TabWSC tab(native_reader_setup());

@@ -141,6 +141,32 @@ TEST(ChipErase, NeverEndsUnderTheFault)
     EXPECT_NE(s.status(0x20000) & 0xFF, 0xFF);
 }
 
+TEST(ChipErase, AnUnerasedByteReads0x00AfterEveryEraseAndTakesNoProgramming)
+{
+    ReaderOptions o = with_cartridge(RomKind::Flash, sample_rom::generate(2, 2));
+    o.cartridge.erase_time_us = 0;
+    o.faults.unerased_rom_byte = 250 * kBank + 0x1234;
+    HostSide s(o);
+    for (int erase = 0; erase < 2; ++erase) {
+        s.chip_erase();
+        while ((s.status(0x20000) & 0xFF) != 0xFF) {
+        }
+        Bytes expected(kBank, 0xFF);
+        expected[0x1234] = 0x00;
+        s.write_io(0xC0002, 250);
+        EXPECT_EQ(s.read("DUMP.ROM", 0x20000, kBank), expected);
+        s.write_io(0xC0002, 251);
+        EXPECT_EQ(s.read("DUMP.ROM", 0x20000, kBank), Bytes(kBank, 0xFF)) << "only that byte";
+        // Programming only clears bits: the byte stays 0x00 whatever is sent.
+        s.write_io(0xC0002, 250);
+        s.write_byte(0x20AAA, 0xAA);
+        s.write_byte(0x20555, 0x55);
+        s.write_byte(0x20AAA, 0xA0);
+        s.write_byte(0x21234, 0xA5);
+        EXPECT_EQ(s.read("DUMP.ROM", 0x21234, 1), Bytes{0x00});
+    }
+}
+
 TEST(ChipErase, MaskRomIgnoresTheSequence)
 {
     const Bytes rom = sample_rom::generate(2, 2);

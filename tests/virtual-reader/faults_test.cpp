@@ -56,13 +56,14 @@ TEST(VirtualTime, EveryCommandAndReadAdvancesTheProgramsClock)
     const Bytes init = make_sector(0x0A, 0x01);
     f->write(init.data(), 512);
     f->close();
+    // A 1 ms frame per access, then the bytes at 1,216,000 B/s.
     const int64_t after_command = clock.now_us();
-    EXPECT_EQ(after_command, 1000 + 512);
+    EXPECT_EQ(after_command, 1000 + 421);
 
     auto window = volume.open_uncached("DUMP.ROM");
     Bytes bank(0x10000);
     window->read(bank.data(), int64_t(bank.size()));
-    EXPECT_EQ(clock.now_us() - after_command, 1000 + 65536);
+    EXPECT_EQ(clock.now_us() - after_command, 1000 + 53894);
 }
 
 TEST(VirtualTime, SlowBlockWriteCostsMoreThanFiveSeconds)

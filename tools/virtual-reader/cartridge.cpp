@@ -96,6 +96,14 @@ void Cartridge::set_weak_cells(int64_t rom, int64_t save, int64_t flaky_rom)
     flaky_reads_ = 0;
 }
 
+void Cartridge::set_unerased_byte(int64_t rom)
+{
+    if (!flash_)
+        return;
+    flash_->set_unerased_byte(
+        rom < 0 ? -1 : int64_t(storage_offset(int(rom / kBankSize), uint32_t(rom % kBankSize))));
+}
+
 void Cartridge::apply_weak_cells(uint32_t address, uint8_t *data, size_t n)
 {
     address %= kAddressSpace;

@@ -71,6 +71,9 @@ class Cartridge {
     // save memory byte by its offset. A flaky ROM byte reads inverted on one
     // read in three (the first included), as through a dirty contact.
     void set_weak_cells(int64_t rom, int64_t save, int64_t flaky_rom = -1);
+    // A flash ROM byte, named as the weak ROM cell, that reads 0x00 after
+    // every chip erase (-1: none). Nothing for mask ROM.
+    void set_unerased_byte(int64_t rom);
 
   private:
     // read() without the weak cells.

@@ -28,6 +28,8 @@ void NorFlash::finish_erase_if_due()
         return;
     if (clock_.now_us() - erase_started_us_ >= erase_time_us_) {
         std::fill(array_.begin(), array_.end(), 0xFF);
+        if (unerased_ >= 0 && uint64_t(unerased_) < array_.size())
+            array_[size_t(unerased_)] = 0x00;
         mode_ = Mode::Read;
     }
 }

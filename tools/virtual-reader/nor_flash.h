@@ -39,6 +39,8 @@ class NorFlash {
     bool erasing();
     bool in_identifier_mode() const { return mode_ == Mode::Identifier; }
     void set_erase_never_ends(bool never) { erase_never_ends_ = never; }
+    // A cell that a chip erase leaves at 0x00 (-1: none).
+    void set_unerased_byte(int64_t offset) { unerased_ = offset; }
     const std::vector<uint8_t> &array() const { return array_; }
 
   private:
@@ -56,5 +58,6 @@ class NorFlash {
     Step step_ = Step::Idle;
     int64_t erase_started_us_ = 0;
     bool erase_never_ends_ = false;
+    int64_t unerased_ = -1;
     bool toggle_ = false;
 };

@@ -517,6 +517,7 @@ void VirtualReader::set_faults(const ReaderFaults &faults)
     std::lock_guard<std::mutex> lock(mutex_);
     options_.faults = faults;
     cartridge_.set_weak_cells(faults.weak_rom_byte, faults.weak_save_byte, faults.flaky_rom_byte);
+    cartridge_.set_unerased_byte(faults.unerased_rom_byte);
     if (NorFlash *flash = cartridge_.flash())
         flash->set_erase_never_ends(faults.erase_never_ends);
 }

@@ -31,9 +31,11 @@ const char *reader_file_name(ReaderFile file);
 struct LinkModel {
     int64_t access_us = 100;
     int64_t bytes_per_second = 0; // 0: no transfer cost
-    // USB full speed as a mass-storage device sees it: about 1 MB/s and a
-    // 1 ms frame per transaction.
-    static LinkModel usb_full_speed() { return {1000, 1'000'000}; }
+    // USB full speed as a mass-storage device sees it: a 1 ms frame per
+    // transaction and the bulk rate of 19 packets of 64 bytes per frame,
+    // 1,216,000 B/s (a 64 KB window read comes to about 1.19 MB/s).
+    static LinkModel usb_full_speed() { return {1000, kUsbFullSpeedBytesPerSecond}; }
+    static constexpr int64_t kUsbFullSpeedBytesPerSecond = 19 * 64 * 1000;
 };
 
 struct ReaderFaults {
@@ -50,6 +52,10 @@ struct ReaderFaults {
     // A ROM byte (numbered as above) behind a dirty contact: it reads back
     // inverted on one read in three, the first of them included.
     int64_t flaky_rom_byte = -1;
+    // A ROM byte (numbered as above) of a flash chip that a chip erase does
+    // not reach: it reads 0x00 after every erase, as in a chip that was
+    // not fully erased.
+    int64_t unerased_rom_byte = -1;
     int freeze_after_commands = -1; // reads after N commands never answer
 };
 
