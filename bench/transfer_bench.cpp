@@ -9,7 +9,10 @@
 //
 //   transfer_bench [--repeats N] [--json] [--only TEXT]
 //
-// The reader holds a random 16 MB ROM whose header names no save memory.
+// The reader holds a random 16 MB ROM whose header names no save memory;
+// the rows marked "mask ROM" use a 1 MB mask ROM whose header is right, as
+// a dump sized by the cartridge finds it (what looking past the header for
+// more data costs shows in their ratio).
 // A dump or save read of the program and of the floor must leave the same
 // bytes in their files (and a dump the cartridge's ROM), or the row fails.
 // Runs in a mount namespace of its own, so it talks to its own mount only.
@@ -55,6 +58,8 @@ constexpr int kPaddedData = 512 * 1024;
 // reader's USB full-speed link, where what the program adds to the protocol
 // weighs as it does for a user.
 enum class Link { Unlimited, UsbFullSpeed };
+// The cartridge in the reader.
+enum class BenchCartridge { Random16MbFlash, MaskRom1Mb };
 
 // One transfer: the program's run and its floor on the same reader. After
 // the pairs, `same_result` (if any) compares what both left in their files.
@@ -66,6 +71,7 @@ struct Case {
     std::function<bool(Floor &, const QString &dir)> floor;
     Link link = Link::Unlimited;
     std::function<bool(const QString &dir)> same_result = {};
+    BenchCartridge cartridge = BenchCartridge::Random16MbFlash;
 };
 
 // The native host and clock: the bench talks to its own mount only.
@@ -85,6 +91,14 @@ const Bytes &cartridge_rom()
         r[size_t(last_kilobyte + cartridge::kHeaderOffset + kHeaderSaveTypeCode)] = 0x00;
         return r;
     }();
+    return rom;
+}
+
+// A 1 MB mask ROM whose header gives its size (code 3), its stored sum the
+// whole image's.
+const Bytes &mask_rom()
+{
+    static const Bytes rom = rom_with_size_code(kMB, 0x03, 9);
     return rom;
 }
 
@@ -113,6 +127,15 @@ bool dumped_alike(const QString &dir, int bytes)
     const Bytes &rom = cartridge_rom();
     const Bytes top(rom.end() - bytes, rom.end());
     return same_files(dir + "/dump.ws", dir + "/floor.ws", &top);
+}
+
+// A dump whose size comes from the cartridge, as deroruv-cli's --size auto
+// takes it: the header, and the search for data past its size.
+SampleRun dump_sized_by_cartridge(const QString &dir)
+{
+    SampleRun run = dump(dir, 0);
+    run.request.size_from_header = true;
+    return run;
 }
 
 // An image of `bytes` whose first `blank` bytes are 0xFF, the rest random.
@@ -220,6 +243,15 @@ std::vector<Case> cases()
                     Link::UsbFullSpeed, [](const QString &dir) { return dumped_alike(dir, kMB); }});
     list.push_back({"save read 512 KB, USB link", kSaveSize, 0, read_save, read_save_floor,
                     Link::UsbFullSpeed, read_alike});
+    // The header read and the data past it looked for, against the bare
+    // dump of the 1 MB: one mirrored bank and the one it mirrors.
+    list.push_back(
+        {"dump 1 MB sized by the cartridge, mask ROM, USB link", kMB, 0, dump_sized_by_cartridge,
+         [](Floor &f, const QString &dir) { return dump_floor(f, dir, kMB); }, Link::UsbFullSpeed,
+         [](const QString &dir) {
+             return same_files(dir + "/dump.ws", dir + "/floor.ws", &mask_rom());
+         },
+         BenchCartridge::MaskRom1Mb});
     list.push_back({"save write 512 KB, USB link", kSaveSize, 0, write_save,
                     [](Floor &f, const QString &) { return f.save_write(kSaveSize); },
                     Link::UsbFullSpeed});
@@ -416,7 +448,8 @@ int main(int argc, char *argv[])
     // Save backups and the cartridge's ROM go to a folder of the bench's own.
     QTemporaryDir data;
     const QString rom = data.filePath("cartridge.ws");
-    if (!data.isValid() || !write_file(rom, cartridge_rom())) {
+    const QString mask = data.filePath("mask.ws");
+    if (!data.isValid() || !write_file(rom, cartridge_rom()) || !write_file(mask, mask_rom())) {
         std::fprintf(stderr, "transfer_bench: no temporary folder\n");
         return 1;
     }
@@ -426,37 +459,42 @@ int main(int argc, char *argv[])
     std::string link_figures;
     bool ok = true;
     // One reader mounted at a time: the program takes the first it finds.
-    for (Link link : {Link::Unlimited, Link::UsbFullSpeed}) {
-        std::vector<const Case *> chosen;
-        for (const Case &c : all)
-            if (c.link == link && (only.empty() || c.name.find(only) != std::string::npos))
-                chosen.push_back(&c);
-        if (chosen.empty())
-            continue;
-        MountedReader mount(WSC_VIRTUAL_READER,
-                            {"--rom", rom, "--flash", "01:7E", "--sram", QString::number(kSaveSize),
-                             "--erase-time", "0", "--link",
-                             link == Link::UsbFullSpeed ? "usb-fs" : "none"});
-        if (!mount.ok()) {
-            std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
-            return 1;
+    for (BenchCartridge cartridge : {BenchCartridge::Random16MbFlash, BenchCartridge::MaskRom1Mb})
+        for (Link link : {Link::Unlimited, Link::UsbFullSpeed}) {
+            std::vector<const Case *> chosen;
+            for (const Case &c : all)
+                if (c.link == link && c.cartridge == cartridge &&
+                    (only.empty() || c.name.find(only) != std::string::npos))
+                    chosen.push_back(&c);
+            if (chosen.empty())
+                continue;
+            const QStringList kind = cartridge == BenchCartridge::MaskRom1Mb
+                                         ? QStringList{"--rom", mask, "--mask-rom"}
+                                         : QStringList{"--rom", rom, "--flash", "01:7E"};
+            MountedReader mount(WSC_VIRTUAL_READER,
+                                kind + QStringList{"--sram", QString::number(kSaveSize),
+                                                   "--erase-time", "0", "--link",
+                                                   link == Link::UsbFullSpeed ? "usb-fs" : "none"});
+            if (!mount.ok()) {
+                std::fprintf(stderr, "transfer_bench: %s\n", mount.error().constData());
+                return 1;
+            }
+            Floor floor(mount.mount_point().toStdString());
+            if (link == Link::UsbFullSpeed) {
+                double rate = 0, command_ms = 0;
+                ok &= floor.measure_link(16, &rate, &command_ms);
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "USB link as modelled: 64 KB window reads at %.0f B/s (%.3f MB/s), "
+                              "%.2f ms per 512-byte command\n",
+                              rate, rate / 1e6, command_ms);
+                link_figures = line;
+            }
+            for (const Case *c : chosen) {
+                results.push_back(measure(*c, repeats, mount.file_path(""), floor));
+                ok &= results.back().ok;
+            }
         }
-        Floor floor(mount.mount_point().toStdString());
-        if (link == Link::UsbFullSpeed) {
-            double rate = 0, command_ms = 0;
-            ok &= floor.measure_link(16, &rate, &command_ms);
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "USB link as modelled: 64 KB window reads at %.0f B/s (%.3f MB/s), "
-                          "%.2f ms per 512-byte command\n",
-                          rate, rate / 1e6, command_ms);
-            link_figures = line;
-        }
-        for (const Case *c : chosen) {
-            results.push_back(measure(*c, repeats, mount.file_path(""), floor));
-            ok &= results.back().ok;
-        }
-    }
     if (json) {
         print_json(report, results, repeats);
     } else {
