@@ -213,7 +213,9 @@ QPushButton *TabWSC::button_for(Operation operation) const
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
     setEnabledButtons(false);
-    runner->start(operation, request);
+    // Refused (a held call keeps the reader): its ending is out already.
+    if (!runner->start(operation, request))
+        runner_ready();
 }
 
 void TabWSC::run_finished(Operation operation, const Outcome &outcome)
