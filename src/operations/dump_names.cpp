@@ -80,8 +80,8 @@ QString DumpNames::free_name(const QString &folder, const QString &name, uint64_
     const QString base = name.left(name.size() - suffix.size());
     const QDir dir(folder);
     for (int n = 1; n <= kMostTries; ++n) {
-        const QString candidate = dir.filePath(
-            n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        const QString candidate =
+            dir.filePath(n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
         QStringList files = beside(candidate, trimmed_size);
         files << candidate;
         if (std::none_of(files.begin(), files.end(),
@@ -96,8 +96,7 @@ QStringList DumpNames::rename(const QString &image, CheckFindings &found, const 
 {
     renamed->clear();
     const uint64_t trimmed_size = found.trimmed.isEmpty() ? 0 : found.size.real_size;
-    const QString target =
-        free_name(QFileInfo(image).absolutePath(), name, trimmed_size);
+    const QString target = free_name(QFileInfo(image).absolutePath(), name, trimmed_size);
     if (target.isEmpty() || !QFile::rename(image, target))
         return {tr("Can not rename %1 to %2.").arg(image, target.isEmpty() ? name : target)};
     *renamed = target;

@@ -11,9 +11,11 @@
 
 namespace {
 
+// Kept on one line where the text wraps.
 QString size_text(int64_t bytes)
 {
-    return QString::fromStdString(checks::size_text(uint64_t(bytes)));
+    return QString::fromStdString(checks::size_text(uint64_t(bytes)))
+        .replace(QLatin1Char(' '), QChar::Nbsp);
 }
 
 QString hex(int value)
@@ -26,10 +28,9 @@ QString hex(int value)
 
 QString RunQuestions::flash_text(const FlashQuestion &q)
 {
-    const QString chip = q.chip.size != 0
-                             ? tr("the flash chip of %1").arg(size_text(q.chip.size))
-                             : tr("a flash chip of unknown size (identifiers %1/%2)")
-                                   .arg(hex(q.chip.manufacturer), hex(q.chip.device));
+    const QString chip = q.chip.size != 0 ? tr("the flash chip of %1").arg(size_text(q.chip.size))
+                                          : tr("a flash chip of unknown size (identifiers %1/%2)")
+                                                .arg(hex(q.chip.manufacturer), hex(q.chip.device));
     QStringList text;
     text << tr("FLASH erases everything on %1, then writes the image.").arg(chip);
     text << QString() << tr("The cartridge now holds:");
@@ -42,8 +43,7 @@ QString RunQuestions::flash_text(const FlashQuestion &q)
     text << QString()
          << tr("\"Dump it first\" keeps the whole chip (%1) in %2 before the erase. The save "
                "memory is not erased.")
-                .arg(size_text(q.backup_size),
-                     QDir::toNativeSeparators(data_folder(kRomBackups)));
+                .arg(size_text(q.backup_size), QDir::toNativeSeparators(data_folder(kRomBackups)));
     return text.join(QLatin1Char('\n'));
 }
 

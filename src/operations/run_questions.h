@@ -34,8 +34,8 @@ enum class FlashAnswer {
 using FlashAnswerFn = std::function<FlashAnswer(const FlashQuestion &)>;
 
 struct UpdateQuestion {
-    QString reader;   // the reader's identification now
-    int version = 0;  // the version of the firmware the program carries
+    QString reader;  // the reader's identification now
+    int version = 0; // the version of the firmware the program carries
 };
 // True to go on; called on the run's own thread, which waits for it.
 using UpdateAnswerFn = std::function<bool(const UpdateQuestion &)>;

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -115,14 +114,14 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     readerStatus = new ReaderStatus(*runner, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     summary = new RunSummary(this);
-    renameLink = new QLabel(this);
-    renameLink->setObjectName(QStringLiteral("renameLink"));
-    renameLink->setTextFormat(Qt::RichText);
-    renameLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    renameLink->hide();
-    connect(renameLink, &QLabel::linkActivated, this, &TabWSC::rename_dump);
+    renameButton = new QPushButton(this);
+    renameButton->setObjectName(QStringLiteral("renameButton"));
+    renameButton->hide();
+    connect(renameButton, &QPushButton::clicked, this, &TabWSC::rename_dump);
+    // Above the summary, where the resting progress bar leaves room and the
+    // summary keeps all of its own.
+    bottomRow->insertWidget(1, renameButton);
     statusRow->addWidget(summary, 1);
-    statusRow->addWidget(renameLink);
     statusRow->addWidget(readerStatus);
     mainColumn->addLayout(statusRow);
     new FileDrop(this);
@@ -236,7 +235,7 @@ QPushButton *TabWSC::button_for(Operation operation) const
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
     ran = true;
-    renameLink->hide();
+    renameButton->hide();
     summary->show_running(button_for(operation)->text());
     setEnabledButtons(false);
     // The firmware update cannot be cancelled: Cancel does not look as if
@@ -248,9 +247,11 @@ void TabWSC::start(Operation operation, const OperationRequest &request)
 
 void TabWSC::run_finished(Operation operation, const Outcome &outcome)
 {
-    if (outcome.called_off)
-        return;
     const QString name = button_for(operation)->text();
+    // Called off at a question: the console shows nothing of it, the
+    // summary no longer says it runs.
+    if (outcome.called_off)
+        return summary->show_outcome(name, outcome);
     learn_name(operation, outcome);
     if (operation != Operation::Info)
         return summary->show_outcome(name, outcome);
@@ -284,15 +285,14 @@ void TabWSC::learn_name(Operation operation, const Outcome &outcome)
     renameTo = name;
     renameFindings = outcome.checks;
     // A DAT's name may look like markup.
-    renameLink->setText(QStringLiteral("<a href=\"rename\">%1</a>")
-                            .arg(tr("Rename to %1").arg(name).toHtmlEscaped()));
-    renameLink->setToolTip(tr("Rename the image and its reports to the name of its DAT entry"));
-    renameLink->show();
+    renameButton->setText(tr("Rename to %1").arg(name));
+    renameButton->setToolTip(tr("Rename the image and its reports to the name of its DAT entry"));
+    renameButton->show();
 }
 
 void TabWSC::rename_dump()
 {
-    renameLink->hide();
+    renameButton->hide();
     CheckFindings found = *renameFindings;
     QString renamed;
     show_lines(DumpNames::rename(renameImage, found, renameTo, &renamed));

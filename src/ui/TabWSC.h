@@ -12,7 +12,6 @@
 class ChecksPanel;
 class Console;
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class ReaderStatus;
@@ -93,10 +92,10 @@ class TabWSC : public QWidget {
     ReaderStatus *readerStatus;
     // How the last run ended, beside the reader status.
     RunSummary *summary;
-    // Beside it after a verified dump whose file is named otherwise than
-    // its DAT entry: a link that renames the image and its reports to that
-    // name (a link, so that the line keeps its height).
-    QLabel *renameLink;
+    // Above it, beside Cancel, after a verified dump whose file is named
+    // otherwise than its DAT entry: renames the image and its reports to
+    // that name.
+    QPushButton *renameButton;
     QString renameImage;
     QString renameTo;
     std::shared_ptr<const CheckFindings> renameFindings;

@@ -662,7 +662,7 @@ class CliTest : public QObject {
         QByteArray err;
         while (!err.contains("[d/e/C]") && cli.waitForReadyRead(20000))
             err += cli.readAllStandardError();
-        QVERIFY2(err.contains("FLASH erases everything on the flash chip of 512 KB") &&
+        QVERIFY2(err.contains("FLASH erases everything on the flash chip of 512") &&
                      err.contains("Header: publisher 0x00, game 0x42") &&
                      err.contains("To be written: " + path("differs.ws").toLocal8Bit()),
                  err.constData());

@@ -36,9 +36,9 @@ struct TestDataFolder {
             std::string_view(reinterpret_cast<const char *>(image.data()), image.size()));
         QDir().mkpath(path("dat"));
         QFile file(path("dat") + "/homebrew.dat");
-        const QByteArray text = QByteArray::fromStdString(write_dat(
-            DatForm::Clrmamepro, "Homebrew", "1",
-            {{game, rom, d.size, d.crc32, "", checks::to_hex(d.sha1), ""}}));
+        const QByteArray text = QByteArray::fromStdString(
+            write_dat(DatForm::Clrmamepro, "Homebrew", "1",
+                      {{game, rom, d.size, d.crc32, "", checks::to_hex(d.sha1), ""}}));
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     }
 };

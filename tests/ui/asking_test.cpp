@@ -103,15 +103,14 @@ class TestAsking : public QObject {
 
         const QString question = last_question();
         for (const QString &said :
-             {QString("FLASH erases everything on the flash chip of 512 KB"),
+             {QString("FLASH erases everything on the flash chip of 512\u00A0KB"),
               QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
-              QString("To be written: %1 (512 KB).").arg(image)})
+              QString("To be written: %1 (512\u00A0KB).").arg(image)})
             QVERIFY2(question.contains(said), qPrintable(question));
         const QStringList lines = paragraphs(tab);
-        const QStringList said{"Writing rom to cartridge from file:", image,
-                               "Cancelled by the user.",
-                               "Nothing was erased or written: the cartridge is as it was.",
-                               ">Operation failure."};
+        const QStringList said{
+            "Writing rom to cartridge from file:", image, "Cancelled by the user.",
+            "Nothing was erased or written: the cartridge is as it was.", ">Operation failure."};
         QCOMPARE(lines.mid(1), said + kSeparator);
         QCOMPARE(summary(tab), QString("FLASH: cancelled"));
         // What reached the reader: the chip's detection alone (its unlock,
@@ -186,7 +185,7 @@ class TestAsking : public QObject {
     void escape_after_a_run_asks_data()
     {
         QTest::addColumn<bool>("ran");
-        QTest::addColumn<bool>("yes");  // the answer, if asked
+        QTest::addColumn<bool>("yes"); // the answer, if asked
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closed");
         QTest::newRow("nothing ran") << false << false << false << true;

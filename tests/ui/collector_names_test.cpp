@@ -1,7 +1,8 @@
 // Names for collectors: the save dialogs suggest a name (the DAT entry's
 // once a check knows it, else the header's from Info or a dump), add the
 // extension a name was typed without, and open in the folder last chosen;
-// a verified dump named otherwise is offered its DAT name, and renaming
+// a verified dump named otherwise is offered its DAT name (a button beside
+// Cancel), and renaming
 // takes the image and its reports there without replacing any file.
 #include "support/console_paragraphs.h"
 #include "support/data_folder.h"
@@ -11,7 +12,6 @@
 #include "ui/file_dialog.h"
 #include "virtual-reader/sample_rom.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,7 +20,10 @@ namespace {
 // A data folder whose DAT knows the 4 Mb sample cartridge as
 // "Sample Game (Homebrew).wsc".
 struct DataFolderWithDat : TestDataFolder {
-    DataFolderWithDat() { add_dat("Sample Game", "Sample Game (Homebrew).wsc", sample_rom::generate(2)); }
+    DataFolderWithDat()
+    {
+        add_dat("Sample Game", "Sample Game (Homebrew).wsc", sample_rom::generate(2));
+    }
 };
 
 ReaderOptions sample_cart()
@@ -97,7 +100,8 @@ class TestCollectorNames : public QObject {
         QCOMPARE(dialog_folder(), dir.path());
         run_info(tab);
         dump(tab, QString());
-        QVERIFY2(QFile::exists(dir.filePath("WSC-00-42.wsc")), qPrintable(files_in(dir.path()).join(' ')));
+        QVERIFY2(QFile::exists(dir.filePath("WSC-00-42.wsc")),
+                 qPrintable(files_in(dir.path()).join(' ')));
 
         set_next_file_name(other.filePath("verified.ws"));
         tab.push_read_rom();
@@ -115,8 +119,8 @@ class TestCollectorNames : public QObject {
         QVERIFY(QFile::exists(other.filePath("Sample Game (Homebrew).sav")));
     }
 
-    // After a verified dump named otherwise, the summary line offers the
-    // DAT's name; renaming takes the image and its reports there, the
+    // After a verified dump named otherwise, the window offers the DAT's
+    // name; renaming takes the image and its reports there, the
     // reports naming the new file, and never replaces a file: a name taken
     // already gets the next free one.
     void a_verified_dump_is_offered_its_dat_name()
@@ -127,35 +131,38 @@ class TestCollectorNames : public QObject {
         const QString taken = dir.filePath("Sample Game (Homebrew).wsc");
         QVERIFY(write_file(taken, Bytes(100, 7)));
         TabWSC tab(rig.setup());
-        auto *link = tab.findChild<QLabel *>("renameLink");
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        auto *rename = tab.findChild<QPushButton *>("renameButton");
 
         dump(tab, dir.filePath("cart-001.ws"));
-        QVERIFY(!link->isHidden());
-        QVERIFY2(link->text().contains("Rename to Sample Game (Homebrew).wsc"),
-                 qPrintable(link->text()));
-        emit link->linkActivated("rename");
+        QVERIFY(rename->isVisible());
+        QCOMPARE(rename->text(), QString("Rename to Sample Game (Homebrew).wsc"));
+        // By keyboard, as a user reaches it with Tab.
+        QVERIFY(rename->focusPolicy() & Qt::TabFocus);
+        rename->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rename, Qt::Key_Space);
 
         const QString renamed = dir.filePath("Sample Game (Homebrew) (2).wsc");
-        QCOMPARE(files_in(dir.path()),
-                 (QStringList{"Sample Game (Homebrew) (2).wsc",
-                              "Sample Game (Homebrew) (2).wsc.report.json",
-                              "Sample Game (Homebrew) (2).wsc.report.txt",
-                              "Sample Game (Homebrew).wsc"}));
+        QCOMPARE(files_in(dir.path()), (QStringList{"Sample Game (Homebrew) (2).wsc",
+                                                    "Sample Game (Homebrew) (2).wsc.report.json",
+                                                    "Sample Game (Homebrew) (2).wsc.report.txt",
+                                                    "Sample Game (Homebrew).wsc"}));
         QVERIFY(read_file(renamed) == sample_rom::generate(2));
         QVERIFY(read_file(taken) == Bytes(100, 7));
         QFile report(renamed + ".report.txt");
         QVERIFY(report.open(QIODevice::ReadOnly));
         const QByteArray text = report.readAll();
         QVERIFY2(text.contains(renamed.toUtf8()) && !text.contains("cart-001"), text.constData());
-        QVERIFY(paragraphs(tab).contains("Renamed: " + dir.filePath("cart-001.ws") + " to " +
-                                         renamed));
-        QVERIFY(link->isHidden());
+        QVERIFY(
+            paragraphs(tab).contains("Renamed: " + dir.filePath("cart-001.ws") + " to " + renamed));
+        QVERIFY(rename->isHidden());
 
         // Dumped under its DAT name already: nothing to offer.
         QTemporaryDir fresh;
         dump(tab, fresh.filePath("Sample Game (Homebrew).wsc"));
         QVERIFY(paragraphs(tab).count(">Success!") == 2);
-        QVERIFY(link->isHidden());
+        QVERIFY(rename->isHidden());
     }
 };
 
