@@ -160,6 +160,12 @@ Ending info(CommandRun &s, Interrupts &interrupts)
     return ending_of(outcome);
 }
 
+// A check report as the JSON object carries it.
+QJsonObject report_object(const checks::Report &report)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(checks::report_json(report))).object();
+}
+
 // Runs an operation that reads the cartridge into the request's file; its
 // check report (hashes, header, DAT verdict) goes into the JSON object.
 Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
@@ -172,10 +178,7 @@ Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
         s.note(QStringLiteral("%1 is complete and kept; not written beside it: %2.")
                    .arg(request.file, outcome.not_written.join(QStringLiteral(", "))));
     if (outcome.succeeded() && outcome.checks) {
-        const QJsonObject report =
-            QJsonDocument::fromJson(
-                QByteArray::fromStdString(checks::report_json(outcome.checks->report)))
-                .object();
+        const QJsonObject report = report_object(outcome.checks->report);
         s.facts().insert(QStringLiteral("check"), report);
         s.facts().insert(QStringLiteral("hashes"), report.value(QStringLiteral("hashes")));
     }
@@ -219,8 +222,10 @@ void name_for_collectors(CommandRun &s, const Outcome &outcome, const QString &f
     QString renamed;
     for (const QString &line : DumpNames::rename(file, found, name, &renamed))
         s.say(line);
-    if (!renamed.isEmpty())
-        s.facts().insert(QStringLiteral("file"), renamed);
+    if (renamed.isEmpty())
+        return;
+    s.facts().insert(QStringLiteral("file"), renamed);
+    s.facts().insert(QStringLiteral("check"), report_object(found.report));
 }
 
 Ending dump(CommandRun &s, Interrupts &interrupts)

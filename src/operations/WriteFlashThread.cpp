@@ -56,6 +56,12 @@ BlockWrite block_write_for(bool stable, int32_t speed)
     return program_blocks_stable;
 }
 
+// Said after a run that ended before the erase.
+QString untouched()
+{
+    return WriteFlashThread::tr("Nothing was erased or written: the cartridge is as it was.");
+}
+
 } // namespace
 
 bool WriteFlashThread::erase_chip(const Stopwatch &phase)
@@ -153,7 +159,7 @@ bool WriteFlashThread::confirm_erase(const FlashInfo &chip, int size)
     }
     switch (request.flash_answer(question)) {
     case FlashAnswer::Cancel:
-        cancelled(tr("Nothing was erased or written: the cartridge is as it was."));
+        cancelled(untouched());
         return false;
     case FlashAnswer::DumpFirst:
         return back_up_chip(question);
@@ -185,26 +191,25 @@ bool WriteFlashThread::back_up_chip(const FlashQuestion &question)
         };
         const int differs_at = read(block) ? read_until_agreed(read, block, kBlockSize) : -2;
         if (differs_at == -2) {
-            fail(Reason::NoResponse, tr("Device no response."),
-                 tr("Nothing was erased or written: the cartridge is as it was."));
+            fail(Reason::NoResponse, tr("Device no response."), untouched());
             return false;
         }
         if (differs_at >= 0) {
             fail(Reason::NoResponse,
                  tr("The cartridge reads differently each time, at offset %1.")
                      .arg(i * kBlockSize + differs_at),
-                 tr("Nothing was erased or written: the cartridge is as it was."));
+                 untouched());
             return false;
         }
         if (!block_done((i + 1) * kBlockSize, size)) {
-            cancelled(tr("Nothing was erased or written: the cartridge is as it was."));
+            cancelled(untouched());
             return false;
         }
     }
     if (!QDir().mkpath(data_folder(kRomBackups)) || !write_whole_file(name, backup)) {
         fail(Reason::OutputFile,
              tr("Can not back up the cartridge to %1.").arg(QDir::toNativeSeparators(name)),
-             tr("Nothing was erased or written: the cartridge is as it was."));
+             untouched());
         return false;
     }
     outcome_.files << name;

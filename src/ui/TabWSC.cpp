@@ -284,8 +284,9 @@ void TabWSC::learn_name(Operation operation, const Outcome &outcome)
     renameImage = image;
     renameTo = name;
     renameFindings = outcome.checks;
-    // A DAT's name may look like markup.
-    renameButton->setText(tr("Rename to %1").arg(name));
+    // An "&" in a DAT's name is no mnemonic.
+    renameButton->setText(
+        tr("Rename to %1").arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))));
     renameButton->setToolTip(tr("Rename the image and its reports to the name of its DAT entry"));
     renameButton->show();
 }
@@ -390,10 +391,12 @@ void TabWSC::push_read_ram()
 {
     if (runner->refuse_while_held(Operation::ReadSave) || !reader_attached(Operation::ReadSave))
         return;
-    const QString name = save_file_name(
-        this, tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
-        suggestedName.isEmpty() ? QString() : QFileInfo(suggestedName).completeBaseName() + ".sav",
-        QStringLiteral("sav"));
+    const QString name =
+        save_file_name(this, tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
+                       suggestedName.isEmpty()
+                           ? QString()
+                           : QFileInfo(suggestedName).completeBaseName() + QLatin1String(".sav"),
+                       QStringLiteral("sav"));
     if (name.isEmpty())
         return;
     OperationRequest request;

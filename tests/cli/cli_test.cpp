@@ -705,6 +705,7 @@ class CliTest : public QObject {
         const Run first = run(dump);
         QVERIFY2(first.exit_code == 0, qPrintable(first.out + first.err));
         QCOMPARE(only_json(first.out)["file"].toString(), dir + "/Sample.ws");
+        QCOMPARE(only_json(first.out)["check"].toObject()["file"].toString(), dir + "/Sample.ws");
         const Run second = run(dump);
         QVERIFY2(second.exit_code == 0, qPrintable(second.out + second.err));
         QCOMPARE(only_json(second.out)["file"].toString(), dir + "/Sample (2).ws");

@@ -237,8 +237,11 @@ class TestAsking : public QObject {
         TabWSC &tab = *window.findChild<TabWSC *>();
         QTRY_VERIFY(tab.findChild<QPushButton *>("checkFileButton")->isEnabled());
         const QStringList before = paragraphs(tab);
-        // Were a button pressed, its dialog would take this answer.
-        set_next_file_name(rom);
+        // Were a button pressed, its dialog would take one of these answers
+        // (one for each key below, and the last for Check file).
+        constexpr int kPresses = 4;
+        for (int i = 0; i <= kPresses; ++i)
+            set_next_file_name(rom);
 
         for (const char *control : {"romSizeChoice", "console"}) {
             QWidget *w = tab.findChild<QWidget *>(control);
@@ -253,6 +256,9 @@ class TestAsking : public QObject {
         check->setFocus();
         QTest::keyClick(check, Qt::Key_Return);
         QTRY_VERIFY(paragraphs(tab).contains("Checking file: " + rom));
+        // The answers no dialog took.
+        for (int i = 0; i < kPresses; ++i)
+            QCOMPARE(open_file_name(nullptr, {}, {}), rom);
     }
 
     // While a run goes on its summary says so, the settings it took are

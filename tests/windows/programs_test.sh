@@ -110,7 +110,7 @@ interrupted_dump() {
   # A dump that ended before the signal fails the checks below, not the script.
   kill -INT "$pid" || true
   wait "$pid" || code=$?
-  check "cli Ctrl-C during a dump: exit code 1" test "$code" -eq 1
+  check "cli Ctrl-C during a dump: exit code 130" test "$code" -eq 130
   check "cli Ctrl-C during a dump: no file left, and said so" \
     bash -c "[ ! -e '$work/cut.ws' ] && grep -q 'partial data was discarded' '$out/cli/interrupted.out'"
 }
@@ -239,10 +239,11 @@ through_dialog() {
   return 1
 }
 # Types a file's Windows name into a file dialog (its name field has the
-# focus when it opens) and presses Return.
+# focus when it opens) in place of the name it suggests, and presses Return.
 type_into() {
   sleep 0.5
   xdotool windowfocus --sync "$1" 2>/dev/null || { sleep 1; xdotool windowfocus "$1" || true; }
+  xdotool key ctrl+a
   xdotool type --delay 10 "$(win "$2")"
   xdotool key Return
 }
