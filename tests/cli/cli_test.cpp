@@ -91,6 +91,29 @@ void start_cli(QProcess &process, const QStringList &args, const QString &progra
     process.start(program, args);
 }
 
+// A terminal for the command line's standard input (the other side of a
+// pseudo-terminal, which the test writes the user's answers to); -1 when
+// none could be made.
+int start_on_terminal(QProcess &process, const QStringList &args)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    process.setStandardInputFile(QString::fromLocal8Bit(ptsname(master)));
+    start_cli(process, args);
+    process.setReadChannel(QProcess::StandardError);
+    return master;
+}
+
+// What the command line says on stderr until it asks with `prompt`.
+QByteArray read_until_asked(QProcess &process, const char *prompt)
+{
+    QByteArray err;
+    while (!err.contains(prompt) && process.waitForReadyRead(20000))
+        err += process.readAllStandardError();
+    return err;
+}
+
 bool copy_into(const QString &file, const QString &dir)
 {
     return QDir().mkpath(dir) && QFile::copy(file, dir + '/' + QFileInfo(file).fileName());
@@ -653,15 +676,11 @@ class CliTest : public QObject {
         QVERIFY(cart.ok());
         const QString backups = data_home + "/deroruv/rom-backups";
         QDir(backups).removeRecursively();
-        const int master = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
         QProcess cli;
-        cli.setStandardInputFile(QString::fromLocal8Bit(ptsname(master)));
-        start_cli(cli, {"flash", path("differs.ws"), "--reader", cart.mount_point()});
-        cli.setReadChannel(QProcess::StandardError);
-        QByteArray err;
-        while (!err.contains("[d/e/C]") && cli.waitForReadyRead(20000))
-            err += cli.readAllStandardError();
+        const int master =
+            start_on_terminal(cli, {"flash", path("differs.ws"), "--reader", cart.mount_point()});
+        QVERIFY(master >= 0);
+        const QByteArray err = read_until_asked(cli, "[d/e/C]");
         QVERIFY2(err.contains("FLASH erases everything on the flash chip of 512") &&
                      err.contains("Header: publisher 0x00, game 0x42") &&
                      err.contains("To be written: " + path("differs.ws").toLocal8Bit()),
@@ -693,6 +712,32 @@ class CliTest : public QObject {
                 out.contains("Cartridge backup: " + (backups + '/' + kept.first()).toLocal8Bit()),
                 out.constData());
         }
+    }
+
+    // On a terminal, update asks once it knows the reader takes the image,
+    // before the reader restarts; No leaves the firmware as it was.
+    void update_asks_on_a_terminal()
+    {
+        MountedReader old(WSC_VIRTUAL_READER,
+                          {"--firmware", "WSC_PCB02_FW300", "--label", "WSC10"});
+        QVERIFY(old.ok());
+        QProcess cli;
+        const int master = start_on_terminal(cli, {"update", "--reader", old.mount_point()});
+        QVERIFY(master >= 0);
+        const QByteArray err = read_until_asked(cli, "[y/N]");
+        QVERIFY2(err.contains("Update the reader's firmware (WSC_PCB02_FW300) to version 301?") &&
+                     err.contains("Keep the reader plugged in"),
+                 err.constData());
+        QCOMPARE(::write(master, "n\n", 2), ssize_t(2));
+        QVERIFY(cli.waitForFinished(30000));
+        ::close(master);
+        const QByteArray out = cli.readAllStandardOutput();
+        QVERIFY2(cli.exitCode() == 1, out.constData());
+        QVERIFY2(out.contains("Cancelled by the user.\nThe reader's firmware was not changed.\n"
+                              ">Operation failure."),
+                 out.constData());
+        const Run readers = run({"readers"});
+        QVERIFY2(readers.out.contains("WSC_PCB02_FW300"), qPrintable(readers.out));
     }
 
     // dump --out-dir names the image after its DAT entry once the dump is
