@@ -5,6 +5,7 @@
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,4 +47,31 @@ void TabDialog::reject()
 {
     if (!refuse_close())
         QDialog::reject();
+}
+
+void TabDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button takes Enter itself; here it comes from any other
+        // control, which must not run the window's default button.
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier)
+            break;
+        event->accept();
+        // While a run goes on, reject() asks its own question.
+        if (!wscTab->busy() && wscTab->has_run() &&
+            !confirm(this, tr("Close"),
+                     tr("Close the window? Its console holds this session's log (hashes, file "
+                        "names, backups), which is kept nowhere else.")))
+            return;
+        reject();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -4,6 +4,9 @@
 // written may be left half-written (and a reader that stopped answering
 // must not keep the window open for ever). A firmware update, which cannot
 // be cancelled, keeps the window until it ends or its reader stops answering.
+// Escape, easily pressed by chance, also asks once something has run, since
+// the console (the session's only log) goes with the window; Enter presses
+// only a button that has the focus, never one elsewhere in the window.
 #pragma once
 
 #include "ui/TabWSC.h"
@@ -22,6 +25,9 @@ class TabDialog : public QDialog {
     // Escape and the close button both come here (QDialog's close event
     // calls it), so the user is asked once.
     void reject() override;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     QTabWidget *tabWidget;

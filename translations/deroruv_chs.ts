@@ -320,6 +320,21 @@
         <source>Verified: %1 (%2)</source>
         <translation>已验证：%1（%2）</translation>
     </message>
+    <message>
+        <source>Incomplete dump: the header gives %1KB. Use --size %2M or more.</source>
+        <translation>导出不完整：文件头显示 %1KB。请使用 --size %2M 或更大。</translation>
+    </message>
+</context>
+<context>
+    <name>DumpNames</name>
+    <message>
+        <source>Can not rename %1 to %2.</source>
+        <translation>无法将 %1 重命名为 %2。</translation>
+    </message>
+    <message>
+        <source>Renamed: %1 to %2</source>
+        <translation>已重命名：%1 改为 %2</translation>
+    </message>
 </context>
 <context>
     <name>FileDrop</name>
@@ -421,6 +436,14 @@
         <source>The cartridge header names no save memory.</source>
         <translation>卡带文件头未指明存档存储器。</translation>
     </message>
+    <message>
+        <source>Read twice: both reads of every page agreed.</source>
+        <translation>读取两次：每一页的两次读取结果一致。</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 of %2 pages read differently at first and were read again until two reads agreed.</source>
+        <translation>读取两次：%2 页中有 %1 页起初读取结果不同，已重新读取，直到两次读取结果一致。</translation>
+    </message>
 </context>
 <context>
     <name>ReaderStatus</name>
@@ -443,6 +466,45 @@
     <message>
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>读卡器 %1 %2（引导程序）：固件升级没有完成，请按“升级固件”恢复固件</translation>
+    </message>
+</context>
+<context>
+    <name>RunQuestions</name>
+    <message>
+        <source>the flash chip of %1</source>
+        <translation>容量为 %1 的闪存芯片</translation>
+    </message>
+    <message>
+        <source>a flash chip of unknown size (identifiers %1/%2)</source>
+        <translation>容量未知的闪存芯片（标识 %1/%2）</translation>
+    </message>
+    <message>
+        <source>FLASH erases everything on %1, then writes the image.</source>
+        <translation>烧录会擦除%1上的全部内容，然后写入镜像。</translation>
+    </message>
+    <message>
+        <source>The cartridge now holds:</source>
+        <translation>卡带中现有的内容：</translation>
+    </message>
+    <message>
+        <source>nothing: it reads blank (erased).</source>
+        <translation>无：读出为空白（已擦除）。</translation>
+    </message>
+    <message>
+        <source>To be written: %1 (%2).</source>
+        <translation>将要写入：%1（%2）。</translation>
+    </message>
+    <message>
+        <source>&quot;Dump it first&quot; keeps the whole chip (%1) in %2 before the erase. The save memory is not erased.</source>
+        <translation>“先导出”会在擦除前将整个芯片（%1）保存到 %2。存档存储器不会被擦除。</translation>
+    </message>
+    <message>
+        <source>Update the reader&apos;s firmware (%1) to version %2?
+
+The update cannot be cancelled once it starts. Keep the reader plugged in until it ends: unplugged half-way, it is left without a working firmware.</source>
+        <translation>要将读卡器的固件（%1）更新到版本 %2 吗？
+
+更新一旦开始便无法取消。在更新结束前请勿拔出读卡器：中途拔出会使读卡器没有可用的固件。</translation>
     </message>
 </context>
 <context>
@@ -522,6 +584,14 @@
     <message>
         <source>the cartridge reads blank: is it inserted, with clean contacts?</source>
         <translation>卡带读出的数据为空：卡带是否已插好，触点是否干净？</translation>
+    </message>
+    <message>
+        <source>Completed — %1</source>
+        <translation>已完成 — %1</translation>
+    </message>
+    <message>
+        <source>%1: running…</source>
+        <translation>%1：正在进行…</translation>
     </message>
 </context>
 <context>
@@ -656,6 +726,10 @@
     <message>
         <source>An operation is running; wait for it to end before closing.</source>
         <translation>操作正在进行中，请等待其结束后再关闭。</translation>
+    </message>
+    <message>
+        <source>Close the window? Its console holds this session&apos;s log (hashes, file names, backups), which is kept nowhere else.</source>
+        <translation>要关闭窗口吗？控制台中保存着本次会话的记录（哈希值、文件名、备份），这些记录不会保存在其他任何地方。</translation>
     </message>
 </context>
 <context>
@@ -868,6 +942,48 @@
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the smallest ROM SIZE that holds it?</source>
         <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %4（能容纳它的最小“ROM 容量”）吗？</translation>
     </message>
+    <message>
+        <source>Rename to %1</source>
+        <translation>重命名为 %1</translation>
+    </message>
+    <message>
+        <source>Rename the image and its reports to the name of its DAT entry</source>
+        <translation>将镜像及其报告重命名为其 DAT 条目的名称</translation>
+    </message>
+    <message>
+        <source>Dropped image</source>
+        <translation>拖入的镜像</translation>
+    </message>
+    <message>
+        <source>What should be done with %1?
+
+Check it: its checksums, its header and its DAT entry, without a reader; nothing is written.
+FLASH it: erase a rewritable cartridge and write the image into it (asked again before the erase).</source>
+        <translation>要如何处理 %1？
+
+检查：检查其校验和、文件头和 DAT 条目，无需读卡器，不会写入任何内容。
+烧录：擦除可重写卡带并将镜像写入其中（擦除前会再次询问）。</translation>
+    </message>
+    <message>
+        <source>Check it</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>FLASH it</source>
+        <translation>烧录</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>不处理</translation>
+    </message>
+    <message>
+        <source>Dump it first</source>
+        <translation>先导出</translation>
+    </message>
+    <message>
+        <source>Erase and FLASH</source>
+        <translation>擦除并烧录</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -921,6 +1037,18 @@
     <message>
         <source>The save reads differently each time, at offset %1.</source>
         <translation>存档每次读取的结果都不一致，偏移量 %1。</translation>
+    </message>
+    <message>
+        <source>Verified: the save memory matches the file, %1.</source>
+        <translation>已校验：存档存储器与文件一致，%1。</translation>
+    </message>
+    <message>
+        <source>Verified: the cartridge matches the image, 1 block.</source>
+        <translation>已校验：卡带与镜像一致，1 个块。</translation>
+    </message>
+    <message>
+        <source>Verified: the cartridge matches the image, %1 blocks.</source>
+        <translation>已校验：卡带与镜像一致，%1 个块。</translation>
     </message>
 </context>
 <context>
@@ -996,6 +1124,10 @@
     <message>
         <source>Update firmware successful.</source>
         <translation>固件升级成功。</translation>
+    </message>
+    <message>
+        <source>The reader&apos;s firmware was not changed.</source>
+        <translation>读卡器的固件未被改动。</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1211,30 @@
     <message>
         <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
         <translation>%2 个块中有 %1 个为空白（全为 0xFF），已跳过：芯片擦除后它们已是空白。</translation>
+    </message>
+    <message>
+        <source>Nothing was erased or written: the cartridge is as it was.</source>
+        <translation>未擦除也未写入任何内容：卡带保持原样。</translation>
+    </message>
+    <message>
+        <source>Dumping the cartridge before the erase, please wait</source>
+        <translation>正在擦除前导出卡带，请稍候</translation>
+    </message>
+    <message>
+        <source>The cartridge reads differently each time, at offset %1.</source>
+        <translation>卡带每次读取的结果都不一致，偏移量 %1。</translation>
+    </message>
+    <message>
+        <source>Can not back up the cartridge to %1.</source>
+        <translation>无法将卡带备份到 %1。</translation>
+    </message>
+    <message>
+        <source>Cartridge backup: %1</source>
+        <translation>卡带备份：%1</translation>
+    </message>
+    <message>
+        <source>No flash chip answered: this cartridge is not rewritable (its ROM is a mask ROM). FLASH needs a rewritable cartridge.</source>
+        <translation>没有闪存芯片应答：这张卡带不可重写（其 ROM 为掩膜 ROM）。烧录需要可重写卡带。</translation>
     </message>
 </context>
 <context>

@@ -320,6 +320,21 @@
         <source>Verified: %1 (%2)</source>
         <translation>検証済み：%1（%2）</translation>
     </message>
+    <message>
+        <source>Incomplete dump: the header gives %1KB. Use --size %2M or more.</source>
+        <translation>吸い出しが不完全です：ヘッダーは %1KB です。--size %2M 以上を指定してください。</translation>
+    </message>
+</context>
+<context>
+    <name>DumpNames</name>
+    <message>
+        <source>Can not rename %1 to %2.</source>
+        <translation>%1 の名前を %2 に変更できません。</translation>
+    </message>
+    <message>
+        <source>Renamed: %1 to %2</source>
+        <translation>名前を変更しました：%1 → %2</translation>
+    </message>
 </context>
 <context>
     <name>FileDrop</name>
@@ -421,6 +436,14 @@
         <source>The cartridge header names no save memory.</source>
         <translation>カートリッジのヘッダーにセーブメモリの指定がありません。</translation>
     </message>
+    <message>
+        <source>Read twice: both reads of every page agreed.</source>
+        <translation>2回読み出し：すべてのページで2回の読み出しが一致しました。</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 of %2 pages read differently at first and were read again until two reads agreed.</source>
+        <translation>2回読み出し：%2 ページ中 %1 ページは最初の読み出しが異なったため、2回の読み出しが一致するまで読み直しました。</translation>
+    </message>
 </context>
 <context>
     <name>ReaderStatus</name>
@@ -443,6 +466,45 @@
     <message>
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>リーダー %1 %2（ブートローダー）：更新が完了していません。「ファーム更新」を押してファームウェアを復元してください</translation>
+    </message>
+</context>
+<context>
+    <name>RunQuestions</name>
+    <message>
+        <source>the flash chip of %1</source>
+        <translation>%1 のフラッシュチップ</translation>
+    </message>
+    <message>
+        <source>a flash chip of unknown size (identifiers %1/%2)</source>
+        <translation>容量不明のフラッシュチップ（識別子 %1/%2）</translation>
+    </message>
+    <message>
+        <source>FLASH erases everything on %1, then writes the image.</source>
+        <translation>書き込みは%1の内容をすべて消去してから、イメージを書き込みます。</translation>
+    </message>
+    <message>
+        <source>The cartridge now holds:</source>
+        <translation>カートリッジの現在の内容：</translation>
+    </message>
+    <message>
+        <source>nothing: it reads blank (erased).</source>
+        <translation>なし：空（消去済み）として読めます。</translation>
+    </message>
+    <message>
+        <source>To be written: %1 (%2).</source>
+        <translation>書き込むファイル：%1（%2）。</translation>
+    </message>
+    <message>
+        <source>&quot;Dump it first&quot; keeps the whole chip (%1) in %2 before the erase. The save memory is not erased.</source>
+        <translation>「先に吸い出す」を選ぶと、消去の前にチップ全体（%1）を %2 に保存します。セーブメモリは消去されません。</translation>
+    </message>
+    <message>
+        <source>Update the reader&apos;s firmware (%1) to version %2?
+
+The update cannot be cancelled once it starts. Keep the reader plugged in until it ends: unplugged half-way, it is left without a working firmware.</source>
+        <translation>リーダーのファームウェア（%1）をバージョン %2 に更新しますか？
+
+更新は開始すると中止できません。終わるまでリーダーを抜かないでください。途中で抜くと、リーダーは動作するファームウェアのない状態になります。</translation>
     </message>
 </context>
 <context>
@@ -522,6 +584,14 @@
     <message>
         <source>the cartridge reads blank: is it inserted, with clean contacts?</source>
         <translation>カートリッジの読み出し結果が空です：カートリッジは差し込まれていますか、端子は汚れていませんか？</translation>
+    </message>
+    <message>
+        <source>Completed — %1</source>
+        <translation>完了 — %1</translation>
+    </message>
+    <message>
+        <source>%1: running…</source>
+        <translation>%1：実行中…</translation>
     </message>
 </context>
 <context>
@@ -656,6 +726,10 @@
     <message>
         <source>An operation is running; wait for it to end before closing.</source>
         <translation>処理を実行中です。終了してから閉じてください。</translation>
+    </message>
+    <message>
+        <source>Close the window? Its console holds this session&apos;s log (hashes, file names, backups), which is kept nowhere else.</source>
+        <translation>ウィンドウを閉じますか？コンソールにはこのセッションの記録（ハッシュ、ファイル名、バックアップ）があり、ほかのどこにも保存されていません。</translation>
     </message>
 </context>
 <context>
@@ -868,6 +942,48 @@
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the smallest ROM SIZE that holds it?</source>
         <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。それが収まる最小の「ROM サイズ」%4 で吸い出しますか？</translation>
     </message>
+    <message>
+        <source>Rename to %1</source>
+        <translation>%1 に名前を変更</translation>
+    </message>
+    <message>
+        <source>Rename the image and its reports to the name of its DAT entry</source>
+        <translation>イメージとそのレポートの名前を DAT の項目名に変更します</translation>
+    </message>
+    <message>
+        <source>Dropped image</source>
+        <translation>ドロップされたイメージ</translation>
+    </message>
+    <message>
+        <source>What should be done with %1?
+
+Check it: its checksums, its header and its DAT entry, without a reader; nothing is written.
+FLASH it: erase a rewritable cartridge and write the image into it (asked again before the erase).</source>
+        <translation>%1 をどうしますか？
+
+検査：チェックサム、ヘッダー、DAT の項目をリーダーなしで調べます。何も書き込みません。
+書き込み：書き換え可能なカートリッジを消去して、このイメージを書き込みます（消去の前にもう一度確認します）。</translation>
+    </message>
+    <message>
+        <source>Check it</source>
+        <translation>検査する</translation>
+    </message>
+    <message>
+        <source>FLASH it</source>
+        <translation>書き込む</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>何もしない</translation>
+    </message>
+    <message>
+        <source>Dump it first</source>
+        <translation>先に吸い出す</translation>
+    </message>
+    <message>
+        <source>Erase and FLASH</source>
+        <translation>消去して書き込む</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -921,6 +1037,18 @@
     <message>
         <source>The save reads differently each time, at offset %1.</source>
         <translation>セーブデータを読むたびに内容が異なります（オフセット %1）。</translation>
+    </message>
+    <message>
+        <source>Verified: the save memory matches the file, %1.</source>
+        <translation>検証済み：セーブメモリはファイルと一致しました（%1）。</translation>
+    </message>
+    <message>
+        <source>Verified: the cartridge matches the image, 1 block.</source>
+        <translation>検証済み：カートリッジはイメージと一致しました（1 ブロック）。</translation>
+    </message>
+    <message>
+        <source>Verified: the cartridge matches the image, %1 blocks.</source>
+        <translation>検証済み：カートリッジはイメージと一致しました（%1 ブロック）。</translation>
     </message>
 </context>
 <context>
@@ -996,6 +1124,10 @@
     <message>
         <source>Update firmware successful.</source>
         <translation>ファームウェアの更新に成功しました。</translation>
+    </message>
+    <message>
+        <source>The reader&apos;s firmware was not changed.</source>
+        <translation>リーダーのファームウェアは変更されていません。</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1211,30 @@
     <message>
         <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>
         <translation>%2 ブロック中 %1 ブロックは空（すべて 0xFF）のためスキップしました：チップの消去ですでにその状態になっています。</translation>
+    </message>
+    <message>
+        <source>Nothing was erased or written: the cartridge is as it was.</source>
+        <translation>何も消去も書き込みもしていません：カートリッジは元のままです。</translation>
+    </message>
+    <message>
+        <source>Dumping the cartridge before the erase, please wait</source>
+        <translation>消去の前にカートリッジを吸い出しています。お待ちください</translation>
+    </message>
+    <message>
+        <source>The cartridge reads differently each time, at offset %1.</source>
+        <translation>カートリッジを読むたびに内容が異なります（オフセット %1）。</translation>
+    </message>
+    <message>
+        <source>Can not back up the cartridge to %1.</source>
+        <translation>カートリッジを %1 にバックアップできません。</translation>
+    </message>
+    <message>
+        <source>Cartridge backup: %1</source>
+        <translation>カートリッジのバックアップ: %1</translation>
+    </message>
+    <message>
+        <source>No flash chip answered: this cartridge is not rewritable (its ROM is a mask ROM). FLASH needs a rewritable cartridge.</source>
+        <translation>フラッシュチップが応答しません：このカートリッジは書き換えできません（ROM はマスク ROM です）。書き込みには書き換え可能なカートリッジが必要です。</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ enum Takes : unsigned {
     kForce = 1u << 7,    // writes OUT, which may exist
     kBackup = 1u << 8,   // writes into the save memory
     kOversize = 1u << 9, // writes IN, which may not fit the save memory
+    kYes = 1u << 10,     // asks before it changes what cannot be undone
+    kOutDir = 1u << 11,  // OUT, or a folder to name it in
 };
 
 struct CommandSpec {
@@ -34,17 +36,17 @@ constexpr CommandSpec kCommands[] = {
     {Command::Readers, "readers", nullptr,
      "List reader drives: letter, mount point, label, identification.", 0},
     {Command::Info, "info", nullptr, "Show the cartridge's flash chip and game header.", kReader},
-    {Command::Dump, "dump", "OUT", "Dump the cartridge ROM to OUT.",
-     kRomSize | kReader | kDat | kTwice | kForce},
+    {Command::Dump, "dump", "OUT", "Dump the cartridge ROM to OUT (or into --out-dir DIR).",
+     kRomSize | kReader | kDat | kTwice | kForce | kOutDir},
     {Command::ReadSave, "read-save", "OUT", "Read the cartridge's save memory (SRAM) to OUT.",
      kSaveSize | kReader | kForce},
     {Command::WriteSave, "write-save", "IN", "Write the save file IN into the cartridge.",
      kVerify | kReader | kBackup | kOversize},
     {Command::Flash, "flash", "IN", "Erase a flash cartridge and program the ROM image IN.",
-     kBurn | kVerify | kReader},
+     kBurn | kVerify | kReader | kYes},
     {Command::Verify, "verify", "IN", "Compare the ROM image IN with the cartridge (read-only).",
      kReader},
-    {Command::Update, "update", nullptr, "Update the reader's firmware.", kReader},
+    {Command::Update, "update", nullptr, "Update the reader's firmware.", kReader | kYes},
     {Command::Check, "check", "FILE", "Check a ROM image file (no reader needed).", kDat},
 };
 
@@ -143,6 +145,16 @@ void add_options(QCommandLineParser &parser, unsigned takes)
         parser.addOption({QStringLiteral("force"),
                           QStringLiteral("Write IN even when it is larger than the cartridge's "
                                          "save memory (it then overwrites the start again).")});
+    if (takes & kYes)
+        parser.addOption({QStringLiteral("yes"),
+                          QStringLiteral("Go on without asking first (needed without a terminal to "
+                                         "ask on).")});
+    if (takes & kOutDir)
+        parser.addOption({QStringLiteral("out-dir"),
+                          QStringLiteral("Dump into the folder DIR (made when missing), named "
+                                         "after the image's DAT entry, else its header; an "
+                                         "existing file is never replaced. In place of OUT."),
+                          QStringLiteral("DIR")});
     if (takes & kBackup)
         parser.addOption({QStringLiteral("no-backup"),
                           QStringLiteral("Do not copy the save memory into the data folder's "
@@ -174,14 +186,6 @@ bool asks_for_json(const QStringList &arguments)
 
 } // namespace
 
-QString rom_size_option(uint64_t bytes)
-{
-    for (const SettingChoice &row : kRomSizes)
-        if (uint64_t(row.value) == bytes)
-            return size_word(QLatin1String(row.label));
-    return QString();
-}
-
 ParseResult parse_command_line(const QStringList &arguments)
 {
     ParseResult result;
@@ -209,7 +213,7 @@ ParseResult parse_command_line(const QStringList &arguments)
         return result;
     };
     if (!entry)
-        return error(QStringLiteral("unknown command '%1'").arg(arguments.first()));
+        return error(QStringLiteral("Unknown command '%1'.").arg(arguments.first()));
     result.request.command = QLatin1String(entry->name);
 
     QCommandLineParser parser;
@@ -242,11 +246,15 @@ ParseResult parse_command_line(const QStringList &arguments)
     // Files as the system writes them: console lines and reports name them.
     for (const QString &file : parser.positionalArguments().mid(1))
         r.files << QDir::toNativeSeparators(file);
-    const int wanted = entry->file ? 1 : 0;
+    if (entry->takes & kOutDir)
+        r.out_dir = QDir::toNativeSeparators(parser.value(QStringLiteral("out-dir")));
+    const int wanted = entry->file && r.out_dir.isEmpty() ? 1 : 0;
+    if (!r.out_dir.isEmpty() && !r.files.isEmpty())
+        return error(QStringLiteral("%1 takes OUT or --out-dir, not both.").arg(r.command));
     if (r.files.size() != wanted)
-        return error(wanted ? QStringLiteral("%1 needs one %2 argument")
+        return error(wanted ? QStringLiteral("%1 needs one %2 argument.")
                                   .arg(r.command, QLatin1String(entry->file))
-                            : QStringLiteral("%1 takes no file argument").arg(r.command));
+                            : QStringLiteral("%1 takes no file argument.").arg(r.command));
 
     r.json = parser.isSet(QStringLiteral("json"));
     r.quiet = parser.isSet(QStringLiteral("quiet"));
@@ -264,12 +272,14 @@ ParseResult parse_command_line(const QStringList &arguments)
         r.backup = !parser.isSet(QStringLiteral("no-backup"));
     if (entry->takes & kVerify)
         r.verify = parser.isSet(QStringLiteral("verify"));
+    if (entry->takes & kYes)
+        r.yes = parser.isSet(QStringLiteral("yes"));
     if (entry->takes & kTwice)
         r.read_twice = parser.isSet(QStringLiteral("read-twice"));
     if (entry->takes & kBurn) {
         const QString burn = parser.value(QStringLiteral("burn")).toLower();
         if (!burn.isEmpty() && burn != QLatin1String("stable") && burn != QLatin1String("fast"))
-            return error(QStringLiteral("burn type not allowed: %1 (choose stable or fast)")
+            return error(QStringLiteral("Burn type not allowed: %1 (choose stable or fast).")
                              .arg(parser.value(QStringLiteral("burn"))));
         r.stable = burn != QLatin1String("fast");
     }
@@ -283,7 +293,7 @@ ParseResult parse_command_line(const QStringList &arguments)
                                 : size_from_table(kSramSizes, r.size_text, &r.size, &allowed));
         if (!known)
             return error(
-                QStringLiteral("size not allowed: %1 (choose %2)").arg(r.size_text, allowed));
+                QStringLiteral("Size not allowed: %1 (choose %2).").arg(r.size_text, allowed));
     }
     result.kind = ParseResult::Run;
     return result;

@@ -25,6 +25,8 @@ struct CommandOptions {
     bool force = false;      // --force: an existing OUT is overwritten; write-save: IN is
                              // written even when larger than the save memory
     bool backup = true;      // write-save: the save memory is backed up first (--no-backup)
+    bool yes = false;        // flash, update: go on without asking (--yes)
+    QString out_dir;         // dump --out-dir DIR: named from the DAT entry or the header
     QString report;          // --report FILE
     bool json = false;
     bool quiet = false;
@@ -42,7 +44,3 @@ struct ParseResult {
 
 // Parses the arguments after the program name.
 ParseResult parse_command_line(const QStringList &arguments);
-
-// The --size word for a ROM size in bytes ("64M"); empty when no ROM SIZE
-// choice has that size.
-QString rom_size_option(uint64_t bytes);

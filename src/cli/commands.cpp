@@ -6,12 +6,15 @@
 #include "cli/image_check.h"
 #include "cli/interrupts.h"
 #include "cli/run_follower.h"
+#include "cli/terminal_input.h"
 #include "operations/DatLibrary.h"
 #include "operations/cartridge_identity.h"
+#include "operations/dump_names.h"
 #include "operations/image_limits.h"
 #include "operations/judgement.h"
 #include "operations/setting_tables.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -22,12 +25,28 @@
 namespace {
 
 // Runs `operation` on the chosen reader, with the window's lines, progress
-// and result line.
+// and result line; `ask`: its questions are asked on the terminal.
 Outcome run_operation(CommandRun &s, Interrupts &interrupts, Operation operation,
-                      const OperationRequest &request = OperationRequest())
+                      const OperationRequest &request = OperationRequest(), bool ask = false)
 {
     OperationRunner runner(s.reader_setup());
-    return RunFollower(s, interrupts, runner).run(operation, request);
+    RunFollower follower(s, interrupts, runner);
+    if (ask)
+        follower.ask_on_terminal();
+    return follower.run(operation, request);
+}
+
+// flash and update ask before they change what cannot be undone: on a
+// terminal, or not at all with --yes; without either they are refused
+// before any reader is reached.
+bool may_ask_or_go_on(CommandRun &s, const QString &what)
+{
+    if (s.request().yes || input_is_terminal())
+        return true;
+    s.note(QStringLiteral("%1, and there is no terminal to ask on first: give --yes to go on "
+                          "without being asked.")
+               .arg(what));
+    return false;
 }
 
 // An input file must exist and be a file; its size as the workers take it
@@ -156,6 +175,12 @@ Ending info(CommandRun &s, Interrupts &interrupts)
     return ending_of(outcome);
 }
 
+// A check report as the JSON object carries it.
+QJsonObject report_object(const checks::Report &report)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(checks::report_json(report))).object();
+}
+
 // Runs an operation that reads the cartridge into the request's file; its
 // check report (hashes, header, DAT verdict) goes into the JSON object.
 Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
@@ -168,10 +193,7 @@ Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
         s.note(QStringLiteral("%1 is complete and kept; not written beside it: %2.")
                    .arg(request.file, outcome.not_written.join(QStringLiteral(", "))));
     if (outcome.succeeded() && outcome.checks) {
-        const QJsonObject report =
-            QJsonDocument::fromJson(
-                QByteArray::fromStdString(checks::report_json(outcome.checks->report)))
-                .object();
+        const QJsonObject report = report_object(outcome.checks->report);
         s.facts().insert(QStringLiteral("check"), report);
         s.facts().insert(QStringLiteral("hashes"), report.value(QStringLiteral("hashes")));
     }
@@ -180,33 +202,70 @@ Outcome run_reading(CommandRun &s, Interrupts &interrupts, Operation operation,
 
 // Runs an operation that writes the request's file into the cartridge.
 Outcome run_writing(CommandRun &s, Interrupts &interrupts, Operation operation,
-                    const OperationRequest &request)
+                    const OperationRequest &request, bool ask = false)
 {
     s.facts().insert(QStringLiteral("file"), request.file);
     s.facts().insert(QStringLiteral("verify"), request.verify);
     s.facts().insert(QStringLiteral("hashes"),
                      file_hashes(request.file, operation == Operation::Flash));
-    const Outcome outcome = run_operation(s, interrupts, operation, request);
+    const Outcome outcome = run_operation(s, interrupts, operation, request, ask);
     report_outcome(s, outcome);
     return outcome;
+}
+
+// dump --out-dir: a name of the folder's own until the dump is checked.
+QString provisional_name(CommandRun &s, const QString &folder)
+{
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        s.note(QStringLiteral("Can not make the folder %1.").arg(folder));
+        return QString();
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return DumpNames::free_name(folder, QStringLiteral("dump-%1.ws").arg(stamp), 0);
+}
+
+// dump --out-dir: the dump, once its checks are done, renamed after its DAT
+// entry or its header, never onto a file that exists.
+void name_for_collectors(CommandRun &s, const Outcome &outcome, const QString &file)
+{
+    if (!outcome.checks || !outcome.files.contains(file))
+        return;
+    CheckFindings found = *outcome.checks;
+    const QString name = DumpNames::for_image(found.report.scan, found.report.verdict);
+    if (name.isEmpty())
+        return;
+    QString renamed;
+    for (const QString &line : DumpNames::rename(file, found, name, &renamed))
+        s.say(line);
+    if (renamed.isEmpty())
+        return;
+    s.facts().insert(QStringLiteral("file"), renamed);
+    s.facts().insert(QStringLiteral("check"), report_object(found.report));
 }
 
 Ending dump(CommandRun &s, Interrupts &interrupts)
 {
     DatLibrary dats;
-    if (!output_free(s, s.request().files.first()) || !load_dats(s, &dats))
+    const QString out_dir = s.request().out_dir;
+    if ((out_dir.isEmpty() && !output_free(s, s.request().files.first())) || !load_dats(s, &dats))
+        return Ending::Usage;
+    OperationRequest request;
+    request.file = out_dir.isEmpty() ? s.request().files.first() : provisional_name(s, out_dir);
+    if (request.file.isEmpty())
         return Ending::Usage;
     const Ending reached = s.attach_reader(false);
     if (reached != Ending::Success)
         return reached;
-    OperationRequest request;
-    request.file = s.request().files.first();
     request.rom_size = s.request().size;
     request.size_from_header = s.request().size_auto;
     request.checks.dats = &dats.set();
     request.checks.dat_folder = QDir::toNativeSeparators(dats.folder());
     request.checks.read_rom_twice = s.request().read_twice;
-    return ending_of(run_reading(s, interrupts, Operation::Dump, request));
+    request.checks.size_option_words = true;
+    const Outcome outcome = run_reading(s, interrupts, Operation::Dump, request);
+    if (!out_dir.isEmpty())
+        name_for_collectors(s, outcome, request.file);
+    return ending_of(outcome);
 }
 
 Ending read_save(CommandRun &s, Interrupts &interrupts)
@@ -253,14 +312,15 @@ Ending flash(CommandRun &s, Interrupts &interrupts)
     request.file = s.request().files.first();
     request.verify = s.request().verify;
     request.stable = s.request().stable;
-    if (!input_file(s, request.file, &request.file_size))
+    if (!input_file(s, request.file, &request.file_size) ||
+        !may_ask_or_go_on(s, QStringLiteral("flash erases the whole flash chip")))
         return Ending::Usage;
     const Ending reached = s.attach_reader(false);
     if (reached != Ending::Success)
         return reached;
     s.facts().insert(QStringLiteral("burn"),
                      QString::fromLatin1(kBurnTypes[request.stable ? 0 : 1].label).toLower());
-    const Outcome outcome = run_writing(s, interrupts, Operation::Flash, request);
+    const Outcome outcome = run_writing(s, interrupts, Operation::Flash, request, !s.request().yes);
     s.facts().insert(QStringLiteral("blank_blocks_skipped"), outcome.blank_blocks_skipped);
     return ending_of(outcome);
 }
@@ -288,11 +348,8 @@ Ending verify(CommandRun &s, Interrupts &interrupts)
     report_outcome(s, outcome);
     s.facts().insert(QStringLiteral("differing_blocks"), outcome.differing_blocks);
     s.facts().insert(QStringLiteral("first_difference"), qint64(outcome.first_difference));
-    if (outcome.succeeded())
-        s.say(QStringLiteral("The cartridge matches %1 (%2 bytes).")
-                  .arg(request.file)
-                  .arg(request.file_size));
-    else if (outcome.reason == Reason::VerifyFailed)
+    // A match is said by the run's own verify line.
+    if (outcome.reason == Reason::VerifyFailed)
         s.say(QStringLiteral("The cartridge differs from %1: first difference at offset %2 "
                              "(0x%3), %4 of %5 blocks differ.")
                   .arg(request.file)
@@ -331,10 +388,13 @@ Ending check(CommandRun &s, Interrupts &)
 
 Ending update(CommandRun &s, Interrupts &interrupts)
 {
+    if (!may_ask_or_go_on(s, QStringLiteral("update rewrites the reader's firmware")))
+        return Ending::Usage;
     const Ending reached = s.attach_reader(true);
     if (reached != Ending::Success)
         return reached;
-    const Outcome outcome = run_operation(s, interrupts, Operation::Update);
+    const Outcome outcome =
+        run_operation(s, interrupts, Operation::Update, OperationRequest(), !s.request().yes);
     report_outcome(s, outcome);
     return ending_of(outcome);
 }
@@ -394,12 +454,4 @@ void report_outcome(CommandRun &s, const Outcome &outcome)
     if (outcome.reason == Reason::NoReader)
         for (const QString &line : no_reader_hint())
             s.note(line);
-    // The operations' hint names the window's ROM SIZE setting.
-    const QString whole = doubt == Doubt::Incomplete
-                              ? rom_size_option(outcome.checks->size.suggested_size)
-                              : QString();
-    if (!whole.isEmpty())
-        s.note(QStringLiteral("The cartridge's header gives %1: dump it whole with --size %2.")
-                   .arg(QString::fromStdString(checks::size_text(outcome.checks->size.header_size)),
-                        whole));
 }

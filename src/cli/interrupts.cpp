@@ -13,9 +13,9 @@ namespace {
 // thread, where nothing forbids calling into Qt.
 int wake_pipe[2] = {-1, -1};
 
-void on_signal(int)
+void on_signal(int signal)
 {
-    const char byte = 1;
+    const char byte = char(signal);
     (void)!write(wake_pipe[1], &byte, 1);
 }
 
@@ -33,7 +33,7 @@ Interrupts::Interrupts()
         ssize_t n;
         while ((n = read(wake_pipe[0], bytes, sizeof bytes)) > 0)
             for (ssize_t i = 0; i < n; ++i)
-                emit interrupted();
+                received(bytes[i] == SIGTERM);
     });
     struct sigaction action = {};
     action.sa_handler = on_signal;
@@ -53,4 +53,18 @@ Interrupts::~Interrupts()
 {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
+}
+
+void Interrupts::received(bool terminate)
+{
+    interrupted_ = true;
+    terminated_ = terminated_ || terminate;
+    emit interrupted();
+}
+
+Ending Interrupts::ending_after(Ending ending) const
+{
+    if (!interrupted_ || ending != Ending::Cancelled)
+        return ending;
+    return terminated_ ? Ending::Terminated : Ending::Interrupted;
 }

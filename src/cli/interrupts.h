@@ -4,6 +4,8 @@
 // system: interrupts.cpp (POSIX signals), interrupts_windows.cpp.
 #pragma once
 
+#include "cli/exit_codes.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -15,9 +17,18 @@ class Interrupts : public QObject {
     Interrupts();
     ~Interrupts() override;
 
+    // How a run that one ended ends: Interrupted, or Terminated once a
+    // SIGTERM came; `ending` itself when none came.
+    Ending ending_after(Ending ending) const;
+
+    // A signal (or console event) came, taken on the main thread.
+    void received(bool terminate);
+
   signals:
     void interrupted();
 
   private:
     QSocketNotifier *notifier_ = nullptr; // POSIX: wakes the main thread
+    bool interrupted_ = false;
+    bool terminated_ = false;
 };

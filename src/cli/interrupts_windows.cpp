@@ -27,7 +27,7 @@ BOOL WINAPI on_console_event(DWORD event)
         QCoreApplication::instance(),
         [] {
             if (current)
-                emit current->interrupted();
+                current->received(false);
         },
         Qt::QueuedConnection);
     switch (event) {
@@ -56,4 +56,15 @@ Interrupts::~Interrupts()
     SetConsoleCtrlHandler(on_console_event, FALSE);
     current = nullptr;
     SetEvent(run_ended);
+}
+
+void Interrupts::received(bool)
+{
+    interrupted_ = true;
+    emit interrupted();
+}
+
+Ending Interrupts::ending_after(Ending ending) const
+{
+    return interrupted_ && ending == Ending::Cancelled ? Ending::Interrupted : ending;
 }

@@ -46,5 +46,5 @@ int main(int argc, char *argv[])
     }
     Interrupts interrupts;
     CommandRun session(parsed.request);
-    return session.finish(run_command(session, interrupts));
+    return session.finish(interrupts.ending_after(run_command(session, interrupts)));
 }

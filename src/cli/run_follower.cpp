@@ -16,6 +16,28 @@ RunFollower::RunFollower(CommandRun &run, Interrupts &interrupts, OperationRunne
     connect(&runner, &OperationRunner::error, this, &RunFollower::result);
 }
 
+void RunFollower::ask_on_terminal()
+{
+    runner_.answer_flash_with([this](const FlashQuestion &q) {
+        run_.meter().clear();
+        const QString answer = question_.ask(
+            RunQuestions::flash_text(q),
+            QStringLiteral("Dump the cartridge first (d), erase and flash (e), or cancel (c)? "
+                           "[d/e/C] "));
+        if (answer == QLatin1String("d") || answer == QLatin1String("dump"))
+            return FlashAnswer::DumpFirst;
+        if (answer == QLatin1String("e") || answer == QLatin1String("erase"))
+            return FlashAnswer::Erase;
+        return FlashAnswer::Cancel;
+    });
+    runner_.answer_update_with([this](const UpdateQuestion &q) {
+        run_.meter().clear();
+        const QString answer =
+            question_.ask(RunQuestions::update_text(q), QStringLiteral("Update it? [y/N] "));
+        return answer == QLatin1String("y") || answer == QLatin1String("yes");
+    });
+}
+
 Outcome RunFollower::run(Operation operation, const OperationRequest &request)
 {
     operation_ = operation;
@@ -58,6 +80,12 @@ void RunFollower::result(int err)
 void RunFollower::interrupt()
 {
     ++interrupts_;
+    // A question cut short is answered with what changes nothing.
+    if (question_.asking()) {
+        question_.stop();
+        runner_.cancel();
+        return;
+    }
     if (operation_ == Operation::Update) {
         run_.note(QStringLiteral(
             "The firmware update cannot be stopped: cut short, it would leave the reader in its "

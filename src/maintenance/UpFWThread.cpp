@@ -63,6 +63,12 @@ uint32_t bank_address(int bank)
 
 } // namespace
 
+void UpFWThread::start_update(UpdateAnswerFn ask)
+{
+    ask_ = std::move(ask);
+    start(QThread::NormalPriority);
+}
+
 void UpFWThread::run()
 {
     ReaderSession &s = session();
@@ -92,6 +98,10 @@ void UpFWThread::run()
     }
     if (!bootloader_supported)
         return fail(Reason::Unsupported, tr("Bootloader not support"));
+    // The last moment at which stopping leaves the reader as it was.
+    if (ask_ && !ask_(UpdateQuestion{outcome_.reader, kNewestVersion}))
+        return fail(Reason::Cancelled, RunTexts::cancelled_by_user(),
+                    tr("The reader's firmware was not changed."));
 
     emit show(tr("Try reboot to bootloader please wait...."));
     bl_reboot(s, kRebootIntoBootloader);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "operations/ReaderThread.h"
+#include "operations/run_questions.h"
 
 #include <QString>
 
@@ -11,6 +12,10 @@ class UpFWThread : public ReaderThread {
     Q_OBJECT
   public:
     using ReaderThread::ReaderThread;
+
+    // Starts a run that asks `ask` (when given) once it knows the reader
+    // takes the image, before the reader restarts into its bootloader.
+    void start_update(UpdateAnswerFn ask);
 
   signals:
     // One console line.
@@ -24,6 +29,7 @@ class UpFWThread : public ReaderThread {
     void run() override;
 
   private:
+    UpdateAnswerFn ask_; // written only while the thread is not running
     void say(const QString &line) override { emit show(line); }
     void report_progress(int ile, int max) override { emit set_progress(ile, max); }
     void report_result(int err) override { emit error(err); }

@@ -122,19 +122,8 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
         report.dat_entries = dats->entry_count();
     }
     if (options.write_report) {
-        const std::pair<const char *, std::string> reports[] = {
-            {".report.txt", report_text(report)}, {".report.json", report_json(report)}};
         QStringList failed;
-        for (const auto &[suffix, text] : reports) {
-            const QString path = report_path(file, suffix);
-            if (write_whole_file(path, QByteArray::fromStdString(text))) {
-                found->report_files << path;
-            } else {
-                // An earlier report there describes an image that is gone.
-                QFile::remove(path);
-                failed << path;
-            }
-        }
+        found->report_files = write_reports(report, file, &failed);
         if (!found->report_files.isEmpty())
             out << tr("Report: %1").arg(found->report_files.first());
         for (const QString &path : failed)
@@ -146,7 +135,27 @@ QStringList DumpCheck::finish(const QString &file, Outcome &outcome, qint64 dura
     return out;
 }
 
-QStringList DumpCheck::check_file(const QString &file, const CheckOptions &options)
+QStringList DumpCheck::write_reports(const Report &report, const QString &image,
+                                     QStringList *failed)
+{
+    const std::pair<const char *, std::string> reports[] = {{".report.txt", report_text(report)},
+                                                            {".report.json", report_json(report)}};
+    QStringList written;
+    for (const auto &[suffix, text] : reports) {
+        const QString path = report_path(image, suffix);
+        if (write_whole_file(path, QByteArray::fromStdString(text))) {
+            written << path;
+        } else {
+            // An earlier report there describes an image that is gone.
+            QFile::remove(path);
+            *failed << path;
+        }
+    }
+    return written;
+}
+
+QStringList DumpCheck::check_file(const QString &file, const CheckOptions &options,
+                                  checks::Report *found)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -167,6 +176,10 @@ QStringList DumpCheck::check_file(const QString &file, const CheckOptions &optio
     const ScanResult scan = check.scanner.finish(kSmallestRomImage);
     const DatSet *dats = loaded_dats(options);
     const DatVerdict verdict = dats ? dats->match(scan) : DatVerdict{};
+    if (found) {
+        found->scan = scan;
+        found->verdict = verdict;
+    }
     return QStringList{tr("Checking file: %1").arg(file)} + check.lines(scan, verdict, QString());
 }
 
@@ -292,7 +305,9 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
     if (!trimmed.isEmpty())
         out << tr("Cartridge-sized copy: %1").arg(trimmed);
     if (f.incomplete)
-        out << tr("Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.")
+        out << (options.size_option_words
+                    ? tr("Incomplete dump: the header gives %1KB. Use --size %2M or more.")
+                    : tr("Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more."))
                    .arg(kb(f.header_size), QString::number(f.suggested_size / 0x20000));
     if (f.oversized)
         out << tr("The dump is larger than the %1KB the header gives.").arg(kb(f.header_size));

@@ -27,6 +27,9 @@ struct CheckOptions {
     QString dat_folder;          // where DATs are looked for at start
     bool write_report = true;    // the report files beside the image
     bool read_rom_twice = false; // dumps read each block twice (see RomRereads)
+    // The command line's words for the size to dump ("--size 64M") in
+    // place of the window's ROM SIZE choice.
+    bool size_option_words = false;
 };
 
 class DumpCheck {
@@ -48,8 +51,10 @@ class DumpCheck {
     QStringList finish(const QString &file, Outcome &outcome, qint64 duration_ms,
                        const std::vector<checks::ReportSetting> &settings);
 
-    // Checks an image file: the console lines (nothing is written).
-    static QStringList check_file(const QString &file, const CheckOptions &options);
+    // Checks an image file: the console lines (nothing is written). What
+    // it found goes to `found` when given (its scan and DAT verdict).
+    static QStringList check_file(const QString &file, const CheckOptions &options,
+                                  checks::Report *found = nullptr);
 
     // The decoded header, every byte of the footer worded as after a dump;
     // Info shows it too, with the stored checksum that only a whole dump can
@@ -59,6 +64,11 @@ class DumpCheck {
 
     // Where the report files of an image go.
     static QString report_path(const QString &image, const char *suffix);
+    // The report files of `image` (text and JSON), each on the disk whole;
+    // those that could not be written go to `failed` (and an earlier file
+    // of that name is removed). The files written.
+    static QStringList write_reports(const checks::Report &report, const QString &image,
+                                     QStringList *failed);
     // The cartridge-sized copy of an image that repeats a `size`-byte one.
     static QString trimmed_path(const QString &image, uint64_t size);
 

@@ -6,6 +6,7 @@
 #include "operations/ReadRamThread.h"
 #include "operations/WriteFlashThread.h"
 #include "operations/WriteRamThread.h"
+#include "operations/outcome_words.h"
 #include "operations/run_texts.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,26 @@ constexpr size_t index_of(Operation operation)
 TransferWorker *transfer(ReaderThread *worker)
 {
     return qobject_cast<TransferWorker *>(worker);
+}
+
+// Asks the front end on the runner's thread (`ask` runs there) while the
+// run's thread waits; gives up with `stopped` when `stop` is raised
+// meanwhile (Cancel, the window closing).
+template <typename Answer>
+Answer ask_front_end(const std::shared_ptr<std::atomic<bool>> &stop, Answer stopped,
+                     std::function<Answer()> ask)
+{
+    auto answer = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> answered = answer->get_future();
+    // A run that gave up before its question came up asks nothing.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [answer, ask, stop, stopped] { answer->set_value(stop->load() ? stopped : ask()); },
+        Qt::QueuedConnection);
+    while (answered.wait_for(kAnswerPoll) != std::future_status::ready)
+        if (stop->load())
+            return stopped;
+    return stop->load() ? stopped : answered.get();
 }
 
 } // namespace
@@ -142,6 +163,16 @@ void OperationRunner::answer_dump_size_with(std::function<int32_t(const DumpSize
     answer_dump_size_ = std::move(answer);
 }
 
+void OperationRunner::answer_flash_with(std::function<FlashAnswer(const FlashQuestion &)> answer)
+{
+    answer_flash_ = std::move(answer);
+}
+
+void OperationRunner::answer_update_with(std::function<bool(const UpdateQuestion &)> answer)
+{
+    answer_update_ = std::move(answer);
+}
+
 QString OperationRunner::start_line(Operation operation, const OperationRequest &request)
 {
     const char *label = nullptr;
@@ -207,15 +238,27 @@ bool OperationRunner::start(Operation operation, const OperationRequest &request
     held_run_ = false;
     pending_start_ = start_line(operation, request);
     stop_asking_ = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<OperationRunner> self(this);
     if (TransferWorker *t = transfer(w)) {
         OperationRequest r = request;
         if (operation == Operation::Dump && answer_dump_size_ && !r.size_from_header) {
-            const QPointer<OperationRunner> self(this);
             r.dump_size = [self, stop = stop_asking_](const DumpSizeQuestion &question) {
                 return ask_dump_size(self, stop, question);
             };
         }
+        if (operation == Operation::Flash && answer_flash_ && r.program) {
+            r.flash_answer = [self, stop = stop_asking_](const FlashQuestion &question) {
+                return ask_flash(self, stop, question);
+            };
+        }
         t->start_run(r);
+    } else if (operation == Operation::Update) {
+        UpdateAnswerFn ask;
+        if (answer_update_)
+            ask = [self, stop = stop_asking_](const UpdateQuestion &question) {
+                return ask_update(self, stop, question);
+            };
+        static_cast<UpFWThread *>(w)->start_update(ask);
     } else {
         w->start(QThread::NormalPriority);
     }
@@ -226,22 +269,29 @@ int32_t OperationRunner::ask_dump_size(const QPointer<OperationRunner> &runner,
                                        const std::shared_ptr<std::atomic<bool>> &stop,
                                        const DumpSizeQuestion &question)
 {
-    auto answer = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> answered = answer->get_future();
-    // Asked on the runner's thread; the run waits, and gives up when it is
-    // stopped meanwhile (Cancel, the window closing).
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [runner, answer, question] {
-            answer->set_value(runner && runner->answer_dump_size_
-                                  ? runner->answer_dump_size_(question)
-                                  : question.chosen);
-        },
-        Qt::QueuedConnection);
-    while (answered.wait_for(kAnswerPoll) != std::future_status::ready)
-        if (stop->load())
-            return 0;
-    return stop->load() ? 0 : answered.get();
+    return ask_front_end<int32_t>(stop, 0, [runner, question] {
+        return runner && runner->answer_dump_size_ ? runner->answer_dump_size_(question)
+                                                   : question.chosen;
+    });
+}
+
+FlashAnswer OperationRunner::ask_flash(const QPointer<OperationRunner> &runner,
+                                       const std::shared_ptr<std::atomic<bool>> &stop,
+                                       const FlashQuestion &question)
+{
+    return ask_front_end<FlashAnswer>(stop, FlashAnswer::Cancel, [runner, question] {
+        return runner && runner->answer_flash_ ? runner->answer_flash_(question)
+                                               : FlashAnswer::Cancel;
+    });
+}
+
+bool OperationRunner::ask_update(const QPointer<OperationRunner> &runner,
+                                 const std::shared_ptr<std::atomic<bool>> &stop,
+                                 const UpdateQuestion &question)
+{
+    return ask_front_end<bool>(stop, false, [runner, question] {
+        return runner && runner->answer_update_ && runner->answer_update_(question);
+    });
 }
 
 void OperationRunner::cancel()
@@ -297,8 +347,14 @@ void OperationRunner::worker_ended(Operation operation, int err)
         pending_start_.clear();
     } else {
         flush_start_line();
-        if (operation != Operation::Info)
+        if (operation != Operation::Info) {
+            // A run whose data is in doubt says so before its result line,
+            // as its summary does.
+            const QString doubt = OutcomeWords::ending_line(outcome);
+            if (!doubt.isEmpty())
+                emit log(doubt);
             emit error(err);
+        }
     }
     emit finished(operation, outcome);
     if (!running())

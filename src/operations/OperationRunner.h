@@ -4,7 +4,8 @@
 // run's console texts, progress and result as its worker does, then its
 // outcome. A run takes one reader session from its start to its end; what
 // the run needs to ask on the way (the dump's size) the front end answers
-// through a callback. A reader that stops answering inside a call ends the
+// through a callback (the dump's size, FLASH before its erase, the update
+// before the reader restarts). A reader that stops answering inside a call ends the
 // run after the time limit; a run held so that has written nothing (Info, a
 // dump still reading the header) is left to end on its own, and until its
 // call returns every operation is refused with the not-answering lines
@@ -16,6 +17,7 @@
 #include "operations/reader_listing.h"
 #include "operations/request.h"
 #include "operations/run_phase.h"
+#include "operations/run_questions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +52,12 @@ class OperationRunner : public QObject {
     // How the front end answers a dump's size question (on the runner's
     // thread; the run waits). Without one a dump goes as asked.
     void answer_dump_size_with(std::function<int32_t(const DumpSizeQuestion &)> answer);
+    // How it answers FLASH's question before the erase, and the update's
+    // before the reader restarts, the same way. Without one the run goes
+    // on without asking; a run stopped while it waits (Cancel, the runner
+    // going) takes the answer that changes nothing.
+    void answer_flash_with(std::function<FlashAnswer(const FlashQuestion &)> answer);
+    void answer_update_with(std::function<bool(const UpdateQuestion &)> answer);
 
     // Starts `operation` with `request`. A transfer's start line (the
     // operation and its file) is reported first, once the run says
@@ -123,6 +131,14 @@ class OperationRunner : public QObject {
     static int32_t ask_dump_size(const QPointer<OperationRunner> &runner,
                                  const std::shared_ptr<std::atomic<bool>> &stop,
                                  const DumpSizeQuestion &question);
+    // The same for FLASH's and the update's questions: Cancel and No once
+    // `stop` is raised.
+    static FlashAnswer ask_flash(const QPointer<OperationRunner> &runner,
+                                 const std::shared_ptr<std::atomic<bool>> &stop,
+                                 const FlashQuestion &question);
+    static bool ask_update(const QPointer<OperationRunner> &runner,
+                           const std::shared_ptr<std::atomic<bool>> &stop,
+                           const UpdateQuestion &question);
 
     ReaderSetup setup_;
     std::array<ReaderThread *, 6> workers_{};
@@ -137,6 +153,8 @@ class OperationRunner : public QObject {
     // The current run ended while its thread is still held in a reader call.
     bool held_run_ = false;
     std::function<int32_t(const DumpSizeQuestion &)> answer_dump_size_;
+    std::function<FlashAnswer(const FlashQuestion &)> answer_flash_;
+    std::function<bool(const UpdateQuestion &)> answer_update_;
     // Raised by cancel() and the destructor: a question being waited for is
     // answered "stop".
     std::shared_ptr<std::atomic<bool>> stop_asking_ = std::make_shared<std::atomic<bool>>(false);

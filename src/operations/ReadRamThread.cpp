@@ -74,6 +74,13 @@ void ReadRamThread::run()
 
     const qint64 elapsed = watch.elapsed_ms();
     emit log(tr("Read finished, time : ") + QString::number(elapsed) + tr("ms"));
+    if (request.read_twice)
+        emit log(blocks_reread == 0
+                     ? tr("Read twice: both reads of every page agreed.")
+                     : tr("Read twice: %1 of %2 pages read differently at first and were read "
+                          "again until two reads agreed.")
+                           .arg(blocks_reread)
+                           .arg(pages));
     const std::vector<checks::ReportSetting> settings = {
         {"RAM TYPE", "SRAM"}, {"RAM SIZE", std::to_string(save_size * 8 / 1024) + " Kbit"}};
     for (const QString &line : check.finish(request.file, outcome_, elapsed, settings))

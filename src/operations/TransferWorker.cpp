@@ -1,5 +1,6 @@
 #include "operations/TransferWorker.h"
 
+#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
@@ -27,6 +28,7 @@ void TransferWorker::start_run(const OperationRequest &r)
 {
     request = r;
     cancel_requested = false;
+    blocks_reread = 0;
     start(QThread::NormalPriority);
 }
 
@@ -83,11 +85,10 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
     const int blocks = paged ? size / kBlockSize : 1;
     const int block_bytes = std::min(size, kBlockSize);
     for (int i = 0; i < blocks; ++i) {
+        // A ROM image is a whole number of banks.
         const bool read =
             area == Area::Rom
-                ? write_io(session(), kRomBankRegister, rom_bank(blocks, i)) != 0 &&
-                      read_window(session(), kRomWindow, read_back.data(), block_bytes) ==
-                          block_bytes
+                ? read_rom_bank(blocks, i, read_back.data())
                 : write_io(session(), kSaveBankRegister, i) != 0 &&
                       read_cartridge(session(), kSaveWindow, read_back.data(), block_bytes) != 0;
         if (!read) {
@@ -108,6 +109,16 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
             return false;
         }
     }
+    // What was compared, said once it all matched.
+    if (outcome_.differing_blocks > 0)
+        return true;
+    if (area == Area::Save)
+        emit log(tr("Verified: the save memory matches the file, %1.")
+                     .arg(QString::fromStdString(checks::size_text(uint64_t(size)))));
+    else if (blocks == 1)
+        emit log(tr("Verified: the cartridge matches the image, 1 block."));
+    else
+        emit log(tr("Verified: the cartridge matches the image, %1 blocks.").arg(blocks));
     return true;
 }
 
@@ -202,32 +213,53 @@ bool TransferWorker::finish_output(const QString &error)
     return false;
 }
 
+bool TransferWorker::read_rom_bank(int blocks, int i, uint8_t *dest)
+{
+    using namespace cartridge;
+    return write_io(session(), kRomBankRegister, rom_bank(blocks, i)) != 0 &&
+           read_window(session(), kRomWindow, dest, kBlockSize) == kBlockSize;
+}
+
+int TransferWorker::read_until_agreed(const std::function<bool(uint8_t *)> &read, uint8_t *dest,
+                                      int count)
+{
+    // The protocol has no acknowledgement: a reply spoilt on the way looks
+    // like data. Two reads that agree are taken as the block.
+    std::vector<uint8_t> again(static_cast<size_t>(count));
+    int differs_at = -1;
+    for (int n = 0; n < 1 + kRereads; ++n) {
+        if (!read(again.data()))
+            return -2;
+        differs_at = first_difference(dest, again.data(), count);
+        if (differs_at < 0)
+            return -1;
+        if (n == 0)
+            ++blocks_reread;
+        std::copy(again.begin(), again.end(), dest);
+    }
+    return differs_at;
+}
+
 bool TransferWorker::read_save_page(int page, uint8_t *dest, int count, bool twice,
                                     const uint8_t *known)
 {
     using namespace cartridge;
-    if (write_io(session(), kSaveBankRegister, page) == 0 ||
-        read_cartridge(session(), kSaveWindow, dest, count) == 0) {
+    const auto read = [this, count](uint8_t *into) {
+        return read_cartridge(session(), kSaveWindow, into, count) != 0;
+    };
+    if (write_io(session(), kSaveBankRegister, page) == 0 || !read(dest)) {
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
     if (!twice || (known && first_difference(known, dest, count) < 0))
         return true;
-    // The protocol has no acknowledgement: a reply spoilt on the way looks
-    // like data. Two reads that agree are taken as the page.
-    std::vector<uint8_t> again(static_cast<size_t>(count));
-    int differs_at = 0;
-    for (int read = 0; read < 1 + kRereads; ++read) {
-        if (read_cartridge(session(), kSaveWindow, again.data(), count) == 0) {
-            fail(Reason::NoResponse, tr("Device no response."));
-            return false;
-        }
-        differs_at = first_difference(dest, again.data(), count);
-        if (differs_at < 0)
-            return true;
-        std::copy(again.begin(), again.end(), dest);
-    }
-    fail(Reason::NoResponse, tr("The save reads differently each time, at offset %1.")
-                                 .arg(page * kBlockSize + differs_at));
+    const int differs_at = read_until_agreed(read, dest, count);
+    if (differs_at == -1)
+        return true;
+    if (differs_at == -2)
+        fail(Reason::NoResponse, tr("Device no response."));
+    else
+        fail(Reason::NoResponse, tr("The save reads differently each time, at offset %1.")
+                                     .arg(page * kBlockSize + differs_at));
     return false;
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -100,6 +101,18 @@ class TransferWorker : public ReaderThread {
     // offset).
     bool read_save_page(int page, uint8_t *dest, int count, bool twice,
                         const uint8_t *known = nullptr);
+    // Selects bank `i` of a ROM of `blocks` banks (its top banks) and reads
+    // it whole into `dest`; false when the reader did not answer (no ending).
+    bool read_rom_bank(int blocks, int i, uint8_t *dest);
+    // Reads `count` bytes again with `read` and compares them with `dest`;
+    // a difference is read again up to three times until two reads in a
+    // row agree, `dest` then holding them. -1 when they agreed, -2 when a
+    // read failed, else the offset of the last difference. Counts the
+    // blocks that had to be read again in `blocks_reread`.
+    int read_until_agreed(const std::function<bool(uint8_t *)> &read, uint8_t *dest, int count);
+    // Blocks (save pages, ROM banks) of this run that read differently at
+    // first and were read again.
+    int blocks_reread = 0;
 
   private:
     void reader_held() override { fail(Reason::NotAnswering); }

@@ -1,12 +1,16 @@
 #include "operations/WriteFlashThread.h"
 
+#include "checks/rom_header.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
 #include "device/clock.h"
 #include "device/flash_chip.h"
 #include "device/transfer_buffer.h"
+#include "operations/cartridge_reach.h"
 #include "operations/user_files.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +64,12 @@ BlockWrite block_write_for(bool stable, int32_t speed)
         return program_blocks_fast;
     }
     return program_blocks_stable;
+}
+
+// Said after a run that ended before the erase.
+QString untouched()
+{
+    return WriteFlashThread::tr("Nothing was erased or written: the cartridge is as it was.");
 }
 
 } // namespace
@@ -144,6 +154,86 @@ void WriteFlashThread::run()
     succeed();
 }
 
+bool WriteFlashThread::confirm_erase(const FlashInfo &chip, int size)
+{
+    FlashQuestion question;
+    question.file = request.file;
+    question.file_size = size;
+    question.chip = chip;
+    // Everything on the chip goes: a backup keeps it all, whatever the
+    // header says. A chip of unknown size may fill the whole bank space.
+    question.backup_size = chip.size != 0 ? chip.size : kMaxRomSize;
+    // Detection left bank 255, which ends with the header, selected.
+    if (!read_rom_footer(session(), question.footer, false)) {
+        fail(Reason::NoResponse, tr("Device no response."));
+        return false;
+    }
+    // A header read that came back after the time limit: the run has
+    // ended, and asks nothing.
+    if (not_answering()) {
+        fail(Reason::NotAnswering);
+        return false;
+    }
+    switch (request.flash_answer(question)) {
+    case FlashAnswer::Cancel:
+        cancelled(untouched());
+        return false;
+    case FlashAnswer::DumpFirst:
+        return back_up_chip(question);
+    case FlashAnswer::Erase:
+        return true;
+    }
+    return false;
+}
+
+bool WriteFlashThread::back_up_chip(const FlashQuestion &question)
+{
+    const checks::RomHeader header = checks::decode_footer(question.footer);
+    const QString name =
+        backup_file_name(kRomBackups, QStringLiteral("rom"),
+                         header.colour ? QStringLiteral("wsc") : QStringLiteral("ws"));
+    const int size = question.backup_size;
+    const int blocks = size / kBlockSize;
+    QByteArray backup(size, Qt::Uninitialized);
+    auto *const bytes = reinterpret_cast<uint8_t *>(backup.data());
+    emit log(tr("Dumping the cartridge before the erase, please wait"));
+    emit phase_started(Phase::Read);
+    emit set_progress(0, 1);
+    // Every bank is read twice: the backup is all that is left of the
+    // cartridge once the erase begins.
+    for (int i = 0; i < blocks; ++i) {
+        uint8_t *const block = bytes + i * kBlockSize;
+        const auto read = [this, blocks, i](uint8_t *into) {
+            return read_rom_bank(blocks, i, into);
+        };
+        const int differs_at = read(block) ? read_until_agreed(read, block, kBlockSize) : -2;
+        if (differs_at == -2) {
+            fail(Reason::NoResponse, tr("Device no response."), untouched());
+            return false;
+        }
+        if (differs_at >= 0) {
+            fail(Reason::NoResponse,
+                 tr("The cartridge reads differently each time, at offset %1.")
+                     .arg(i * kBlockSize + differs_at),
+                 untouched());
+            return false;
+        }
+        if (!block_done((i + 1) * kBlockSize, size)) {
+            cancelled(untouched());
+            return false;
+        }
+    }
+    if (!QDir().mkpath(data_folder(kRomBackups)) || !write_whole_file(name, backup)) {
+        fail(Reason::OutputFile,
+             tr("Can not back up the cartridge to %1.").arg(QDir::toNativeSeparators(name)),
+             untouched());
+        return false;
+    }
+    outcome_.files << name;
+    emit log(tr("Cartridge backup: %1").arg(QDir::toNativeSeparators(name)));
+    return true;
+}
+
 bool WriteFlashThread::program_image(const uint8_t *image, int size)
 {
     FlashInfo chip;
@@ -153,7 +243,9 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
         return false;
     }
     if (detected == 0) {
-        fail(Reason::Cartridge, tr("Can not flash rewriteable wsc cartridge."));
+        fail(Reason::Cartridge, tr("Can not flash rewriteable wsc cartridge."),
+             tr("No flash chip answered: this cartridge is not rewritable (its ROM is a mask "
+                "ROM). FLASH needs a rewritable cartridge."));
         return false;
     }
     // A chip of known size would take the image's first blocks at bank
@@ -165,8 +257,11 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     }
 
     // Once sent, the erase runs to its end whatever we do: a cancel up to
-    // here leaves the cartridge as it was.
+    // here leaves the cartridge as it was. The user is asked once the chip
+    // and what it holds are known (and not after a cancel).
     if (stopped_by_cancel())
+        return false;
+    if (request.flash_answer && (!confirm_erase(chip, size) || stopped_by_cancel()))
         return false;
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);

@@ -8,9 +8,7 @@
 #include "operations/save_memory_probe.h"
 #include "operations/user_files.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstring>
@@ -43,10 +41,9 @@ int WriteRamThread::save_memory_size()
 bool WriteRamThread::back_up_save(int size, const uint8_t *file, int file_size,
                                   std::vector<uint8_t> *save)
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/save-backups";
+    const QString folder = data_folder(kSaveBackups);
     const QString name =
-        folder + QDateTime::currentDateTime().toString("/'save-'yyyyMMdd-HHmmss-zzz'.sav'");
+        backup_file_name(kSaveBackups, QStringLiteral("save"), QStringLiteral("sav"));
     save->assign(static_cast<size_t>(size), 0);
     const int page_bytes = std::min(size, kBlockSize);
     for (int i = 0; i * page_bytes < size; ++i)

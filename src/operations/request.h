@@ -6,6 +6,7 @@
 #include "checks/header_codes.h"
 #include "operations/DumpCheck.h"
 #include "operations/dump_size.h"
+#include "operations/run_questions.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ struct OperationRequest {
     // Dump: asked, once the header is read, when it gives more than
     // `rom_size` (empty: the dump goes as asked).
     DumpSizeAnswer dump_size;
+    // Flash: asked, once the chip and the cartridge's header are known,
+    // before the erase (empty: the run erases without asking).
+    FlashAnswerFn flash_answer;
     bool stable = true;          // flash: the slow, safe programming command
     bool verify = false;         // flash, save write: read back and compare
     bool program = true;         // flash: false compares only (nothing is erased or written)

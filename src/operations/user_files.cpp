@@ -3,8 +3,10 @@
 #include "device/channel.h"
 #include "operations/disk_sync.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -96,6 +98,19 @@ bool write_whole_file(const QString &path, const QByteArray &data, QIODevice::Op
     back.close();
     QFile::remove(path);
     return false;
+}
+
+QString data_folder(const char *name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
+           QLatin1String(name);
+}
+
+QString backup_file_name(const char *folder, const QString &prefix, const QString &suffix)
+{
+    return data_folder(folder) + QLatin1Char('/') + prefix +
+           QDateTime::currentDateTime().toString(QStringLiteral("'-'yyyyMMdd-HHmmss-zzz'.'")) +
+           suffix;
 }
 
 InputResult read_input_file(const QString &path, qint64 limit, QByteArray *data)

@@ -60,6 +60,18 @@ class StagedOutput {
 bool write_whole_file(const QString &path, const QByteArray &data,
                       QIODevice::OpenMode extra = QIODevice::NotOpen);
 
+// The folders of the user's data folder that the program writes on its own:
+// copies of a save before Write RAM writes it, and of a cartridge's flash
+// chip before FLASH erases it.
+inline constexpr const char *kSaveBackups = "save-backups";
+inline constexpr const char *kRomBackups = "rom-backups";
+// The folder `name` of the user's data folder (on Linux
+// ~/.local/share/deroruv/NAME).
+QString data_folder(const char *name);
+// A new file name in the data folder's `folder`, named after the time:
+// "PREFIX-YYYYMMDD-HHMMSS-mmm.SUFFIX".
+QString backup_file_name(const char *folder, const QString &prefix, const QString &suffix);
+
 enum class InputResult {
     Read,
     Unreadable, // missing, not a regular file, or a read error

@@ -1,6 +1,7 @@
 #include "ui/ChecksPanel.h"
 
 #include "operations/DatFolderLoad.h"
+#include "operations/dump_names.h"
 #include "ui/file_dialog.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
+
+#include <utility>
 
 ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
 {
@@ -78,6 +81,8 @@ void ChecksPanel::dats_loaded()
     addDatButton->setEnabled(true);
     show_dats();
     say_held_lines();
+    if (!heldCheck.isEmpty())
+        check(std::exchange(heldCheck, QString()));
 }
 
 void ChecksPanel::changeEvent(QEvent *event)
@@ -109,16 +114,30 @@ CheckOptions ChecksPanel::options() const
 
 void ChecksPanel::check_file()
 {
-    const QString name = open_file_name(this, tr("Check ROM file"), QStringLiteral("."),
-                                        tr("WS/WSC Rom (*.ws *.wsc);;All files (*)"));
+    const QString name =
+        open_file_name(this, tr("Check ROM file"), tr("WS/WSC Rom (*.ws *.wsc);;All files (*)"));
     if (!name.isEmpty())
-        emit lines(DumpCheck::check_file(name, options()));
+        check(name);
+}
+
+void ChecksPanel::check(const QString &file)
+{
+    if (datsLoading) {
+        heldCheck = file;
+        return;
+    }
+    checks::Report found;
+    const QStringList said = DumpCheck::check_file(file, options(), &found);
+    const QString name = DumpNames::for_image(found.scan, found.verdict);
+    if (!name.isEmpty())
+        emit named(name);
+    emit lines(said);
 }
 
 void ChecksPanel::add_dat()
 {
-    const QString name = open_file_name(this, tr("Add DAT file"), QStringLiteral("."),
-                                        tr("DAT files (*.dat *.xml);;All files (*)"));
+    const QString name =
+        open_file_name(this, tr("Add DAT file"), tr("DAT files (*.dat *.xml);;All files (*)"));
     if (name.isEmpty())
         return;
     const QString line = library.add_file(name);

@@ -28,9 +28,16 @@ class ChecksPanel : public QGroupBox {
     // What a dump or save read is given.
     CheckOptions options() const;
 
+    // Checks `file` as Check file does with the file chosen; once the DATs
+    // are loaded when they are still loading.
+    void check(const QString &file);
+
   signals:
     // Console lines of one action, to be closed by a separator.
     void lines(const QStringList &text);
+    // A file with a header was checked: the name a dump of it takes (its
+    // DAT entry's, or its header's).
+    void named(const QString &name);
 
   public slots:
     void check_file();
@@ -46,6 +53,7 @@ class ChecksPanel : public QGroupBox {
     DatFolderLoad *loading = nullptr;
     bool datsLoading = false;
     QStringList heldLines; // refusals waiting for the panel to be enabled
+    QString heldCheck;     // a file to check once the DATs are loaded
     QCheckBox *reportBox;
     QCheckBox *readTwiceBox;
     QPushButton *checkFileButton;

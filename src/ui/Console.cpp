@@ -135,8 +135,8 @@ void Console::copy_all()
 
 void Console::save_as()
 {
-    const QString name = save_file_name(this, tr("Save console as..."), QStringLiteral("."),
-                                        tr("Text files (*.txt)"));
+    const QString name = save_file_name(this, tr("Save console as..."), tr("Text files (*.txt)"),
+                                        QString(), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
     // Written whole or not at all: an existing file is replaced only once

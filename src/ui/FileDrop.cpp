@@ -15,8 +15,8 @@ struct DropTarget {
     void (TabWSC::*start)(const QString &file);
 };
 constexpr DropTarget kTargets[] = {
-    {"ws", &TabWSC::flash_file},
-    {"wsc", &TabWSC::flash_file},
+    {"ws", &TabWSC::dropped_image},
+    {"wsc", &TabWSC::dropped_image},
     {"sav", &TabWSC::write_save_file},
 };
 

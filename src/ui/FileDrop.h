@@ -1,8 +1,9 @@
-// Starts FLASH or Write RAM with a file dropped on the operations panel,
-// exactly as if it had been chosen in that operation's file dialog: the
-// panel's checks and refusals are those of the button. Anything else
-// dropped is ignored with one console line. While an operation runs, the
-// panel takes no drop.
+// Takes a file dropped on the operations panel: a ROM image is checked or
+// flashed as the user answers (the panel asks), a save starts Write RAM,
+// each exactly as if it had been chosen in that file dialog: the panel's
+// checks and refusals are those of the button. Anything else dropped is
+// ignored with one console line. While an operation runs, the panel takes
+// no drop.
 #pragma once
 
 #include <QObject>

@@ -2,6 +2,7 @@
 
 #include "checks/size_text.h"
 #include "operations/cartridge_identity.h"
+#include "operations/outcome_words.h"
 
 namespace {
 
@@ -38,55 +39,17 @@ void RunSummary::fit()
 
 void RunSummary::say(Tone tone, const QString &text)
 {
-    const char *colour = tone == Tone::Good ? kGood : tone == Tone::Doubtful ? kDoubtful : kBad;
+    const char *colour = tone == Tone::Good       ? kGood
+                         : tone == Tone::Doubtful ? kDoubtful
+                         : tone == Tone::Bad      ? kBad
+                                                  : nullptr;
     setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour)));
+        colour
+            ? QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour))
+            : QStringLiteral("QLabel { font-weight: bold; }"));
     full_ = text;
     setToolTip(text);
     fit();
-}
-
-QString RunSummary::detail(const Outcome &outcome, const Judgement &judgement)
-{
-    if (judgement.verdict == Verdict::NotWritten)
-        return tr("not written: %1").arg(outcome.not_written.join(QStringLiteral(", ")));
-    switch (judgement.doubt) {
-    case Doubt::None:
-        break;
-    case Doubt::Incomplete:
-        return tr("incomplete: the cartridge holds %1")
-            .arg(size_text(outcome.checks->size.header_size));
-    case Doubt::CloseToDatEntry: {
-        const checks::DatEntry *entry = outcome.checks->report.verdict.entry;
-        return entry ? tr("close to %1 but different: clean the contacts and dump again")
-                           .arg(QString::fromStdString(entry->game))
-                     : tr("close to a known image but different: clean the contacts and dump "
-                          "again");
-    }
-    case Doubt::ChecksumMismatch:
-        return tr("the header's checksum does not match the data");
-    case Doubt::PastSaveMemory:
-        return tr("the file was larger than the save memory");
-    case Doubt::BlankRom:
-        return tr("the cartridge reads blank: is it inserted, with clean contacts?");
-    }
-    if (!outcome.checks)
-        return QString();
-    if (!outcome.checks->report.rom)
-        return outcome.checks->size.blank ? tr("the save memory is blank") : QString();
-    const checks::DatVerdict &verdict = outcome.checks->report.verdict;
-    switch (verdict.kind) {
-    case checks::DatVerdict::Verified:
-        return tr("verified: %1 (%2)")
-            .arg(QString::fromStdString(verdict.entry->game),
-                 QString::fromStdString(verdict.dat->name));
-    case checks::DatVerdict::NotFound:
-    case checks::DatVerdict::Close:
-        return tr("not in any DAT");
-    case checks::DatVerdict::NoDats:
-        break;
-    }
-    return QString();
 }
 
 void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
@@ -94,14 +57,15 @@ void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
     const Judgement judgement = judge(outcome);
     switch (judgement.verdict) {
     case Verdict::Success: {
-        const QString more = detail(outcome, judgement);
+        const QString more = OutcomeWords::detail(outcome, judgement);
         return say(Tone::Good, more.isEmpty() ? tr("%1: success").arg(operation)
                                               : tr("%1: success — %2").arg(operation, more));
     }
     case Verdict::Suspect:
     case Verdict::NotWritten:
-        return say(Tone::Doubtful,
-                   tr("%1: completed — %2").arg(operation, detail(outcome, judgement)));
+        return say(
+            Tone::Doubtful,
+            tr("%1: completed — %2").arg(operation, OutcomeWords::detail(outcome, judgement)));
     case Verdict::Cancelled:
         return say(Tone::Bad, tr("%1: cancelled").arg(operation));
     case Verdict::Failure:
@@ -122,4 +86,9 @@ void RunSummary::show_info(const QString &operation, const Outcome &outcome)
         game.save_size > 0 ? size_text(uint64_t(game.save_size)) : tr("no save memory");
     say(Tone::Good,
         tr("%1: ROM %2, save %3").arg(operation, size_text(uint64_t(game.rom_size)), save));
+}
+
+void RunSummary::show_running(const QString &operation)
+{
+    say(Tone::Neutral, tr("%1: running…").arg(operation));
 }

@@ -18,6 +18,8 @@ class RunSummary : public QLabel {
     void show_outcome(const QString &operation, const Outcome &outcome);
     // The end of Info: what its report found, or why there is none.
     void show_info(const QString &operation, const Outcome &outcome);
+    // A run of `operation` goes on.
+    void show_running(const QString &operation);
 
   protected:
     // A summary longer than the line is cut with an ellipsis (the tool tip
@@ -25,10 +27,8 @@ class RunSummary : public QLabel {
     void resizeEvent(QResizeEvent *event) override;
 
   private:
-    enum class Tone { Good, Doubtful, Bad };
+    enum class Tone { Good, Doubtful, Bad, Neutral };
     QString full_;
     void fit();
     void say(Tone tone, const QString &text);
-    // The words after a successful run's "success" or "completed".
-    static QString detail(const Outcome &outcome, const Judgement &judgement);
 };

@@ -1,8 +1,10 @@
 #include "ui/TabWSC.h"
 
+#include "checks/rom_header.h"
 #include "checks/size_text.h"
 #include "operations/DatLibrary.h"
 #include "operations/cartridge_identity.h"
+#include "operations/dump_names.h"
 #include "operations/run_texts.h"
 #include "operations/setting_tables.h"
 #include "ui/ChecksPanel.h"
@@ -15,6 +17,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -102,11 +105,22 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     connect(cancelButton, &QPushButton::clicked, runner, &OperationRunner::cancel);
     runner->answer_dump_size_with(
         [this](const DumpSizeQuestion &question) { return ask_dump_size(question); });
+    runner->answer_flash_with(
+        [this](const FlashQuestion &question) { return ask_flash(question); });
+    runner->answer_update_with(
+        [this](const UpdateQuestion &question) { return ask_update(question); });
 
     // Beneath the existing rows, so that they keep their places.
     readerStatus = new ReaderStatus(*runner, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     summary = new RunSummary(this);
+    renameButton = new QPushButton(this);
+    renameButton->setObjectName(QStringLiteral("renameButton"));
+    renameButton->hide();
+    connect(renameButton, &QPushButton::clicked, this, &TabWSC::rename_dump);
+    // Above the summary, where the resting progress bar leaves room and the
+    // summary keeps all of its own.
+    bottomRow->insertWidget(1, renameButton);
     statusRow->addWidget(summary, 1);
     statusRow->addWidget(readerStatus);
     mainColumn->addLayout(statusRow);
@@ -115,7 +129,12 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
-    connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) { show_lines(l); });
+    connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) {
+        ran = true;
+        show_lines(l);
+    });
+    connect(checks, &ChecksPanel::named, this,
+            [this](const QString &name) { suggestedName = name; });
     checks->load_dat_folder(DatLibrary::default_folder());
 }
 
@@ -143,6 +162,9 @@ void TabWSC::setEnabledButtons(bool stan)
         button->setEnabled(stan);
     cancelButton->setEnabled(!stan);
     checks->setEnabled(stan); // the DATs stay as they are while a worker uses them
+    // A run takes its settings when it starts: changing them meanwhile would
+    // seem to change the run.
+    settings->setEnabled(stan);
 }
 
 void TabWSC::show_lines(const QStringList &lines)
@@ -212,7 +234,14 @@ QPushButton *TabWSC::button_for(Operation operation) const
 
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
+    ran = true;
+    renameButton->hide();
+    summary->show_running(button_for(operation)->text());
     setEnabledButtons(false);
+    // The firmware update cannot be cancelled: Cancel does not look as if
+    // it could.
+    if (operation == Operation::Update)
+        cancelButton->setEnabled(false);
     // Refused (a held call keeps the reader): its ending is out already.
     if (!runner->start(operation, request))
         runner_ready();
@@ -220,9 +249,12 @@ void TabWSC::start(Operation operation, const OperationRequest &request)
 
 void TabWSC::run_finished(Operation operation, const Outcome &outcome)
 {
-    if (outcome.called_off)
-        return;
     const QString name = button_for(operation)->text();
+    // Called off at a question: the console shows nothing of it, the
+    // summary no longer says it runs.
+    if (outcome.called_off)
+        return summary->show_outcome(name, outcome);
+    learn_name(operation, outcome);
     if (operation != Operation::Info)
         return summary->show_outcome(name, outcome);
     summary->show_info(name, outcome);
@@ -233,6 +265,40 @@ void TabWSC::run_finished(Operation operation, const Outcome &outcome)
         settings->selectRamSize(game.save_size);
     }
     console->append_separator();
+}
+
+void TabWSC::learn_name(Operation operation, const Outcome &outcome)
+{
+    if (!outcome.succeeded())
+        return;
+    if (operation == Operation::Info && outcome.cartridge && outcome.cartridge->game.rom_size != 0)
+        suggestedName = DumpNames::from_header(checks::decode_footer(outcome.cartridge->footer));
+    if (operation != Operation::Dump || !outcome.checks || outcome.files.isEmpty())
+        return;
+    const checks::Report &report = outcome.checks->report;
+    const QString name = DumpNames::for_image(report.scan, report.verdict);
+    if (!name.isEmpty())
+        suggestedName = name;
+    // A verified dump named otherwise than its DAT entry: offered the name.
+    const QString image = outcome.files.first();
+    if (report.verdict.kind != checks::DatVerdict::Verified || QFileInfo(image).fileName() == name)
+        return;
+    renameImage = image;
+    renameTo = name;
+    renameFindings = outcome.checks;
+    // An "&" in a DAT's name is no mnemonic.
+    renameButton->setText(
+        tr("Rename to %1").arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))));
+    renameButton->setToolTip(tr("Rename the image and its reports to the name of its DAT entry"));
+    renameButton->show();
+}
+
+void TabWSC::rename_dump()
+{
+    renameButton->hide();
+    CheckFindings found = *renameFindings;
+    QString renamed;
+    show_lines(DumpNames::rename(renameImage, found, renameTo, &renamed));
 }
 
 // ---- Operation slots -------------------------------------------------------
@@ -305,8 +371,10 @@ void TabWSC::push_read_rom()
 {
     if (runner->refuse_while_held(Operation::Dump) || !reader_attached(Operation::Dump))
         return;
-    const QString name = save_file_name(this, tr("Read ROM to..."), QStringLiteral("."),
-                                        tr("WS/WSC Rom (*.ws *.wsc)"));
+    const QString suffix = QFileInfo(suggestedName).suffix();
+    const QString name =
+        save_file_name(this, tr("Read ROM to..."), tr("WS/WSC Rom (*.ws *.wsc)"), suggestedName,
+                       suffix.isEmpty() ? QStringLiteral("ws") : suffix);
     if (name.isEmpty())
         return;
     OperationRequest request;
@@ -345,7 +413,11 @@ void TabWSC::push_read_ram()
     if (runner->refuse_while_held(Operation::ReadSave) || !reader_attached(Operation::ReadSave))
         return;
     const QString name =
-        save_file_name(this, tr("Read SRAM to..."), QStringLiteral("."), tr("WS/WSC Save (*.sav)"));
+        save_file_name(this, tr("Read SRAM to..."), tr("WS/WSC Save (*.sav)"),
+                       suggestedName.isEmpty()
+                           ? QString()
+                           : QFileInfo(suggestedName).completeBaseName() + QLatin1String(".sav"),
+                       QStringLiteral("sav"));
     if (name.isEmpty())
         return;
     OperationRequest request;
@@ -361,16 +433,46 @@ void TabWSC::push_write_flash()
 {
     if (runner->refuse_while_held(Operation::Flash) || !reader_attached(Operation::Flash))
         return;
-    const QString name = open_file_name(this, tr("Get ROM File."), QStringLiteral("."),
-                                        tr("WS/WSC ROM Files (*.ws *.wsc)"));
+    const QString name =
+        open_file_name(this, tr("Get ROM File."), tr("WS/WSC ROM Files (*.ws *.wsc)"));
     if (!name.isEmpty())
         flash_chosen(name);
 }
 
-void TabWSC::flash_file(const QString &name)
+void TabWSC::dropped_image(const QString &name)
 {
-    if (!runner->refuse_while_held(Operation::Flash) && reader_attached(Operation::Flash))
+    // A dropped file is often one to look at: checking it writes nothing.
+    const int answer =
+        choose(this, tr("Dropped image"),
+               tr("What should be done with %1?\n\nCheck it: its checksums, its header and its DAT "
+                  "entry, without a reader; nothing is written.\nFLASH it: erase a rewritable "
+                  "cartridge and write the image into it (asked again before the erase).")
+                   .arg(QDir::toNativeSeparators(name)),
+               {tr("Check it"), tr("FLASH it"), tr("Do nothing")});
+    if (answer == 0)
+        checks->check(name);
+    else if (answer == 1 && !runner->refuse_while_held(Operation::Flash) &&
+             reader_attached(Operation::Flash))
         flash_chosen(name);
+}
+
+FlashAnswer TabWSC::ask_flash(const FlashQuestion &question)
+{
+    switch (choose(this, tr("FLASH"), RunQuestions::flash_text(question),
+                   {tr("Dump it first"), tr("Erase and FLASH"), tr("Cancel")})) {
+    case 0:
+        return FlashAnswer::DumpFirst;
+    case 1:
+        return FlashAnswer::Erase;
+    default:
+        return FlashAnswer::Cancel;
+    }
+}
+
+bool TabWSC::ask_update(const UpdateQuestion &question)
+{
+    return choose(this, tr("Update"), RunQuestions::update_text(question),
+                  {tr("Update"), tr("Cancel")}) == 0;
 }
 
 void TabWSC::flash_chosen(const QString &name)
@@ -387,8 +489,8 @@ void TabWSC::push_write_ram()
 {
     if (runner->refuse_while_held(Operation::WriteSave) || !reader_attached(Operation::WriteSave))
         return;
-    const QString name = open_file_name(this, tr("Get Save File."), QStringLiteral("."),
-                                        tr("WS/WSC Save Files (*.sav)"));
+    const QString name =
+        open_file_name(this, tr("Get Save File."), tr("WS/WSC Save Files (*.sav)"));
     if (!name.isEmpty())
         write_save_chosen(name);
 }

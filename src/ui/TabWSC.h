@@ -35,9 +35,14 @@ class TabWSC : public QWidget {
     // be cancelled, so the window stays until it ends.
     bool updating() const;
 
-    // FLASH and Write RAM with a file chosen otherwise than in their dialog
-    // (dropped on the panel): as if it had been chosen there.
-    void flash_file(const QString &name);
+    // Something ran this session (an operation, a file check): the console
+    // holds a log that closing loses.
+    bool has_run() const { return ran; }
+
+    // A ROM image dropped on the panel: asks whether to check it (the
+    // default), FLASH it (as if chosen in FLASH's dialog) or do nothing.
+    void dropped_image(const QString &name);
+    // Write RAM with a file dropped on the panel: as if chosen in its dialog.
     void write_save_file(const QString &name);
 
   public slots:
@@ -87,6 +92,17 @@ class TabWSC : public QWidget {
     ReaderStatus *readerStatus;
     // How the last run ended, beside the reader status.
     RunSummary *summary;
+    // Above it, beside Cancel, after a verified dump whose file is named
+    // otherwise than its DAT entry: renames the image and its reports to
+    // that name.
+    QPushButton *renameButton;
+    QString renameImage;
+    QString renameTo;
+    std::shared_ptr<const CheckFindings> renameFindings;
+    // The name the save dialogs suggest: from the last Info, dump or file
+    // check that knew the cartridge (empty: none yet).
+    QString suggestedName;
+    bool ran = false;
 
     QPushButton *button_for(Operation operation) const;
     void reset_progress();
@@ -111,4 +127,11 @@ class TabWSC : public QWidget {
     // The dump's question when the header gives more than ROM SIZE: the
     // bytes to dump, 0 to stop.
     int32_t ask_dump_size(const DumpSizeQuestion &question);
+    // FLASH's question before the erase, and the update's before the
+    // reader restarts.
+    FlashAnswer ask_flash(const FlashQuestion &question);
+    bool ask_update(const UpdateQuestion &question);
+    // What a finished dump or Info tells of the cartridge's name.
+    void learn_name(Operation operation, const Outcome &outcome);
+    void rename_dump();
 };

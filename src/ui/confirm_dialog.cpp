@@ -16,6 +16,11 @@ QQueue<int> &queuedChoices()
     static QQueue<int> choices;
     return choices;
 }
+QString &lastQuestion()
+{
+    static QString text;
+    return text;
+}
 } // namespace
 
 void set_next_confirmation(bool yes)
@@ -25,6 +30,7 @@ void set_next_confirmation(bool yes)
 
 bool confirm(QWidget *parent, const QString &title, const QString &text)
 {
+    lastQuestion() = text;
     if (!queuedAnswers().isEmpty())
         return queuedAnswers().dequeue();
     return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -38,6 +44,7 @@ void set_next_choice(int answer)
 
 int choose(QWidget *parent, const QString &title, const QString &text, const QStringList &answers)
 {
+    lastQuestion() = text;
     if (!queuedChoices().isEmpty())
         return queuedChoices().dequeue();
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
@@ -49,4 +56,9 @@ int choose(QWidget *parent, const QString &title, const QString &text, const QSt
     box.exec();
     const int chosen = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
     return chosen < 0 ? int(answers.size()) - 1 : chosen;
+}
+
+QString last_question()
+{
+    return lastQuestion();
 }

@@ -21,3 +21,6 @@ int choose(QWidget *parent, const QString &title, const QString &text, const QSt
 
 // Queues the answer (an index) of the next choice.
 void set_next_choice(int answer);
+
+// The text of the last question asked, answered from the queue or by the user.
+QString last_question();

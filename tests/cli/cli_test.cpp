@@ -15,9 +15,12 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +89,29 @@ void start_cli(QProcess &process, const QStringList &args, const QString &progra
 {
     process.setProcessEnvironment(headless());
     process.start(program, args);
+}
+
+// A terminal for the command line's standard input (the other side of a
+// pseudo-terminal, which the test writes the user's answers to); -1 when
+// none could be made.
+int start_on_terminal(QProcess &process, const QStringList &args)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    process.setStandardInputFile(QString::fromLocal8Bit(ptsname(master)));
+    start_cli(process, args);
+    process.setReadChannel(QProcess::StandardError);
+    return master;
+}
+
+// What the command line says on stderr until it asks with `prompt`.
+QByteArray read_until_asked(QProcess &process, const char *prompt)
+{
+    QByteArray err;
+    while (!err.contains(prompt) && process.waitForReadyRead(20000))
+        err += process.readAllStandardError();
+    return err;
 }
 
 bool copy_into(const QString &file, const QString &dir)
@@ -266,12 +292,17 @@ class CliTest : public QObject {
             << QStringList{"Can not write a file on the reader's drive.", ">Operation failure."}
             << ""
             << "";
-        QTest::newRow("verify matches") << QStringList{"verify", "@/sample.ws"} << 0
-                                        << QStringList{"The cartridge matches"} << ""
-                                        << "";
+        QTest::newRow("verify matches")
+            << QStringList{"verify", "@/sample.ws"} << 0
+            << QStringList{"Verified: the cartridge matches the image, 8 blocks."} << ""
+            << "";
         QTest::newRow("flash fast with verify")
-            << QStringList{"flash", "@/image.ws", "--burn", "fast", "--verify", "--reader", "@MNT"}
-            << 0 << QStringList{"Start checking,please wait", ">Success!"} << ""
+            << QStringList{"flash",    "@/image.ws", "--burn", "fast",
+                           "--verify", "--reader",   "@MNT",   "--yes"}
+            << 0
+            << QStringList{"Start checking,please wait",
+                           "Verified: the cartridge matches the image, 8 blocks.", ">Success!"}
+            << ""
             << "";
         // image.ws is random bytes: its header's checksum contradicts it.
         QTest::newRow("dump after flash")
@@ -293,9 +324,9 @@ class CliTest : public QObject {
         QTest::newRow("read save back") << QStringList{"read-save", "@/back.sav", "--size", "256K"}
                                         << 0 << QStringList{">Success!"} << "@/back.sav"
                                         << "@/save.sav";
-        QTest::newRow("update not needed")
-            << QStringList{"update"} << 0 << QStringList{"Device not need update firmware."} << ""
-            << "";
+        QTest::newRow("update not needed") << QStringList{"update", "--yes"} << 0
+                                           << QStringList{"Device not need update firmware."} << ""
+                                           << "";
     }
 
     void runs()
@@ -328,7 +359,7 @@ class CliTest : public QObject {
 
     void json_is_one_object_describing_the_run()
     {
-        QCOMPARE(run({"flash", "@/sample.ws"}).exit_code, 0);
+        QCOMPARE(run({"flash", "@/sample.ws", "--yes"}).exit_code, 0);
         const Run r = run({"dump", "@/json.ws", "--size", "4M", "--json", "--quiet"});
         QCOMPARE(r.exit_code, 0);
         QCOMPARE(r.out.count(QLatin1Char('\n')), 1); // nothing else on stdout
@@ -352,7 +383,7 @@ class CliTest : public QObject {
     // dump's check object says which sum the stored checksum matched.
     void json_decodes_the_header()
     {
-        QCOMPARE(run({"flash", "@/sample.ws"}).exit_code, 0);
+        QCOMPARE(run({"flash", "@/sample.ws", "--yes"}).exit_code, 0);
         const Run info = run({"info", "--json"});
         QCOMPARE(info.exit_code, 0);
         const QJsonObject header = only_json(info.out)["header"].toObject();
@@ -394,8 +425,8 @@ class CliTest : public QObject {
         std::copy(sample.end() - 2 * kBlock, sample.end(), padded.end() - 2 * kBlock);
         QVERIFY(write_file(path("padded.ws"), padded));
 
-        const Run r = run(
-            {"flash", "@/padded.ws", "--verify", "--json", "--quiet", "--report", "@/padded.txt"});
+        const Run r = run({"flash", "@/padded.ws", "--yes", "--verify", "--json", "--quiet",
+                           "--report", "@/padded.txt"});
 
         QVERIFY2(r.exit_code == 0, qPrintable(r.out + r.err));
         const QJsonObject o = only_json(r.out);
@@ -413,7 +444,7 @@ class CliTest : public QObject {
         QVERIFY(report.contains(line));
 
         // The sample cartridge back, for the tests after this one: no blank block.
-        const Run back = run({"flash", "@/sample.ws", "--json", "--quiet"});
+        const Run back = run({"flash", "@/sample.ws", "--yes", "--json", "--quiet"});
         QCOMPARE(back.exit_code, 0);
         QCOMPARE(only_json(back.out)["blank_blocks_skipped"].toInt(-1), 0);
     }
@@ -482,20 +513,31 @@ class CliTest : public QObject {
         QTest::newRow("unknown option")
             << QStringList{"dump", "@/x.ws", "--bogus"} << "main" << 2 << "Unknown option 'bogus'";
         QTest::newRow("unknown command")
-            << QStringList{"frobnicate"} << "main" << 2 << "unknown command 'frobnicate'";
+            << QStringList{"frobnicate"} << "main" << 2 << "Unknown command 'frobnicate'.";
         QTest::newRow("no file argument")
             << QStringList{"flash"} << "main" << 2 << "flash needs one IN argument";
         QTest::newRow("missing file")
             << QStringList{"flash", "@/none.ws"} << "main" << 2 << "No such file: @/none.ws";
         QTest::newRow("size not allowed")
             << QStringList{"dump", "@/x.ws", "--size", "3M"} << "main" << 2
-            << "size not allowed: 3M (choose 4M, 8M, 16M, 32M, 64M, 128M or auto)";
+            << "Size not allowed: 3M (choose 4M, 8M, 16M, 32M, 64M, 128M or auto).";
         QTest::newRow("save size not allowed")
             << QStringList{"read-save", "@/x.sav", "--size", "9K"} << "main" << 2
-            << "size not allowed";
+            << "Size not allowed";
         QTest::newRow("burn type not allowed")
             << QStringList{"flash", "@/image.ws", "--burn", "quick"} << "main" << 2
-            << "burn type not allowed: quick";
+            << "Burn type not allowed: quick";
+        // Without a terminal to ask on, what cannot be undone needs --yes.
+        QTest::newRow("flash without a terminal")
+            << QStringList{"flash", "@/image.ws"} << "main" << 2
+            << "flash erases the whole flash chip, and there is no terminal to ask on first: "
+               "give --yes to go on without being asked.";
+        QTest::newRow("update without a terminal")
+            << QStringList{"update"} << "main" << 2
+            << "update rewrites the reader's firmware, and there is no terminal to ask on first";
+        QTest::newRow("dump to OUT and --out-dir")
+            << QStringList{"dump", "@/x.ws", "--out-dir", "@/dir"} << "main" << 2
+            << "dump takes OUT or --out-dir, not both.";
         QTest::newRow("broken DAT") << QStringList{"dump", "@/x.ws", "--dat", "@/broken.dat"}
                                     << "main" << 2 << "@/broken.dat, line";
         QTest::newRow("NUL bytes as a DAT")
@@ -626,12 +668,14 @@ class CliTest : public QObject {
         const Run r = run(QStringList{"dump", "@/short.ws", "--size", "4M"} + reader);
         QVERIFY2(r.exit_code == 4, qPrintable(r.out + r.err));
         QVERIFY(read_file(path("short.ws")) == read_file(path("eight.ws")).right(kRomSize));
-        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8192KB.") &&
-                     r.out.contains(">Success!") && !r.out.contains("clean the contacts"),
+        // In the command line's own words, once, and the ending says it too.
+        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8192KB. Use --size 64M or "
+                                "more.\n") &&
+                     r.out.contains("Completed — incomplete: the cartridge holds 8 MB\n"
+                                    ">Success!") &&
+                     !r.out.contains("clean the contacts") && !r.out.contains("ROM SIZE"),
                  qPrintable(r.out));
-        QVERIFY2(r.err.contains("The cartridge's header gives 8 MB: dump it whole with "
-                                "--size 64M."),
-                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("--size"), qPrintable(r.err));
 
         const Run json =
             run(QStringList{"dump", "@/short.ws", "--size", "4M", "--force", "--json"} + reader);
@@ -672,6 +716,153 @@ class CliTest : public QObject {
         QVERIFY2(r.err.contains("The cartridge holds 512 KB, more than its header gives (256 KB): "
                                 "the whole 512 KB was dumped."),
                  qPrintable(r.err));
+    }
+
+    // flash changes what cannot be undone: without a terminal to ask on it
+    // needs --yes, and refused it reaches no reader at all; with --yes it
+    // flashes.
+    void flash_without_a_terminal_needs_yes()
+    {
+        const QString trace = path("yes.trace");
+        MountedReader cart(WSC_VIRTUAL_READER, {"--rom", path("sample.ws"), "--erase-time", "0",
+                                                "--label", "WSC8", "--trace", trace});
+        QVERIFY(cart.ok());
+        const QStringList flash{"flash", path("differs.ws"), "--reader", cart.mount_point()};
+
+        const Run refused = run(flash);
+        QVERIFY2(refused.exit_code == 2, qPrintable(refused.out + refused.err));
+        QVERIFY2(refused.err.contains("give --yes"), qPrintable(refused.err));
+        QVERIFY2(read_file(trace).isEmpty(), read_file(trace).constData());
+
+        const Run flashed = run(flash + QStringList{"--yes", "--verify"});
+        QVERIFY2(flashed.exit_code == 0, qPrintable(flashed.out + flashed.err));
+        // differs.ws fails its header's checksum: suspect, as a dump of it.
+        QCOMPARE(
+            run({"dump", "@/yes.ws", "--size", "4M", "--reader", cart.mount_point()}).exit_code, 4);
+        QVERIFY(read_file(path("yes.ws")) == read_file(path("differs.ws")));
+    }
+
+    // On a terminal, flash asks once it knows the chip and the cartridge's
+    // header, before the erase: Cancel (or Ctrl-C there) leaves the
+    // cartridge as it was; "d" keeps the whole chip in the data folder's
+    // rom-backups first, then flashes.
+    void flash_asks_on_a_terminal_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // empty: Ctrl-C at the question
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<bool>("flashed");
+        QTest::newRow("cancel") << QByteArray("c\n") << 1 << false;
+        QTest::newRow("just Enter: cancel") << QByteArray("\n") << 1 << false;
+        QTest::newRow("Ctrl-C") << QByteArray() << 130 << false;
+        QTest::newRow("erase") << QByteArray("e\n") << 0 << true;
+        QTest::newRow("dump it first") << QByteArray("d\n") << 0 << true;
+    }
+    void flash_asks_on_a_terminal()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exit_code);
+        QFETCH(bool, flashed);
+        // A chip of 512 KB holding the sample: a backup of it is the sample.
+        MountedReader cart(WSC_VIRTUAL_READER,
+                           {"--rom", path("sample.ws"), "--erase-time", "0", "--label", "WSC9",
+                            "--flash", "04:0C", "--flash-size", QString::number(kRomSize)});
+        QVERIFY(cart.ok());
+        const QString backups = data_home + "/deroruv/rom-backups";
+        QDir(backups).removeRecursively();
+        QProcess cli;
+        const int master =
+            start_on_terminal(cli, {"flash", path("differs.ws"), "--reader", cart.mount_point()});
+        QVERIFY(master >= 0);
+        const QByteArray err = read_until_asked(cli, "[d/e/C]");
+        QVERIFY2(err.contains("FLASH erases everything on the flash chip of 512") &&
+                     err.contains("Header: publisher 0x00, game 0x42") &&
+                     err.contains("To be written: " + path("differs.ws").toLocal8Bit()),
+                 err.constData());
+        if (answer.isEmpty())
+            QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
+        else
+            QCOMPARE(::write(master, answer.constData(), size_t(answer.size())),
+                     ssize_t(answer.size()));
+        QVERIFY(cli.waitForFinished(30000));
+        ::close(master);
+        const QByteArray out = cli.readAllStandardOutput();
+        QVERIFY2(cli.exitCode() == exit_code, (out + err + cli.readAllStandardError()).constData());
+
+        QVERIFY(
+            run({"dump", "@/asked.ws", "--size", "4M", "--force", "--reader", cart.mount_point()})
+                .exit_code == (flashed ? 4 : 0)); // differs.ws fails its checksum
+        QVERIFY(read_file(path("asked.ws")) ==
+                read_file(path(flashed ? "differs.ws" : "sample.ws")));
+        if (!flashed)
+            QVERIFY2(out.contains("Cancelled by the user.\nNothing was erased or written: the "
+                                  "cartridge is as it was.\n>Operation failure."),
+                     out.constData());
+        const QStringList kept = QDir(backups).entryList({"rom-*.ws*"}, QDir::Files);
+        QCOMPARE(kept.size(), answer == "d\n" ? 1 : 0);
+        if (!kept.isEmpty()) {
+            QVERIFY(read_file(backups + '/' + kept.first()) == read_file(path("sample.ws")));
+            QVERIFY2(
+                out.contains("Cartridge backup: " + (backups + '/' + kept.first()).toLocal8Bit()),
+                out.constData());
+        }
+    }
+
+    // On a terminal, update asks once it knows the reader takes the image,
+    // before the reader restarts; No leaves the firmware as it was.
+    void update_asks_on_a_terminal()
+    {
+        MountedReader old(WSC_VIRTUAL_READER,
+                          {"--firmware", "WSC_PCB02_FW300", "--label", "WSC10"});
+        QVERIFY(old.ok());
+        QProcess cli;
+        const int master = start_on_terminal(cli, {"update", "--reader", old.mount_point()});
+        QVERIFY(master >= 0);
+        const QByteArray err = read_until_asked(cli, "[y/N]");
+        QVERIFY2(err.contains("Update the reader's firmware (WSC_PCB02_FW300) to version 301?") &&
+                     err.contains("Keep the reader plugged in"),
+                 err.constData());
+        QCOMPARE(::write(master, "n\n", 2), ssize_t(2));
+        QVERIFY(cli.waitForFinished(30000));
+        ::close(master);
+        const QByteArray out = cli.readAllStandardOutput();
+        QVERIFY2(cli.exitCode() == 1, out.constData());
+        QVERIFY2(out.contains("Cancelled by the user.\nThe reader's firmware was not changed.\n"
+                              ">Operation failure."),
+                 out.constData());
+        const Run readers = run({"readers"});
+        QVERIFY2(readers.out.contains("WSC_PCB02_FW300"), qPrintable(readers.out));
+    }
+
+    // dump --out-dir names the image after its DAT entry once the dump is
+    // checked, and never replaces a file: the next dump of the same
+    // cartridge takes the next free name, its reports beside it.
+    void dump_out_dir_names_the_image_after_its_dat_entry()
+    {
+        const QString dir = path("collection");
+        const QStringList dump{"dump", "--out-dir", dir, "--dat", path("sample.dat"), "--json"};
+        const Run first = run(dump);
+        QVERIFY2(first.exit_code == 0, qPrintable(first.out + first.err));
+        QCOMPARE(only_json(first.out)["file"].toString(), dir + "/Sample.ws");
+        QCOMPARE(only_json(first.out)["check"].toObject()["file"].toString(), dir + "/Sample.ws");
+        const Run second = run(dump);
+        QVERIFY2(second.exit_code == 0, qPrintable(second.out + second.err));
+        QCOMPARE(only_json(second.out)["file"].toString(), dir + "/Sample (2).ws");
+        QCOMPARE(
+            QDir(dir).entryList(QDir::Files, QDir::Name),
+            (QStringList{"Sample (2).ws", "Sample (2).ws.report.json", "Sample (2).ws.report.txt",
+                         "Sample.ws", "Sample.ws.report.json", "Sample.ws.report.txt"}));
+        QVERIFY(read_file(dir + "/Sample.ws") == read_file(path("sample.ws")));
+        QVERIFY(read_file(dir + "/Sample (2).ws") == read_file(path("sample.ws")));
+        // The reports name the file they describe.
+        QVERIFY(read_file(dir + "/Sample.ws.report.txt").contains((dir + "/Sample.ws").toUtf8()));
+
+        // No DAT knows it: named after its header.
+        const Run header =
+            run({"dump", "--out-dir", dir, "--no-dat-folder", "--dat", path("other.dat")});
+        QVERIFY2(header.exit_code == 0, qPrintable(header.out + header.err));
+        QVERIFY2(header.out.contains("Renamed: ") && header.out.contains(dir + "/WSC-00-42.wsc"),
+                 qPrintable(header.out));
+        QVERIFY(read_file(dir + "/WSC-00-42.wsc") == read_file(path("sample.ws")));
     }
 
     // The DATs of the window's DAT folder are looked in unless told not to;
@@ -810,8 +1001,9 @@ class CliTest : public QObject {
         QVERIFY2(after.exit_code == 4, qPrintable(after.out + after.err));
     }
 
-    // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
-    // earlier file of that name is left as it was, as the window leaves it.
+    // Ctrl-C stops a dump at the next block like Cancel: exit code 130, and
+    // an earlier file of that name is left as it was, as the window leaves
+    // it.
     void interrupt_cancels_a_dump()
     {
         MountedReader slow(WSC_VIRTUAL_READER,
@@ -833,7 +1025,7 @@ class CliTest : public QObject {
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         err += cli.readAllStandardError();
-        QVERIFY2(cli.exitCode() == 1, err.constData());
+        QVERIFY2(cli.exitCode() == 130, err.constData());
         QVERIFY2(err.contains("stopping at the next block"), err.constData());
         const QByteArray out = cli.readAllStandardOutput();
         QVERIFY2(out.contains("Cancelled by the user.\n") && out.contains(">Operation failure."),
@@ -850,7 +1042,7 @@ class CliTest : public QObject {
                               {"--rom", path("sample.ws"), "--erase-time", "2", "--label", "WSC3"});
         QVERIFY(erasing.ok());
         QProcess cli;
-        start_cli(cli, {"flash", path("image.ws"), "--reader", erasing.file_path("mnt")});
+        start_cli(cli, {"flash", path("image.ws"), "--yes", "--reader", erasing.file_path("mnt")});
         QByteArray out;
         while (!out.contains("Eraseing rewriteable cartridge") && cli.waitForReadyRead(20000))
             out += cli.readAllStandardOutput();
@@ -860,7 +1052,7 @@ class CliTest : public QObject {
         QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(cli.exitCode(), 1);
+        QCOMPARE(cli.exitCode(), 130);
         const QByteArray err = cli.readAllStandardError();
         QVERIFY2(err.contains("the run stops after it"), err.constData());
         QVERIFY2(err.contains("cannot be stopped now"), err.constData());
@@ -883,7 +1075,7 @@ class CliTest : public QObject {
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<bool>("noted");
 
-        const QStringList flash{"flash", "@/image.ws", "--verify"};
+        const QStringList flash{"flash", "@/image.ws", "--verify", "--yes"};
         const QStringList check{"check", "@/sample.ws", "--no-dat-folder"};
         QTest::newRow("flash, stdout closed early") << flash << "| head -n 4" << 1 << true;
         QTest::newRow("flash, stderr closed early")

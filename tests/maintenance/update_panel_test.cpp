@@ -1,12 +1,14 @@
 // The Update button on the operations panel, with the virtual reader as its
-// drive: busy state, Cancel without effect, the console report, a second
-// press right after the first result, and the window kept while it runs.
+// drive: the question before the reader restarts, the busy state with
+// Cancel off, the console report, a second press right after the first
+// result, and the window kept while it runs.
 #include "TabDialog.h"
 #include "support/gated_volume.h"
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 #include "update_run.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -27,10 +29,36 @@ class TestUpdatePanel : public QObject {
     Q_OBJECT
 
   private slots:
+    void update_asks_before_the_reader_restarts();
     void update_runs_to_its_end_despite_cancel();
     void second_press_right_after_the_result_starts_again();
     void window_stays_until_the_update_ends();
 };
+
+// Asked once the reader is known to take the image; Cancel leaves it as it
+// was, with nothing sent but the identification, key and checksum reads.
+void TestUpdatePanel::update_asks_before_the_reader_restarts()
+{
+    ReaderRig rig(reader_with("WSC_PCB02_FW300"));
+    TabWSC panel(rig.setup());
+    auto *update = panel.findChild<QPushButton *>("updateButton");
+    auto *console = panel.findChild<QTextEdit *>("console");
+
+    set_next_choice(1); // Cancel
+    update->click();
+    QTRY_VERIFY(update->isEnabled() && !panel.busy());
+
+    QVERIFY2(console->toPlainText().contains("Device: WSC_PCB02_FW300\nCancelled by the user.\n"
+                                             "The reader's firmware was not changed.\n"
+                                             ">Operation failure."),
+             qPrintable(console->toPlainText()));
+    QCOMPARE(QString::fromStdString(rig.reader->identification()),
+             QStringLiteral("WSC_PCB02_FW300"));
+    // No restart into the bootloader (bootloader class, opcode 0x07) was sent.
+    for (const TraceEntry &e : rig.reader->trace())
+        QVERIFY(!(e.klass == 0xF0 && e.opcode == 0x07));
+    QCOMPARE(panel.findChild<QLabel *>("runSummary")->toolTip(), QString("Update: cancelled"));
+}
 
 void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
 {
@@ -46,12 +74,16 @@ void TestUpdatePanel::update_runs_to_its_end_despite_cancel()
                                              panel.findChild<QPushButton *>("writeRamButton"),
                                              update};
 
+    set_next_choice(0); // Update
     update->click();
-    // The result travels queued, so the panel is still busy here.
+    // The result travels queued, so the panel is still busy here. The
+    // update cannot be cancelled, and Cancel does not look as if it could.
     for (QPushButton *b : operations)
         QVERIFY(!b->isEnabled());
-    QVERIFY(cancel->isEnabled());
-    cancel->click();
+    QVERIFY(!cancel->isEnabled());
+    // Past its question, as closing the window would after a Yes.
+    QTRY_VERIFY(console->toPlainText().contains("Try reboot to bootloader please wait...."));
+    panel.cancel_run();
 
     QTRY_VERIFY(update->isEnabled());
     QVERIFY(!cancel->isEnabled());
@@ -73,6 +105,7 @@ void TestUpdatePanel::second_press_right_after_the_result_starts_again()
     auto *update = panel.findChild<QPushButton *>("updateButton");
     auto *console = panel.findChild<QTextEdit *>("console");
 
+    set_next_choice(0); // Update; the second run has nothing to ask
     update->click();
     QTRY_VERIFY(update->isEnabled());
     update->click(); // the first run's thread may not have ended yet
@@ -91,6 +124,7 @@ void TestUpdatePanel::window_stays_until_the_update_ends()
     auto *console = window.findChild<QTextEdit *>("console");
 
     gated->close_gate();
+    set_next_choice(0); // Update
     update->click();
     // A Yes waits in the queue: closing must not even ask.
     set_next_confirmation(true);

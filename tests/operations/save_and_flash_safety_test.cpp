@@ -350,7 +350,8 @@ class TestSaveAndFlashSafety : public QObject {
                 read_bytes += int(e.length);
         QCOMPARE(read_bytes, (backupReads + 2) * kBlock);
         if (line.isEmpty())
-            QCOMPARE(run.log.last(), QString("Start checking,please wait"));
+            QCOMPARE(run.log.last(),
+                     QString("Verified: the save memory matches the file, 128 KB."));
         else
             QCOMPARE(run.log.last(), line);
         // The probe reads nothing of its own before its byte is written.

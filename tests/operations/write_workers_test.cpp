@@ -145,10 +145,13 @@ class TestWriteWorkers : public QObject {
             for (int i = 0; i < pages; ++i)
                 selected.push_back(uint32_t(i));
         QVERIFY(rig.io_writes(kSaveBank) == selected);
-        QCOMPARE(run.log.size(), 3);
+        QCOMPARE(run.log.size(), 4);
         QCOMPARE(run.log[0], QString("Start writing,please wait"));
         QVERIFY(matches("Writing finished, time : \\d+ms", run.log[1]));
         QCOMPARE(run.log[2], QString("Start checking,please wait"));
+        // What the check compared, once it all matched.
+        QCOMPARE(run.log[3],
+                 QString("Verified: the save memory matches the file, %1 KB.").arg(size / 1024));
         // Phase starts, one report per page in both passes (64 KB pages
         // only), the final one.
         QVector<QPair<int, int>> expected{{0, 1}};
@@ -271,13 +274,15 @@ class TestWriteWorkers : public QObject {
 
         QCOMPARE(run.result(), 1);
         const int blocks = imageSize / kBlock;
-        QCOMPARE(run.log.size(), 6);
+        QCOMPARE(run.log.size(), 7);
         QCOMPARE(run.log[0], QString("Eraseing rewriteable cartridge, please wait."));
         QVERIFY(matches("Eraseing finished, time : [12]S", run.log[1]));
         QCOMPARE(run.log[2], QString("Start flashing,please wait"));
         QVERIFY(matches("Flashing finished, time : \\d+S", run.log[3]));
         QCOMPARE(run.log[4], QString("Start checking,please wait"));
-        QCOMPARE(run.log[5], skipped_line(1, blocks));
+        QCOMPARE(run.log[5],
+                 QString("Verified: the cartridge matches the image, %1 blocks.").arg(blocks));
+        QCOMPARE(run.log[6], skipped_line(1, blocks));
         QCOMPARE(worker.outcome().blank_blocks_skipped, 1);
         // Every block but the blank one is sent.
         const std::vector<TraceEntry> programmed = rig.commands(uint8_t(opcode));
@@ -551,23 +556,30 @@ class TestWriteWorkers : public QObject {
         QTest::addColumn<int>("fileSize");
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<bool>("maskRom");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("message");
         QTest::addColumn<bool>("contacted");
-        const QString blocks = "Error file size, need 64KB blocks, at most 16MB.";
-        QTest::newRow("empty file") << 0 << true << false << "Error file size." << false;
+        const QStringList blocks{"Error file size, need 64KB blocks, at most 16MB."};
+        QTest::newRow("empty file")
+            << 0 << true << false << QStringList{"Error file size."} << false;
         QTest::newRow("under one block") << 30000 << true << false << blocks << false;
         QTest::newRow("not whole blocks") << 600000 << true << false << blocks << false;
         QTest::newRow("over 16 MB") << 16777216 + kBlock << true << false << blocks << false;
-        QTest::newRow("file vanished") << 524288 << false << false << "Can not read file." << false;
-        QTest::newRow("mask ROM") << 524288 << true << true
-                                  << "Can not flash rewriteable wsc cartridge." << true;
+        QTest::newRow("file vanished")
+            << 524288 << false << false << QStringList{"Can not read file."} << false;
+        // What the refusal means for the user: the cartridge is no flash cart.
+        QTest::newRow("mask ROM")
+            << 524288 << true << true
+            << QStringList{"Can not flash rewriteable wsc cartridge.",
+                           "No flash chip answered: this cartridge is not rewritable (its ROM is "
+                           "a mask ROM). FLASH needs a rewritable cartridge."}
+            << true;
     }
     void flash_refusals_and_failures()
     {
         QFETCH(int, fileSize);
         QFETCH(bool, fileExists);
         QFETCH(bool, maskRom);
-        QFETCH(QString, message);
+        QFETCH(QStringList, message);
         QFETCH(bool, contacted);
         ReaderOptions options = flash_cart();
         if (maskRom) {
@@ -586,7 +598,7 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log, QStringList{message});
+        QCOMPARE(run.log, message);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         QCOMPARE(!rig.reader->trace().empty(), contacted);
         // Nothing erased: no erase command byte went out.

@@ -88,6 +88,8 @@ class TestDumpSizeGuard : public QObject {
             QVERIFY(!QFileInfo::exists(file));
             QVERIFY(!console.join('\n').contains("Reading data from ROM"));
             QVERIFY(rig.commands(kOpReadBlock).empty());
+            // No longer "running".
+            QCOMPARE(summary(tab), QString("Dump: cancelled"));
             return;
         }
         QVERIFY2(console.contains(">Success!"), qPrintable(console.join('\n')));

@@ -1,12 +1,16 @@
-// Dropping a file on the operations panel: an image starts FLASH and a save
-// starts Write RAM exactly as when chosen in the dialog (same console, same
-// commands to the virtual reader, same refusals); anything else is ignored
-// with one console line, and nothing is taken while an operation runs.
+// Dropping a file on the operations panel: an image is checked or flashed
+// as the user answers (Check, the default, writes nothing), a FLASH and a
+// save's Write RAM go exactly as when chosen in the dialog (same console,
+// same commands to the virtual reader, same refusals); anything else is
+// ignored with one console line, and nothing is taken while an operation
+// runs.
 #include "support/gated_volume.h"
 #include "support/reader_volume.h"
 #include "support/worker_run.h"
 #include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
+#include "virtual-reader/sample_rom.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -116,10 +120,21 @@ class TestFileDrop : public QObject {
         const QString path = dir.filePath(name);
         QVERIFY(write_file(path, random_bytes(size, 3)));
 
-        const RunTrace dropped =
-            run_to([&](TabWSC &tab) { QVERIFY(drag_and_drop(&tab, *files({path}))); });
+        const bool image = slot == "push_write_flash";
+        // FLASH asks before its erase: only a run that gets there.
+        const auto answer_flash = [&] {
+            if (image && outcome == ">Success!")
+                set_next_choice(1); // Erase and FLASH
+        };
+        const RunTrace dropped = run_to([&](TabWSC &tab) {
+            if (image)
+                set_next_choice(1); // FLASH it
+            answer_flash();
+            QVERIFY(drag_and_drop(&tab, *files({path})));
+        });
         const RunTrace chosen = run_to([&](TabWSC &tab) {
             set_next_file_name(path);
+            answer_flash();
             QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
         });
 
@@ -178,6 +193,45 @@ class TestFileDrop : public QObject {
         QVERIFY(rig.reader->trace().empty());
     }
 
+    // A dropped image is often one to look at: Check reads the file alone,
+    // and the reader is sent nothing; Do nothing does nothing.
+    void a_dropped_image_is_checked_or_left_as_answered_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("lines"); // after the start-up line
+        QTest::newRow("Check it") << 0
+                                  << QStringList{"Checking file: @",
+                                                 "Checksum 0xB0BB: match over the whole image"};
+        QTest::newRow("Do nothing") << 2 << QStringList{};
+    }
+    void a_dropped_image_is_checked_or_left_as_answered()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, lines);
+        ReaderRig rig;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("game.ws");
+        const Bytes sample = sample_rom::generate(2);
+        QVERIFY(write_file(path, sample));
+        const Bytes rom_before = rig.reader->cartridge().rom_bank(255);
+        TabWSC tab(rig.setup());
+        const QString before = console(tab)->toPlainText();
+
+        set_next_choice(answer);
+        QVERIFY(drag_and_drop(&tab, *files({path})));
+
+        // A check waits for the DAT folder's loading.
+        for (const QString &line : lines)
+            QTRY_VERIFY2(console(tab)->toPlainText().contains(QString(line).replace("@", path)),
+                         qPrintable(console(tab)->toPlainText()));
+        if (lines.isEmpty())
+            QCOMPARE(console(tab)->toPlainText(), before);
+        QVERIFY(!tab.busy());
+        QVERIFY(rig.reader->trace().empty());
+        QVERIFY(rig.reader->cartridge().rom_bank(255) == rom_before);
+        QVERIFY(read_file(path) == sample);
+    }
+
     void drops_on_the_console_reach_the_panel()
     {
         ReaderRig rig;
@@ -185,6 +239,8 @@ class TestFileDrop : public QObject {
         const QString path = dir.filePath("game.ws");
         QVERIFY(write_file(path, random_bytes(524288, 3)));
         TabWSC tab(rig.setup());
+        set_next_choice(1); // FLASH it
+        set_next_choice(1); // Erase and FLASH
         QVERIFY(drag_and_drop(console(tab)->viewport(), *files({path})));
         QTRY_VERIFY(console(tab)->toPlainText().contains(">Success!"));
     }

@@ -198,7 +198,7 @@ class TestPanelOperations : public QObject {
                  operation + ": failure — Can not found WSC Driver.");
         QVERIFY(!tab.busy());
         // The answer queued for a dialog is still there: none was opened.
-        QCOMPARE(open_file_name(nullptr, {}, {}, {}), QString("never-asked"));
+        QCOMPARE(open_file_name(nullptr, {}, {}), QString("never-asked"));
     }
 
     // A reader left in its bootloader: the operations and Info say that an
@@ -327,6 +327,8 @@ class TestPanelOperations : public QObject {
         // The file is larger than the 8 KB chosen: the user says go on.
         if (slot == "push_write_ram")
             set_next_confirmation(true);
+        if (slot == "push_write_flash")
+            set_next_choice(1); // Erase and FLASH
         QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
 
         QTRY_VERIFY(paragraphs(tab).contains(">Success!"));

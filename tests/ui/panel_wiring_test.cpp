@@ -10,6 +10,7 @@
 #include "ui/Console.h"
 #include "ui/SettingWSC.h"
 #include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
 
 #include <QCheckBox>
@@ -42,13 +43,15 @@ ReaderOptions flash_cart()
     return options;
 }
 
-// Runs `slot` on the panel with the file dialog answered by `file`, to the
-// run's ending line.
+// Runs `slot` on the panel with the file dialog answered by `file` (and
+// FLASH's question by "Erase and FLASH"), to the run's ending line.
 void run_slot(TabWSC &tab, const char *slot, const QString &file)
 {
     const int endings =
         paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure.");
     set_next_file_name(file);
+    if (QByteArray(slot) == "push_write_flash")
+        set_next_choice(1);
     QVERIFY(QMetaObject::invokeMethod(&tab, slot));
     QTRY_COMPARE(paragraphs(tab).count(">Success!") + paragraphs(tab).count(">Operation failure."),
                  endings + 1);
@@ -173,6 +176,10 @@ class TestPanelWiring : public QObject {
 
             QVERIFY(paragraphs(tab).contains(">Success!"));
             reads[twice] = int(rig.commands(kOpReadBlock).size());
+            // What the second reads found is said, and only when asked for.
+            QCOMPARE(paragraphs(tab).filter(QRegularExpression("^Read twice: ")),
+                     twice ? QStringList{"Read twice: both reads of every page agreed."}
+                           : QStringList{});
         }
         QVERIFY(reads[0] > 0);
         QCOMPARE(reads[1], 2 * reads[0]);

@@ -13,6 +13,7 @@
 #include "support/worker_run.h"
 #include "ui/ReaderStatus.h"
 #include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
 #include "virtual-reader/sample_rom.h"
 
@@ -116,6 +117,7 @@ class TestReaderExclusive : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(successes(tab), expected, 30000);
             QTest::qWait(50); // the status line reads between the runs
             set_next_file_name(image);
+            set_next_choice(1); // Erase and FLASH
             tab.push_write_flash();
             ++expected;
             QTRY_COMPARE_WITH_TIMEOUT(successes(tab), expected, 30000);
@@ -161,6 +163,7 @@ class TestReaderExclusive : public QObject {
         auto *status = tab.findChild<ReaderStatus *>("readerStatus");
         QTRY_VERIFY(status->text().contains("WSC_PCB02_FW300"));
 
+        set_next_choice(0); // Update
         tab.update();
         QTRY_COMPARE_WITH_TIMEOUT(successes(tab), 1, 30000);
         QElapsedTimer since_end;

@@ -2,6 +2,7 @@
 // as they come, and the bar is back to its plain percentage afterwards.
 #include "support/worker_run.h"
 #include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
 
 #include <QCheckBox>
@@ -55,6 +56,8 @@ class TestTransferPhases : public QObject {
         });
 
         set_next_file_name(file);
+        if (slot == "push_write_flash")
+            set_next_choice(1); // Erase and FLASH
         QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
         QPushButton *cancel = tab.findChild<QPushButton *>("cancelButton");
         QTRY_VERIFY(!cancel->isEnabled());

@@ -113,7 +113,7 @@ interrupted_dump() {
   # A dump that ended before the signal fails the checks below, not the script.
   kill -INT "$pid" || true
   wait "$pid" || code=$?
-  check "cli Ctrl-C during a dump: exit code 1" test "$code" -eq 1
+  check "cli Ctrl-C during a dump: exit code 130" test "$code" -eq 130
   check "cli Ctrl-C during a dump: no file left, and said so" \
     bash -c "[ ! -e '$work/cut.ws' ] && grep -q 'partial data was discarded' '$out/cli/interrupted.out'"
 }
@@ -173,10 +173,10 @@ cli_rows=(
   "read-save|0|read-save $(win "$work/cli-save.sav")"
   "write-save|0|write-save $(win "$work/new.sav") --verify"
   "read-back|0|read-save $(win "$work/cli-back.sav")"
-  "flash|0|flash $(win "$work/image.ws") --verify"
+  "flash|0|flash $(win "$work/image.ws") --verify --yes"
   "verify|0|verify $(win "$work/image.ws")"
   "verify-differs|1|verify $(win "$work/cart.ws")"
-  "update|0|update"
+  "update|0|update --yes"
   "check|0|check $(win "$work/cli-dump.ws")"
   "INTERRUPT"
   "FOLDERS"
@@ -287,14 +287,29 @@ through_dialog() {
   return 1
 }
 # Types a file's Windows name into a file dialog (its name field has the
-# focus when it opens) and presses Return.
+# focus when it opens) in place of the name it suggests, and presses Return.
 type_into() {
   sleep 0.5
   xdotool windowfocus --sync "$1" 2>/dev/null || { sleep 1; xdotool windowfocus "$1" || true; }
+  xdotool key ctrl+a
   xdotool type --delay 10 "$(win "$2")"
   xdotool key Return
 }
 wait_for() { for _ in $(seq 600); do [ -e "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Answers the question box titled `title` (FLASH before its erase, Update
+# before the reader restarts) with its default button, as Return does.
+answer_question() {
+  local title=$1 box=""
+  for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | tail -n1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { fail "$title: its question did not come"; shot "failed-question-$title"; return 1; }
+  sleep 0.5
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+}
 
 start_window en
 shot window-en-start
@@ -312,10 +327,13 @@ through_dialog read_ram 'Read SRAM to' "$work/gui-back.sav"
 wait_for "$work/gui-back.sav.report.txt" || true
 check "window: Write RAM then Read RAM round trip" cmp -s "$work/gui-back.sav" "$work/gui.sav"
 through_dialog flash 'Get ROM File' "$work/image.ws"
+# "Dump it first", the default: the chip is kept in the data folder, then flashed.
+answer_question FLASH
 through_dialog dump 'Read ROM to' "$work/gui-flashed.ws"
 wait_for "$work/gui-flashed.ws.report.txt" || true
 check "window: FLASH programmed the image (dumped back byte-identical)" cmp -s "$work/gui-flashed.ws" "$work/image.ws"
 click update
+answer_question Update
 for _ in $(seq 600); do [ "$(identification)" = WSC_PCB02_FW301 ] && break; sleep 0.1; done
 check "window: Update from WSC_PCB02_FW300 left WSC_PCB02_FW301" test "$(identification)" = WSC_PCB02_FW301
 # The console's own text, saved through its context menu (Save as... is the
