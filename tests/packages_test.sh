@@ -84,10 +84,12 @@ if [ "$deb" -eq 1 ]; then
   check "deroruv-cli --version names the version" bash -c "/usr/bin/deroruv-cli --version | grep -q 'deroruv-cli $version'"
   # The whole output first: deroruv-cli ends with exit code 1 when a reader
   # of its output goes away early (head -n1 would).
+  # The image is blank: the check calls it suspect (exit code 4), and only
+  # its language matters here.
   speaks() {
     local lines
     lines=$(env -u LC_ALL -u LC_MESSAGES LANG="$1" /usr/bin/deroruv-cli check "$work/image.ws" \
-            --no-dat-folder 2>/dev/null) || return 1
+            --no-dat-folder 2>/dev/null) || [ $? -eq 4 ] || return 1
     [[ "${lines%%$'\n'*}" == "$2"* ]]
   }
   check "deroruv-cli speaks English under LANG=en_US.UTF-8" speaks en_US.UTF-8 "Checking file"
