@@ -2,6 +2,7 @@
 
 #include "TabAbout.h"
 #include "build_info.h"
+#include "ui/FocusRing.h"
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 
@@ -19,6 +20,8 @@ TabDialog::TabDialog(const ReaderSetup &setup, QWidget *parent) : QDialog(parent
     auto *column = new QVBoxLayout;
     column->addWidget(tabWidget);
     setLayout(column);
+
+    new FocusRing(this);
 
     setWindowTitle(tr("Halvo Driver 1.0 build - ") + build_date());
 }

@@ -98,6 +98,10 @@
         <source>New output below</source>
         <translation>下方有新输出</translation>
     </message>
+    <message>
+        <source>Console</source>
+        <translation>日志</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -814,6 +818,10 @@
     <message>
         <source>%1 left</source>
         <translation>剩余 %1</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
     </message>
 </context>
 <context>

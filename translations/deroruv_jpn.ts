@@ -98,6 +98,10 @@
         <source>New output below</source>
         <translation>新しい出力が下にあります</translation>
     </message>
+    <message>
+        <source>Console</source>
+        <translation>ログ</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -814,6 +818,10 @@
     <message>
         <source>%1 left</source>
         <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "operations/DatFolderLoad.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,11 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     folderLabel->setTextFormat(Qt::PlainText);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderLabel->setWordWrap(true);
+    // Alt+letter for each; the letters differ from the rest of the panel's.
+    add_mnemonic(reportBox, 'P');
+    add_mnemonic(readTwiceBox, 'M');
+    add_mnemonic(checkFileButton, 'H');
+    add_mnemonic(addDatButton, 'A');
     reportBox->setObjectName(QStringLiteral("reportBox"));
     readTwiceBox->setObjectName(QStringLiteral("readRomTwiceBox"));
     checkFileButton->setObjectName(QStringLiteral("checkFileButton"));

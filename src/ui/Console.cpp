@@ -2,6 +2,7 @@
 
 #include "operations/user_files.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -30,6 +31,8 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
 {
     setMinimumWidth(kMinimumWidth);
     setReadOnly(true);
+    // A read-only log says nothing of itself to a screen reader.
+    setAccessibleName(tr("Console"));
     QPalette background = palette();
     background.setBrush(QPalette::Base, QBrush(kBackground)); // every colour group
     setPalette(background);
@@ -38,6 +41,7 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
                      int(2 * document()->documentMargin()) + 2 * frameWidth());
 
     newOutputButton = new QPushButton(tr("New output below"), this);
+    add_mnemonic(newOutputButton, 'N');
     newOutputButton->setObjectName(QStringLiteral("newOutputButton"));
     newOutputButton->setCursor(Qt::PointingHandCursor);
     newOutputButton->hide();

@@ -1,6 +1,7 @@
 #include "ui/SettingWSC.h"
 
 #include "operations/setting_tables.h"
+#include "ui/mnemonic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,7 +103,18 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     readTwiceBox->setObjectName(QStringLiteral("readTwiceBox"));
     backupBox->setObjectName(QStringLiteral("backupBox"));
 
-    // RAM SIZE stands above RAM TYPE.
+    // Alt+letter for every setting; each choice is named by its label, which
+    // is its buddy, so that a screen reader says which setting it is, not
+    // only the value it shows.
+    add_mnemonic(romSizeLabel, romSizeChoice, 'O');
+    add_mnemonic(ramSizeLabel, ramSizeChoice, 'S');
+    add_mnemonic(ramTypeLabel, ramTypeChoice, 'T');
+    add_mnemonic(burnTypeLabel, burnTypeChoice, 'B');
+    add_mnemonic(verifyBox, 'V');
+    add_mnemonic(readTwiceBox, 'E');
+    add_mnemonic(backupBox, 'K');
+
+    // RAM SIZE stands above RAM TYPE, and Tab goes down the column as shown.
     labelsColumn->addWidget(romSizeLabel);
     labelsColumn->addWidget(ramSizeLabel);
     labelsColumn->addWidget(ramTypeLabel);
@@ -114,6 +126,9 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     verifyRow->addWidget(verifyBox);
     verifyRow->addWidget(readTwiceBox);
     verifyRow->addWidget(backupBox);
+    setTabOrder(romSizeChoice, ramSizeChoice);
+    setTabOrder(ramSizeChoice, ramTypeChoice);
+    setTabOrder(ramTypeChoice, burnTypeChoice);
     columnsRow->addLayout(labelsColumn);
     columnsRow->addLayout(choicesColumn);
     mainColumn->addLayout(columnsRow);

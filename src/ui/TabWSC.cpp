@@ -14,6 +14,7 @@
 #include "ui/TransferBar.h"
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -58,6 +59,12 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     flashButton->setToolTip(tr("Flash ROM to a writeable cartridge!"));
     writeRamButton->setToolTip(tr("Write SRAM to cartridge!"));
     updateButton->setToolTip(tr("Update Firmwaree!"));
+    // Alt+letter for each button; the letters differ across the panel.
+    const std::pair<QPushButton *, char> keys[] = {
+        {infoButton, 'I'},     {dumpButton, 'D'},   {readRamButton, 'R'}, {flashButton, 'F'},
+        {writeRamButton, 'W'}, {updateButton, 'U'}, {cancelButton, 'C'}};
+    for (const auto &[button, key] : keys)
+        add_mnemonic(button, key);
 
     buttonsColumn = new QVBoxLayout;
     topRow = new QHBoxLayout;
@@ -83,6 +90,12 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     mainColumn->addLayout(consoleColumn);
     mainColumn->addLayout(bottomRow);
     setLayout(mainColumn);
+    // Tab goes as the eye does: the settings, the checks, the buttons
+    // column, then the console and Cancel beneath them.
+    auto *newOutput = console->findChild<QPushButton *>(QStringLiteral("newOutputButton"));
+    setTabOrder(updateButton, console);
+    setTabOrder(console, newOutput);
+    setTabOrder(newOutput, cancelButton);
 
     connect(infoButton, &QPushButton::clicked, this, &TabWSC::push_info);
     connect(dumpButton, &QPushButton::clicked, this, &TabWSC::push_read_rom);
@@ -168,6 +181,11 @@ void TabWSC::print_error(int err)
 void TabWSC::runner_ready()
 {
     setEnabledButtons(true);
+    // The focus goes back to the button that started the run, unless the
+    // user has put it elsewhere meanwhile.
+    if (startedBy && window()->focusWidget() == focusDuringRun)
+        startedBy->setFocus(Qt::OtherFocusReason);
+    startedBy = nullptr;
     readerStatus->recheck();
 }
 
@@ -210,9 +228,17 @@ QPushButton *TabWSC::button_for(Operation operation) const
     return infoButton;
 }
 
+QString TabWSC::operation_name(Operation operation) const
+{
+    return without_mnemonic(button_for(operation)->text());
+}
+
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
-    setEnabledButtons(false);
+    QPushButton *button = button_for(operation);
+    startedBy = window()->focusWidget() == button ? button : nullptr;
+    setEnabledButtons(false); // the focus moves on from the disabled button
+    focusDuringRun = window()->focusWidget();
     runner->start(operation, request);
 }
 
@@ -220,7 +246,7 @@ void TabWSC::run_finished(Operation operation, const Outcome &outcome)
 {
     if (outcome.called_off)
         return;
-    const QString name = button_for(operation)->text();
+    const QString name = operation_name(operation);
     if (operation != Operation::Info)
         return summary->show_outcome(name, outcome);
     summary->show_info(name, outcome);
@@ -264,7 +290,7 @@ bool TabWSC::reader_attached(Operation operation)
     none.reason_text = tr("Can not found WSC Driver.");
     info(none.reason_text);
     info(RunTexts::plug_in_hint());
-    summary->show_outcome(button_for(operation)->text(), none);
+    summary->show_outcome(operation_name(operation), none);
     print_error(0);
     return false;
 }
@@ -276,7 +302,7 @@ void TabWSC::end_unstarted(Operation operation, const OperationRequest &request,
     Outcome cancelled;
     cancelled.result = Outcome::Result::Cancelled;
     cancelled.reason = Reason::Cancelled;
-    summary->show_outcome(button_for(operation)->text(), cancelled);
+    summary->show_outcome(operation_name(operation), cancelled);
     print_error(0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "operations/OperationRunner.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class ChecksPanel;
@@ -88,7 +89,15 @@ class TabWSC : public QWidget {
     // How the last run ended, beside the reader status.
     RunSummary *summary;
 
+    // The button a run was started with while it had the focus, and where
+    // the focus went when the buttons were disabled: the focus returns to
+    // the button at the end unless the user moved it meanwhile.
+    QPointer<QPushButton> startedBy;
+    QPointer<QWidget> focusDuringRun;
+
     QPushButton *button_for(Operation operation) const;
+    // Its button's words, as the summary names the operation.
+    QString operation_name(Operation operation) const;
     void reset_progress();
     // Lines of an action that runs no operation, closed by a separator.
     void show_lines(const QStringList &lines);
