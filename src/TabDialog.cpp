@@ -18,6 +18,10 @@ TabDialog::TabDialog(const ReaderSetup &setup, QWidget *parent) : QDialog(parent
     tabWidget->setCurrentIndex(0);
 
     auto *column = new QVBoxLayout;
+    // A narrow margin round the tabs: the height it saves lets the run's
+    // summary take a second line in a window that fits a 1024x600 screen.
+    constexpr int kMargin = 4;
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->addWidget(tabWidget);
     setLayout(column);
 

@@ -23,6 +23,7 @@ RunSummary::RunSummary(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("runSummary"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setWordWrap(true);
 }
 
 void RunSummary::resizeEvent(QResizeEvent *event)
@@ -33,7 +34,7 @@ void RunSummary::resizeEvent(QResizeEvent *event)
 
 void RunSummary::fit()
 {
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    setMinimumHeight(qMax(0, heightForWidth(width())));
 }
 
 void RunSummary::say(Tone tone, const QString &text)
@@ -41,8 +42,8 @@ void RunSummary::say(Tone tone, const QString &text)
     const char *colour = tone == Tone::Good ? kGood : tone == Tone::Doubtful ? kDoubtful : kBad;
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour)));
-    full_ = text;
-    setToolTip(text);
+    setText(text);
+    setToolTip(text); // the same words, where a tool tip is looked for
     fit();
 }
 

@@ -1,4 +1,4 @@
-// One line under the progress bar that says how the last run ended, in
+// The line under the progress bar that says how the last run ended, in
 // words and in colour (the words alone say it all): the operation, success,
 // completed with a doubt, cancelled or failure, and what matters most about
 // it, e.g. "Dump: success — verified: NAME (DAT)". It words the judgement
@@ -20,13 +20,14 @@ class RunSummary : public QLabel {
     void show_info(const QString &operation, const Outcome &outcome);
 
   protected:
-    // A summary longer than the line is cut with an ellipsis (the tool tip
-    // holds it whole), so it never widens the window.
+    // A summary longer than the line goes on to the next one, never cut:
+    // the line keeps the height of all its lines at the width it is given
+    // (the window grows rather than squeeze the console), and never widens
+    // the window.
     void resizeEvent(QResizeEvent *event) override;
 
   private:
     enum class Tone { Good, Doubtful, Bad };
-    QString full_;
     void fit();
     void say(Tone tone, const QString &text);
     // The words after a successful run's "success" or "completed".

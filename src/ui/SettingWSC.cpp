@@ -69,6 +69,18 @@ void fill(QComboBox *choice, Table table)
         choice->addItem(shown(table.rows[i].label));
 }
 
+// Makes the RAM SIZE choice wide enough for every size it can list, and
+// for `none`, whatever it lists now: no label is cut off ("256 Kbit" in a
+// choice sized for "NONE"), and nothing moves when the RAM type changes.
+void fit_every_ram_size(QComboBox *choice, const QString &none)
+{
+    for (int ram_type : {kSaveSram, kSaveEeprom})
+        fill(choice, ram_sizes_of(ram_type));
+    choice->addItem(none);
+    choice->setMinimumWidth(choice->sizeHint().width());
+    choice->clear();
+}
+
 } // namespace
 
 SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
@@ -139,6 +151,7 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     romSizeChoice->setCurrentIndex(0);
     rom_size = kRomSizes[0].value;
 
+    fit_every_ram_size(ramSizeChoice, tr("NONE"));
     fill(ramTypeChoice, view(kRamTypes));
     ramTypeChoice->setCurrentIndex(0);
     ram_type = kSaveNone;
