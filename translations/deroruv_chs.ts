@@ -48,10 +48,6 @@
         <translation>DAT 文件 (*.dat *.xml);;所有文件 (*)</translation>
     </message>
     <message>
-        <source>DAT: %1 files, %2 entries</source>
-        <translation>DAT：%1 个文件，%2 个条目</translation>
-    </message>
-    <message>
         <source>loading DATs…</source>
         <translation>正在加载 DAT…</translation>
     </message>
@@ -66,6 +62,26 @@
     <message>
         <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
         <translation>找出每次读取结果不同的字节：速度较慢，适用于接触不良的卡带</translation>
+    </message>
+    <message>
+        <source>DAT: %1, %2</source>
+        <translation>DAT：%1，%2</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 个条目</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 个条目</translation>
     </message>
 </context>
 <context>
@@ -110,12 +126,20 @@
         <translation>无法创建 DAT 文件夹：%1</translation>
     </message>
     <message>
-        <source>DAT loaded: %1 (%2 entries)</source>
-        <translation>已加载 DAT：%1（%2 个条目）</translation>
-    </message>
-    <message>
         <source>DAT refused: %1</source>
         <translation>DAT 被拒绝：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2)</source>
+        <translation>已加载 DAT：%1（%2）</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 个条目</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 个条目</translation>
     </message>
 </context>
 <context>
@@ -165,10 +189,6 @@
         <translation>黑白</translation>
     </message>
     <message>
-        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
-        <translation>ROM 代码 %1（%2KB），存档代码 %3，标志 %4（%5），映射器 %6</translation>
-    </message>
-    <message>
         <source>vertical</source>
         <translation>竖向</translation>
     </message>
@@ -209,28 +229,8 @@
         <translation>SHA-256：%1</translation>
     </message>
     <message>
-        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
-        <translation>数据是 %1KB 映像重复 %2 次：卡带容量为 %1KB。</translation>
-    </message>
-    <message>
-        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
-        <translation>数据是 %1KB 映像重复 %2 次：存档存储器容量为 %1KB。</translation>
-    </message>
-    <message>
-        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
-        <translation>%1KB 映像：CRC32 %2，SHA-1 %3</translation>
-    </message>
-    <message>
         <source>Cartridge-sized copy: %1</source>
         <translation>卡带大小的副本：%1</translation>
-    </message>
-    <message>
-        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>导出不完整：文件头显示 %1KB。请将“ROM 容量”设为 %2 Mb 或更大。</translation>
-    </message>
-    <message>
-        <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>导出的数据大于文件头显示的 %1KB。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>
@@ -255,6 +255,34 @@
     <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>未加载 DAT（DAT 文件夹：%1）。</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2), save code %3, flags %4 (%5), mapper %6</source>
+        <translation>ROM 代码 %1（%2），存档代码 %3，标志 %4（%5），映射器 %6</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the cartridge holds %1.</source>
+        <translation>数据是 %1 映像重复 %2 次：卡带容量为 %1。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the save memory holds %1.</source>
+        <translation>数据是 %1 映像重复 %2 次：存档存储器容量为 %1。</translation>
+    </message>
+    <message>
+        <source>%1 image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1 映像：CRC32 %2，SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>导出不完整：文件头显示 %1。请将“ROM 容量”设为 %2 Mb 或更大。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1 the header gives.</source>
+        <translation>导出的数据大于文件头显示的 %1。</translation>
     </message>
 </context>
 <context>
@@ -307,12 +335,24 @@
         <translation>读取两次：每个块两次读取结果相同。</translation>
     </message>
     <message>
-        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
-        <translation>读取两次：%1 个块读取结果不同，已重新读取；%2 个不稳定字节，文件中保存读取次数最多的值：%3</translation>
-    </message>
-    <message>
         <source>The cartridge header gives no known ROM size (code %1).</source>
         <translation>卡带文件头未给出已知的 ROM 容量（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>1 unstable byte</source>
+        <translation>1 个不稳定字节</translation>
+    </message>
+    <message>
+        <source>%1 unstable bytes</source>
+        <translation>%1 个不稳定字节</translation>
+    </message>
+    <message>
+        <source>Read twice: 1 block read differently and was read again; %1, the file holds the value read most often: %2</source>
+        <translation>读取两次：1 个块读取结果不同，已重新读取；%1，文件中保存读取次数最多的值：%2</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2, the file holds the value read most often: %3</source>
+        <translation>读取两次：%1 个块读取结果不同，已重新读取；%2，文件中保存读取次数最多的值：%3</translation>
     </message>
 </context>
 <context>
@@ -450,6 +490,14 @@
     <message>
         <source>not written: %1</source>
         <translation>未写入：%1</translation>
+    </message>
+    <message>
+        <source>no reader attached</source>
+        <translation>未连接读卡器</translation>
+    </message>
+    <message>
+        <source>the reader runs its bootloader: press Update</source>
+        <translation>读卡器正在运行引导程序：请按“升级固件”</translation>
     </message>
 </context>
 <context>
@@ -773,10 +821,6 @@
         <translation>正在将文件中的存档写入卡带：</translation>
     </message>
     <message>
-        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
-        <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
-    </message>
-    <message>
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
         <translation>卡带文件头显示容量为 %1（%2），大于“ROM 容量”%3。要导出 %2 吗？</translation>
     </message>
@@ -791,6 +835,10 @@
     <message>
         <source>The save was not written.</source>
         <translation>存档没有写入。</translation>
+    </message>
+    <message>
+        <source>The file (%1) is larger than the save memory (%2). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>文件（%1）大于存档存储器（%2）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
     </message>
 </context>
 <context>
@@ -997,12 +1045,12 @@
         <translation>文件在选择之后被改动了。</translation>
     </message>
     <message>
-        <source>The image is larger than the flash chip (%1KB).</source>
-        <translation>映像文件大于闪存芯片（%1KB）。</translation>
-    </message>
-    <message>
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1).</source>
+        <translation>映像文件大于闪存芯片（%1）。</translation>
     </message>
 </context>
 <context>
@@ -1064,20 +1112,20 @@
         <translation>文件在选择之后被改动了。</translation>
     </message>
     <message>
-        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
-        <translation>文件大于卡带的存档存储器（%1B）。</translation>
-    </message>
-    <message>
         <source>The cartridge has no save memory that keeps a write.</source>
         <translation>卡带没有能保存写入数据的存档存储器。</translation>
     </message>
     <message>
-        <source>The save memory repeats after its first %1 bytes.</source>
-        <translation>存档存储器在前 %1 字节之后重复。</translation>
-    </message>
-    <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>文件大于读卡器可访问的 16MB 存档存储器。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1).</source>
+        <translation>文件大于卡带的存档存储器（%1）。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1.</source>
+        <translation>存档存储器在前 %1 之后重复。</translation>
     </message>
 </context>
 </TS>

@@ -48,10 +48,6 @@
         <translation>DAT ファイル (*.dat *.xml);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>DAT: %1 files, %2 entries</source>
-        <translation>DAT：%1 ファイル、%2 エントリ</translation>
-    </message>
-    <message>
         <source>loading DATs…</source>
         <translation>DAT を読み込み中…</translation>
     </message>
@@ -66,6 +62,26 @@
     <message>
         <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
         <translation>読むたびに値が変わるバイトを見つけます：低速です。端子の接触が怪しいカートリッジ向け</translation>
+    </message>
+    <message>
+        <source>DAT: %1, %2</source>
+        <translation>DAT：%1、%2</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 ファイル</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 ファイル</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 エントリ</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 エントリ</translation>
     </message>
 </context>
 <context>
@@ -110,12 +126,20 @@
         <translation>DAT フォルダーを作成できません：%1</translation>
     </message>
     <message>
-        <source>DAT loaded: %1 (%2 entries)</source>
-        <translation>DAT を読み込みました：%1（%2 エントリ）</translation>
-    </message>
-    <message>
         <source>DAT refused: %1</source>
         <translation>DAT を拒否しました：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2)</source>
+        <translation>DAT を読み込みました：%1（%2）</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 エントリ</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 エントリ</translation>
     </message>
 </context>
 <context>
@@ -165,10 +189,6 @@
         <translation>モノクロ</translation>
     </message>
     <message>
-        <source>ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6</source>
-        <translation>ROM コード %1（%2KB）、セーブコード %3、フラグ %4（%5）、マッパー %6</translation>
-    </message>
-    <message>
         <source>vertical</source>
         <translation>縦</translation>
     </message>
@@ -209,28 +229,8 @@
         <translation>SHA-256：%1</translation>
     </message>
     <message>
-        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
-        <translation>データは %1KB のイメージの %2 回の繰り返しです：カートリッジの容量は %1KB です。</translation>
-    </message>
-    <message>
-        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
-        <translation>データは %1KB のイメージの %2 回の繰り返しです：セーブメモリの容量は %1KB です。</translation>
-    </message>
-    <message>
-        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
-        <translation>%1KB イメージ：CRC32 %2、SHA-1 %3</translation>
-    </message>
-    <message>
         <source>Cartridge-sized copy: %1</source>
         <translation>カートリッジサイズのコピー：%1</translation>
-    </message>
-    <message>
-        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>吸い出しが不完全です：ヘッダーは %1KB です。「ROM サイズ」を %2 Mb 以上にしてください。</translation>
-    </message>
-    <message>
-        <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>吸い出したデータはヘッダーの %1KB より大きいです。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>
@@ -255,6 +255,34 @@
     <message>
         <source>No DAT loaded (DAT folder: %1).</source>
         <translation>DAT が読み込まれていません（DAT フォルダー：%1）。</translation>
+    </message>
+    <message>
+        <source>ROM code %1 (%2), save code %3, flags %4 (%5), mapper %6</source>
+        <translation>ROM コード %1（%2）、セーブコード %3、フラグ %4（%5）、マッパー %6</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the cartridge holds %1.</source>
+        <translation>データは %1 のイメージの %2 回の繰り返しです：カートリッジの容量は %1 です。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the save memory holds %1.</source>
+        <translation>データは %1 のイメージの %2 回の繰り返しです：セーブメモリの容量は %1 です。</translation>
+    </message>
+    <message>
+        <source>%1 image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1 イメージ：CRC32 %2、SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>吸い出しが不完全です：ヘッダーは %1 です。「ROM サイズ」を %2 Mb 以上にしてください。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1 the header gives.</source>
+        <translation>吸い出したデータはヘッダーの %1 より大きいです。</translation>
     </message>
 </context>
 <context>
@@ -307,12 +335,24 @@
         <translation>2回読み込み：すべてのブロックが2回とも同じでした。</translation>
     </message>
     <message>
-        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
-        <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。不安定なバイトは %2 個で、ファイルには最も多く読まれた値を保存しました：%3</translation>
-    </message>
-    <message>
         <source>The cartridge header gives no known ROM size (code %1).</source>
         <translation>カートリッジのヘッダーに既知の ROM 容量がありません（コード %1）。</translation>
+    </message>
+    <message>
+        <source>1 unstable byte</source>
+        <translation>不安定なバイトは 1 個</translation>
+    </message>
+    <message>
+        <source>%1 unstable bytes</source>
+        <translation>不安定なバイトは %1 個</translation>
+    </message>
+    <message>
+        <source>Read twice: 1 block read differently and was read again; %1, the file holds the value read most often: %2</source>
+        <translation>2回読み込み：1 ブロックの読み込み結果が異なったため再度読み込みました。%1で、ファイルには最も多く読まれた値を保存しました：%2</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2, the file holds the value read most often: %3</source>
+        <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。%2で、ファイルには最も多く読まれた値を保存しました：%3</translation>
     </message>
 </context>
 <context>
@@ -450,6 +490,14 @@
     <message>
         <source>not written: %1</source>
         <translation>書き込めなかったファイル：%1</translation>
+    </message>
+    <message>
+        <source>no reader attached</source>
+        <translation>リーダー未接続</translation>
+    </message>
+    <message>
+        <source>the reader runs its bootloader: press Update</source>
+        <translation>リーダーはブートローダーで動作しています：「ファーム更新」を押してください</translation>
     </message>
 </context>
 <context>
@@ -773,10 +821,6 @@
         <translation>ファイルのセーブデータをカートリッジに書き込んでいます:</translation>
     </message>
     <message>
-        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
-        <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
-    </message>
-    <message>
         <source>The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %2?</source>
         <translation>カートリッジのヘッダーは %1（%2）で、「ROM サイズ」%3 より大きいです。%2 を吸い出しますか？</translation>
     </message>
@@ -791,6 +835,10 @@
     <message>
         <source>The save was not written.</source>
         <translation>セーブは書き込まれませんでした。</translation>
+    </message>
+    <message>
+        <source>The file (%1) is larger than the save memory (%2). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>ファイル（%1）がセーブメモリ（%2）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
     </message>
 </context>
 <context>
@@ -997,12 +1045,12 @@
         <translation>ファイルが選択後に変更されました。</translation>
     </message>
     <message>
-        <source>The image is larger than the flash chip (%1KB).</source>
-        <translation>イメージがフラッシュチップ（%1KB）より大きいです。</translation>
-    </message>
-    <message>
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1).</source>
+        <translation>イメージがフラッシュチップ（%1）より大きいです。</translation>
     </message>
 </context>
 <context>
@@ -1064,20 +1112,20 @@
         <translation>ファイルが選択後に変更されました。</translation>
     </message>
     <message>
-        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
-        <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
-    </message>
-    <message>
         <source>The cartridge has no save memory that keeps a write.</source>
         <translation>カートリッジには書き込んだ内容を保持するセーブメモリがありません。</translation>
     </message>
     <message>
-        <source>The save memory repeats after its first %1 bytes.</source>
-        <translation>セーブメモリは先頭の %1 バイトの後で繰り返しています。</translation>
-    </message>
-    <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
         <translation>ファイルがリーダーの扱える 16MB のセーブメモリより大きいです。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1).</source>
+        <translation>ファイルがカートリッジのセーブメモリ（%1）より大きいです。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1.</source>
+        <translation>セーブメモリは先頭の %1 の後で繰り返しています。</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "checks/findings.h"
 #include "checks/hashes.h"
+#include "checks/size_text.h"
 #include "operations/user_files.h"
 
 #include <QDateTime>
@@ -32,6 +33,12 @@ QString hex(unsigned value, int digits)
 QString kb(uint64_t bytes)
 {
     return QString::number(bytes / 1024);
+}
+
+// "512 KB", "8 MB", as the program's texts give sizes.
+QString size_words(uint64_t bytes)
+{
+    return QString::fromStdString(size_text(bytes));
 }
 
 } // namespace
@@ -170,8 +177,9 @@ QStringList DumpCheck::header_lines(const RomHeader &h)
     return {tr("Header: publisher %1, game %2, version %3, %4")
                 .arg(hex(h.publisher, 2), hex(h.game_number, 2), hex(h.version, 2),
                      h.colour ? tr("colour") : tr("mono")),
-            tr("ROM code %1 (%2KB), save code %3, flags %4 (%5), mapper %6")
-                .arg(hex(h.rom_size_code, 2), kb(h.rom_size), hex(h.save_code, 2), hex(h.flags, 2),
+            tr("ROM code %1 (%2), save code %3, flags %4 (%5), mapper %6")
+                .arg(hex(h.rom_size_code, 2), h.rom_size ? size_words(h.rom_size) : tr("unknown"),
+                     hex(h.save_code, 2), hex(h.flags, 2),
                      h.vertical ? tr("vertical") : tr("horizontal"), hex(h.mapper, 2))};
 }
 
@@ -210,20 +218,22 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
 
     if (f.repeated) {
         const QString times = QString::number(f.dumped / f.real_size);
-        out << (rom ? tr("The data repeats a %1KB image %2 times: the cartridge holds %1KB.")
-                    : tr("The data repeats a %1KB image %2 times: the save memory holds %1KB."))
-                   .arg(kb(f.real_size), times);
-        out << tr("%1KB image: CRC32 %2, SHA-1 %3")
-                   .arg(kb(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
+        out << (rom ? tr("The data repeats a %1 image %2 times: the cartridge holds %1.")
+                    : tr("The data repeats a %1 image %2 times: the save memory holds %1."))
+                   .arg(size_words(f.real_size), times);
+        out << tr("%1 image: CRC32 %2, SHA-1 %3")
+                   .arg(size_words(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
                         QString::fromStdString(to_hex(scan.real.sha1)));
     }
     if (!trimmed.isEmpty())
         out << tr("Cartridge-sized copy: %1").arg(trimmed);
     if (f.incomplete)
-        out << tr("Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.")
-                   .arg(kb(f.header_size), QString::number(f.suggested_size / 0x20000));
+        // "Mb" as the ROM SIZE choices are labelled.
+        out << tr("Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more.")
+                   .arg(size_words(f.header_size), QString::number(f.suggested_size / 0x20000));
     if (f.oversized)
-        out << tr("The dump is larger than the %1KB the header gives.").arg(kb(f.header_size));
+        out << tr("The dump is larger than the %1 the header gives.")
+                   .arg(size_words(f.header_size));
 
     if (!rom)
         return out;

@@ -136,10 +136,13 @@ void ChecksPanel::show_dats()
 {
     if (datsLoading)
         datLabel->setText(tr("loading DATs…"));
-    else
-        datLabel->setText(tr("DAT: %1 files, %2 entries")
-                              .arg(library.set().dat_count())
-                              .arg(library.set().entry_count()));
+    else {
+        const int files = int(library.set().dat_count());
+        const int entries = int(library.set().entry_count());
+        datLabel->setText(tr("DAT: %1, %2")
+                              .arg(files == 1 ? tr("1 file") : tr("%1 files").arg(files),
+                                   entries == 1 ? tr("1 entry") : tr("%1 entries").arg(entries)));
+    }
     const QString folder = QDir::toNativeSeparators(datFolder);
     folderLabel->setText(folder);
     folderLabel->setToolTip(

@@ -30,6 +30,8 @@ class RunSummary : public QLabel {
     enum class Tone { Good, Doubtful, Bad };
     void fit();
     void say(Tone tone, const QString &text);
+    // Why a run failed, in the same words for every operation.
+    static QString reason_words(const Outcome &outcome);
     // The words after a successful run's "success" or "completed".
     static QString detail(const Outcome &outcome, const Judgement &judgement);
 };

@@ -416,10 +416,10 @@ void TabWSC::write_save_chosen(const QString &name)
     request.allow_oversize = request.ram_size > 0 && request.file_size > request.ram_size;
     if (request.allow_oversize &&
         !confirm(this, tr("Write RAM"),
-                 tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
+                 tr("The file (%1) is larger than the save memory (%2). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
-                     .arg(request.file_size)
-                     .arg(request.ram_size)))
+                     .arg(QString::fromStdString(checks::size_text(uint64_t(request.file_size))),
+                          QString::fromStdString(checks::size_text(uint64_t(request.ram_size))))))
         return end_unstarted(Operation::WriteSave, request, tr("The save was not written."));
     request.verify = settings->getCheckType();
     request.backup = settings->backup_before_write();

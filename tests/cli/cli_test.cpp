@@ -566,7 +566,7 @@ class CliTest : public QObject {
         const Run r = run(QStringList{"dump", "@/short.ws", "--size", "4M"} + reader);
         QVERIFY2(r.exit_code == 4, qPrintable(r.out + r.err));
         QVERIFY(read_file(path("short.ws")) == read_file(path("eight.ws")).right(kRomSize));
-        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8192KB.") &&
+        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8 MB.") &&
                      r.out.contains(">Success!") && !r.out.contains("clean the contacts"),
                  qPrintable(r.out));
         QVERIFY2(r.err.contains("The cartridge's header gives 8 MB: dump it whole with "
@@ -651,7 +651,7 @@ class CliTest : public QObject {
         QVERIFY2(refused.exit_code == 1, qPrintable(refused.out + refused.err));
         const QJsonArray said = only_json(refused.out)["messages"].toArray();
         QVERIFY2(said.contains(QJsonValue("The file is larger than the cartridge's save memory "
-                                          "(32768B).")),
+                                          "(32 KB).")),
                  qPrintable(refused.out));
         QVERIFY2(refused.err.contains("Give --force to write " + path("big.sav")),
                  qPrintable(refused.err));

@@ -98,7 +98,7 @@ class TestDumpChecks : public QObject {
         for (const QString &expected :
              {QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
               QString(
-                  "ROM code 0x02 (512KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
+                  "ROM code 0x02 (512 KB), save code 0x02, flags 0x04 (horizontal), mapper 0x00"),
               "Checksum " + sum + ": match",
               "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
               "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
@@ -146,10 +146,10 @@ class TestDumpChecks : public QObject {
         QCOMPARE(read_file(request.file).size(), size_t(romSize));
         QVERIFY(read_file(dir.filePath(copyName)) == rom);
         const QStringList lines = check_lines(run);
-        const QString kb = QString::number(rom.size() / 1024);
+        const QString size = QString::number(rom.size() / 1024) + " KB";
         const QString times = QString::number(romSize / int(rom.size()));
-        QVERIFY2(lines.contains("The data repeats a " + kb + "KB image " + times +
-                                " times: the cartridge holds " + kb + "KB."),
+        QVERIFY2(lines.contains("The data repeats a " + size + " image " + times +
+                                " times: the cartridge holds " + size + "."),
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.contains("Cartridge-sized copy: " + dir.filePath(copyName)));
         QVERIFY(lines.contains("Verified: Small (Test DAT, version 1)"));
@@ -169,7 +169,7 @@ class TestDumpChecks : public QObject {
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
-        QVERIFY2(lines.contains("Incomplete dump: the header gives 2048KB. Choose ROM SIZE 16 Mb "
+        QVERIFY2(lines.contains("Incomplete dump: the header gives 2 MB. Choose ROM SIZE 16 Mb "
                                 "or more."),
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.contains("No DAT loaded."));
@@ -211,11 +211,11 @@ class TestDumpChecks : public QObject {
         QTest::newRow("dirty contact, read once") << false << 0x3ABCD << QString();
         QTest::newRow("dirty contact, read twice")
             << true << 0x3ABCD
-            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+            << "Read twice: 1 block read differently and was read again; 1 unstable byte, "
                "the file holds the value read most often: 0x03ABCD";
         QTest::newRow("dirty contact in the last byte, read twice")
             << true << 0x7FFFF
-            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+            << "Read twice: 1 block read differently and was read again; 1 unstable byte, "
                "the file holds the value read most often: 0x07FFFF";
     }
     void read_twice_keeps_the_value_read_most_often()
@@ -283,8 +283,9 @@ class TestDumpChecks : public QObject {
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
-        QVERIFY2(lines.contains("The data repeats a 8KB image 4 times: the save memory holds 8KB."),
-                 qPrintable(lines.join('\n')));
+        QVERIFY2(
+            lines.contains("The data repeats a 8 KB image 4 times: the save memory holds 8 KB."),
+            qPrintable(lines.join('\n')));
         QVERIFY(lines.filter("Header").isEmpty()); // a save has no game header
         QVERIFY(lines.filter("DAT").isEmpty());
         QVERIFY(read_text(request.file + ".report.txt").contains("Setting:  RAM SIZE = 256 Kbit"));
@@ -308,7 +309,7 @@ class TestDumpChecks : public QObject {
         QCOMPARE(lines.first(), "Checking file: " + path);
         QVERIFY(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match$")).size() == 1);
         QVERIFY(
-            lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
+            lines.contains("The data repeats a 128 KB image 4 times: the cartridge holds 128 KB."));
         QVERIFY(lines.contains("Verified: Tiny (Test DAT, version 1)"));
         // Checking writes nothing.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"game.wsc"});
