@@ -181,8 +181,8 @@ void TabWSC::print_error(int err)
 void TabWSC::runner_ready()
 {
     setEnabledButtons(true);
-    // The focus goes back to the button that started the run, unless the
-    // user has put it elsewhere meanwhile.
+    // The focus goes back to the run's button if the start took it away,
+    // unless the user has put it elsewhere meanwhile.
     if (startedBy && window()->focusWidget() == focusDuringRun)
         startedBy->setFocus(Qt::OtherFocusReason);
     startedBy = nullptr;
@@ -235,10 +235,12 @@ QString TabWSC::operation_name(Operation operation) const
 
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
-    QPushButton *button = button_for(operation);
-    startedBy = window()->focusWidget() == button ? button : nullptr;
-    setEnabledButtons(false); // the focus moves on from the disabled button
+    QWidget *focused = window()->focusWidget();
+    setEnabledButtons(false);
+    // The focus moves on from a control the run disables (the button
+    // pressed); it comes back to the run's button at the end.
     focusDuringRun = window()->focusWidget();
+    startedBy = focusDuringRun != focused ? button_for(operation) : nullptr;
     runner->start(operation, request);
 }
 

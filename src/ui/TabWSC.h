@@ -89,9 +89,9 @@ class TabWSC : public QWidget {
     // How the last run ended, beside the reader status.
     RunSummary *summary;
 
-    // The button a run was started with while it had the focus, and where
-    // the focus went when the buttons were disabled: the focus returns to
-    // the button at the end unless the user moved it meanwhile.
+    // The button of a run whose start took the focus away (from the button
+    // pressed), and where the focus went then: the focus returns to the
+    // button at the end unless the user moved it meanwhile.
     QPointer<QPushButton> startedBy;
     QPointer<QWidget> focusDuringRun;
 

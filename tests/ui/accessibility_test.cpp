@@ -368,21 +368,25 @@ class TestAccessibility : public QObject {
         }
     }
 
-    // Started from the keyboard, a run leaves the focus on its button when
-    // it ends; a focus the user moved during the run stays where it was put.
+    // A run started from its focused button leaves the focus on it when it
+    // ends; a focus the user moved during the run stays where it was put,
+    // and so does one the run never took (Alt+letter from a setting).
     void the_focus_comes_back_to_the_run_s_button_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("moved"); // the user moves the focus during the run
-        QTest::newRow("Info") << "infoButton" << false;
-        QTest::newRow("Dump") << "dumpButton" << false;
-        QTest::newRow("Read RAM") << "readRamButton" << false;
-        QTest::newRow("Dump, focus moved meanwhile") << "dumpButton" << true;
+        QTest::addColumn<bool>("moved");   // the user moves the focus during the run
+        QTest::addColumn<QString>("from"); // started by Alt+letter from there; empty: Space
+        QTest::newRow("Info") << "infoButton" << false << "";
+        QTest::newRow("Dump") << "dumpButton" << false << "";
+        QTest::newRow("Read RAM") << "readRamButton" << false << "";
+        QTest::newRow("Dump, focus moved meanwhile") << "dumpButton" << true << "";
+        QTest::newRow("Alt+D from ROM SIZE") << "dumpButton" << false << "romSizeChoice";
     }
     void the_focus_comes_back_to_the_run_s_button()
     {
         QFETCH(QString, button);
         QFETCH(bool, moved);
+        QFETCH(QString, from);
         ReaderOptions options;
         options.cartridge.rom = sample_rom::generate(2);
         Window w(QString(), options);
@@ -391,9 +395,13 @@ class TestAccessibility : public QObject {
         QTemporaryDir dir;
         const FileDialogAnswer file(dir.filePath("out"));
         QWidget *start = w.widget(button);
-        start->setFocus(Qt::TabFocusReason);
+        QWidget *focused = from.isEmpty() ? start : w.widget(from);
+        focused->setFocus(Qt::TabFocusReason);
         gate->close_gate();
-        QTest::keyClick(start, Qt::Key_Space);
+        if (from.isEmpty())
+            QTest::keyClick(start, Qt::Key_Space);
+        else
+            QTest::keyClick(focused, Qt::Key_D, Qt::AltModifier);
         QTRY_VERIFY2(w.tab().busy(), qPrintable(paragraphs(w.tab()).join('\n')));
         QVERIFY(QApplication::focusWidget() != start);
         QWidget *elsewhere = w.widget("burnTypeChoice");
@@ -401,7 +409,7 @@ class TestAccessibility : public QObject {
             elsewhere->setFocus(Qt::TabFocusReason);
         gate->open_gate();
         QTRY_VERIFY(!w.tab().busy() && start->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), moved ? elsewhere : start);
+        QCOMPARE(QApplication::focusWidget(), moved ? elsewhere : focused);
     }
 };
 
