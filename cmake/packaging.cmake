@@ -48,8 +48,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-  # Qt's own dialogs in Chinese and Japanese.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
+  # Qt's own dialogs in Chinese and Japanese, and a font with their
+  # glyphs: the package starts in Chinese.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qttranslations5-l10n, fonts-wqy-microhei | fonts-noto-cjk")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 
