@@ -21,8 +21,9 @@
 namespace {
 const QColor kBackground(112, 146, 190);
 constexpr int kMinimumWidth = 400;
-// Lines always in view: a run's last lines, its result and verdict.
-constexpr int kLinesInView = 10;
+// Whole lines always in view, on a screen of 600 pixels: a run's last
+// lines, its result and verdict, above the separator that ends it.
+constexpr int kLinesInView = 9;
 // A horizontal rule in the plain-text log.
 const QString kRuleLine(40, QLatin1Char('-'));
 } // namespace
@@ -37,8 +38,11 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
     background.setBrush(QPalette::Base, QBrush(kBackground)); // every colour group
     setPalette(background);
     setFont(QFont(QStringLiteral("Courier"), 9));
-    setMinimumHeight(fontMetrics().lineSpacing() * kLinesInView +
-                     int(2 * document()->documentMargin()) + 2 * frameWidth());
+    // A line takes the font's height where that is more than its line
+    // spacing (a font with negative leading, as Courier's stand-in has).
+    const int line = qMax(fontMetrics().height(), fontMetrics().lineSpacing());
+    setMinimumHeight(line * kLinesInView + int(2 * document()->documentMargin()) +
+                     2 * frameWidth());
 
     newOutputButton = new QPushButton(tr("New output below"), this);
     add_mnemonic(newOutputButton, 'N');

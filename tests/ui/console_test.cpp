@@ -125,6 +125,32 @@ class TestConsole : public QObject {
         QVERIFY(jump->isHidden());
     }
 
+    // At its least height the console shows nine whole lines (as the
+    // README says), Latin or Chinese, whatever the fonts' leading.
+    void nine_whole_lines_in_view_at_its_least_height_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Latin") << "Reading data from ROM to file: %1";
+        QTest::newRow("Chinese") << "导出完成，用时：%1";
+    }
+    void nine_whole_lines_in_view_at_its_least_height()
+    {
+        QFETCH(QString, line);
+        Console c;
+        c.resize(c.minimumWidth(), c.minimumHeight());
+        c.show();
+        for (int i = 0; i < 40; ++i)
+            c.append(line.arg(i));
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        int whole = 0;
+        for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next()) {
+            const QRectF at = c.document()->documentLayout()->blockBoundingRect(b).translated(
+                0, -c.verticalScrollBar()->value());
+            whole += at.top() >= 0 && at.bottom() <= c.viewport()->height();
+        }
+        QCOMPARE(whole, 9);
+    }
+
     void save_as_writes_the_text_shown()
     {
         QTemporaryDir dir;
