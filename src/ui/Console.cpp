@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
@@ -134,6 +135,15 @@ void Console::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = create_context_menu(event->pos());
     menu->exec(event->globalPos());
     delete menu;
+}
+
+void Console::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier)
+        return QTextEdit::keyPressEvent(event);
+    const QPoint at = viewport()->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menu);
 }
 
 void Console::copy_all()

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -123,6 +124,29 @@ class TestConsole : public QObject {
         QTest::mouseClick(jump, Qt::LeftButton);
         QVERIFY(c.at_end());
         QVERIFY(jump->isHidden());
+    }
+
+    // Its menu opens from the keyboard without a Menu key too (that one the
+    // window system turns into a menu request of its own).
+    void shift_f10_opens_the_menu()
+    {
+        Console c;
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        // The menu holds the key's call until it closes: read and close it
+        // from a timer.
+        QStringList offered;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    offered << a->text();
+                menu->close();
+            }
+        });
+        look.start(10);
+        QTest::keyClick(&c, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY2(offered.contains("Save as..."), qPrintable(offered.join(", ")));
     }
 
     // At its least height the console shows nine whole lines (as the
