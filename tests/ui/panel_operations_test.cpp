@@ -173,18 +173,14 @@ class TestPanelOperations : public QObject {
         QCOMPARE(open_file_name(nullptr, {}, {}, {}), QString("never-asked"));
     }
 
-    // Whichever operation meets no reader (Info and Update, whose console
-    // lines differ, included), the summary says it in the same words.
+    // Info and Update, whose console lines differ, word a missing reader
+    // in the summary as the transfers above do.
     void the_summary_says_no_reader_in_the_same_words_data()
     {
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("operation");
         QTest::newRow("Info") << "push_info"
                               << "Info";
-        QTest::newRow("Dump") << "push_read_rom"
-                              << "Dump";
-        QTest::newRow("Write RAM") << "push_write_ram"
-                                   << "Write RAM";
         QTest::newRow("Update") << "update"
                                 << "Update";
     }
