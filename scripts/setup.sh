@@ -57,6 +57,9 @@ test_packages=(
   # The Windows device link is cross-compiled and tested under Wine (zlib
   # for MinGW: the checks library needs it).
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+  # Chinese and Japanese glyphs (WenQuanYi Micro Hei): the window tests
+  # measure and photograph the real text in those languages.
+  fonts-wqy-microhei
 )
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 windows_packages=(

@@ -15,6 +15,8 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
 
     auto *webSite = new QLabel(tr("Web site: <a href=\"%1\">%1</a>").arg(web_address()), group);
     webSite->setOpenExternalLinks(true); // a click opens the system's browser
+    // Tab reaches the links too, and Enter opens them.
+    webSite->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     group_column->addWidget(webSite);
 
     group_column->addWidget(
@@ -32,6 +34,7 @@ TabAbout::TabAbout(QWidget *parent) : QWidget(parent)
                                 .toString()),
                    group);
     licence->setOpenExternalLinks(true);
+    licence->setTextInteractionFlags(webSite->textInteractionFlags());
     group_column->addWidget(licence);
     group->setLayout(group_column);
 

@@ -2,6 +2,7 @@
 
 #include "TabAbout.h"
 #include "build_info.h"
+#include "ui/FocusRing.h"
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 
@@ -18,8 +19,14 @@ TabDialog::TabDialog(const ReaderSetup &setup, QWidget *parent) : QDialog(parent
     tabWidget->setCurrentIndex(0);
 
     auto *column = new QVBoxLayout;
+    // A narrow margin round the tabs: the height it saves lets the run's
+    // summary take a second line in a window that fits a 1024x600 screen.
+    constexpr int kMargin = 4;
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->addWidget(tabWidget);
     setLayout(column);
+
+    new FocusRing(this);
 
     setWindowTitle(tr("Halvo Driver 1.0 build - ") + build_date());
 }

@@ -48,10 +48,6 @@
         <translation>DAT 文件 (*.dat *.xml);;所有文件 (*)</translation>
     </message>
     <message>
-        <source>DAT: %1 files, %2 entries</source>
-        <translation>DAT：%1 个文件，%2 个条目</translation>
-    </message>
-    <message>
         <source>loading DATs…</source>
         <translation>正在加载 DAT…</translation>
     </message>
@@ -66,6 +62,26 @@
     <message>
         <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
         <translation>找出每次读取结果不同的字节：速度较慢，适用于接触不良的卡带</translation>
+    </message>
+    <message>
+        <source>DAT: %1, %2</source>
+        <translation>DAT：%1，%2</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 个条目</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 个条目</translation>
     </message>
 </context>
 <context>
@@ -98,6 +114,10 @@
         <source>New output below</source>
         <translation>下方有新输出</translation>
     </message>
+    <message>
+        <source>Console</source>
+        <translation>日志</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -106,12 +126,20 @@
         <translation>无法创建 DAT 文件夹：%1</translation>
     </message>
     <message>
-        <source>DAT loaded: %1 (%2 entries)</source>
-        <translation>已加载 DAT：%1（%2 个条目）</translation>
-    </message>
-    <message>
         <source>DAT refused: %1</source>
         <translation>DAT 被拒绝：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2)</source>
+        <translation>已加载 DAT：%1（%2）</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 个条目</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 个条目</translation>
     </message>
 </context>
 <context>
@@ -197,28 +225,8 @@
         <translation>SHA-256：%1</translation>
     </message>
     <message>
-        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
-        <translation>数据是 %1KB 映像重复 %2 次：卡带容量为 %1KB。</translation>
-    </message>
-    <message>
-        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
-        <translation>数据是 %1KB 映像重复 %2 次：存档存储器容量为 %1KB。</translation>
-    </message>
-    <message>
-        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
-        <translation>%1KB 映像：CRC32 %2，SHA-1 %3</translation>
-    </message>
-    <message>
         <source>Cartridge-sized copy: %1</source>
         <translation>卡带大小的副本：%1</translation>
-    </message>
-    <message>
-        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>导出不完整：文件头显示 %1KB。请将“ROM 容量”设为 %2 Mb 或更大。</translation>
-    </message>
-    <message>
-        <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>导出的数据大于文件头显示的 %1KB。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>
@@ -289,14 +297,6 @@
         <translation>版本字节第 7 位已置位：主机的内部 EEPROM 保持可写。</translation>
     </message>
     <message>
-        <source>the repeated %1KB image</source>
-        <translation>重复的 %1KB 映像</translation>
-    </message>
-    <message>
-        <source>the last %1KB, the ROM size its header gives</source>
-        <translation>末尾 %1KB（文件头给出的 ROM 容量）</translation>
-    </message>
-    <message>
         <source>the whole image</source>
         <translation>整个映像</translation>
     </message>
@@ -321,8 +321,36 @@
         <translation>已验证：%1（%2）</translation>
     </message>
     <message>
-        <source>Incomplete dump: the header gives %1KB. Use --size %2M or more.</source>
-        <translation>导出不完整：文件头显示 %1KB。请使用 --size %2M 或更大。</translation>
+        <source>the repeated %1 image</source>
+        <translation>重复的 %1 映像</translation>
+    </message>
+    <message>
+        <source>the last %1, the ROM size its header gives</source>
+        <translation>末尾 %1（文件头给出的 ROM 容量）</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the cartridge holds %1.</source>
+        <translation>数据是 %1 映像重复 %2 次：卡带容量为 %1。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the save memory holds %1.</source>
+        <translation>数据是 %1 映像重复 %2 次：存档存储器容量为 %1。</translation>
+    </message>
+    <message>
+        <source>%1 image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1 映像：CRC32 %2，SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Use --size %2M or more.</source>
+        <translation>导出不完整：文件头显示 %1。请使用 --size %2M 或更大。</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>导出不完整：文件头显示 %1。请将“ROM 容量”设为 %2 Mb 或更大。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1 the header gives.</source>
+        <translation>导出的数据大于文件头显示的 %1。</translation>
     </message>
 </context>
 <context>
@@ -386,12 +414,24 @@
         <translation>读取两次：每个块两次读取结果相同。</translation>
     </message>
     <message>
-        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
-        <translation>读取两次：%1 个块读取结果不同，已重新读取；%2 个不稳定字节，文件中保存读取次数最多的值：%3</translation>
-    </message>
-    <message>
         <source>The cartridge header gives no known ROM size (code %1).</source>
         <translation>卡带文件头未给出已知的 ROM 容量（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>1 unstable byte</source>
+        <translation>1 个不稳定字节</translation>
+    </message>
+    <message>
+        <source>%1 unstable bytes</source>
+        <translation>%1 个不稳定字节</translation>
+    </message>
+    <message>
+        <source>Read twice: 1 block read differently and was read again; %1, the file holds the value read most often: %2</source>
+        <translation>读取两次：1 个块读取结果不同，已重新读取；%1，文件中保存读取次数最多的值：%2</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2, the file holds the value read most often: %3</source>
+        <translation>读取两次：%1 个块读取结果不同，已重新读取；%2，文件中保存读取次数最多的值：%3</translation>
     </message>
 </context>
 <context>
@@ -592,6 +632,14 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
     <message>
         <source>%1: running…</source>
         <translation>%1：正在进行…</translation>
+    </message>
+    <message>
+        <source>no reader attached</source>
+        <translation>未连接读卡器</translation>
+    </message>
+    <message>
+        <source>the reader runs its bootloader: press Update</source>
+        <translation>读卡器正在运行引导程序：请按“升级固件”</translation>
     </message>
 </context>
 <context>
@@ -919,10 +967,6 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
         <translation>正在将文件中的存档写入卡带：</translation>
     </message>
     <message>
-        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
-        <translation>文件（%1 字节）大于存档存储器（%2 字节）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
-    </message>
-    <message>
         <source>Use %1</source>
         <translation>使用 %1</translation>
     </message>
@@ -984,6 +1028,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <source>Erase and FLASH</source>
         <translation>擦除并烧录</translation>
     </message>
+    <message>
+        <source>The file (%1) is larger than the save memory (%2). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>文件（%1）大于存档存储器（%2）。写入时会再次覆盖存档存储器的开头部分。仍然写入吗？</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -1010,6 +1058,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>%1 left</source>
         <translation>剩余 %1</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
     </message>
 </context>
 <context>
@@ -1201,10 +1253,6 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <translation>文件在选择之后被改动了。</translation>
     </message>
     <message>
-        <source>The image is larger than the flash chip (%1KB).</source>
-        <translation>映像文件大于闪存芯片（%1KB）。</translation>
-    </message>
-    <message>
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
     </message>
@@ -1235,6 +1283,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>No flash chip answered: this cartridge is not rewritable (its ROM is a mask ROM). FLASH needs a rewritable cartridge.</source>
         <translation>没有闪存芯片应答：这张卡带不可重写（其 ROM 为掩膜 ROM）。烧录需要可重写卡带。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1).</source>
+        <translation>映像文件大于闪存芯片（%1）。</translation>
     </message>
 </context>
 <context>
@@ -1296,16 +1348,8 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <translation>文件在选择之后被改动了。</translation>
     </message>
     <message>
-        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
-        <translation>文件大于卡带的存档存储器（%1B）。</translation>
-    </message>
-    <message>
         <source>The cartridge has no save memory that keeps a write.</source>
         <translation>卡带没有能保存写入数据的存档存储器。</translation>
-    </message>
-    <message>
-        <source>The save memory repeats after its first %1 bytes.</source>
-        <translation>存档存储器在前 %1 字节之后重复。</translation>
     </message>
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
@@ -1314,6 +1358,14 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
         <translation>%2 页中有 %1 页已与文件数据相同，未再次写入。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1).</source>
+        <translation>文件大于卡带的存档存储器（%1）。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1.</source>
+        <translation>存档存储器在前 %1 之后重复。</translation>
     </message>
 </context>
 </TS>

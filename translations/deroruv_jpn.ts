@@ -48,10 +48,6 @@
         <translation>DAT ファイル (*.dat *.xml);;すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>DAT: %1 files, %2 entries</source>
-        <translation>DAT：%1 ファイル、%2 エントリ</translation>
-    </message>
-    <message>
         <source>loading DATs…</source>
         <translation>DAT を読み込み中…</translation>
     </message>
@@ -66,6 +62,26 @@
     <message>
         <source>Find bytes that read differently: slower, for a cartridge with doubtful contacts</source>
         <translation>読むたびに値が変わるバイトを見つけます：低速です。端子の接触が怪しいカートリッジ向け</translation>
+    </message>
+    <message>
+        <source>DAT: %1, %2</source>
+        <translation>DAT：%1、%2</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 ファイル</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 ファイル</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 エントリ</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 エントリ</translation>
     </message>
 </context>
 <context>
@@ -98,6 +114,10 @@
         <source>New output below</source>
         <translation>新しい出力が下にあります</translation>
     </message>
+    <message>
+        <source>Console</source>
+        <translation>ログ</translation>
+    </message>
 </context>
 <context>
     <name>DatLibrary</name>
@@ -106,12 +126,20 @@
         <translation>DAT フォルダーを作成できません：%1</translation>
     </message>
     <message>
-        <source>DAT loaded: %1 (%2 entries)</source>
-        <translation>DAT を読み込みました：%1（%2 エントリ）</translation>
-    </message>
-    <message>
         <source>DAT refused: %1</source>
         <translation>DAT を拒否しました：%1</translation>
+    </message>
+    <message>
+        <source>DAT loaded: %1 (%2)</source>
+        <translation>DAT を読み込みました：%1（%2）</translation>
+    </message>
+    <message>
+        <source>1 entry</source>
+        <translation>1 エントリ</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 エントリ</translation>
     </message>
 </context>
 <context>
@@ -197,28 +225,8 @@
         <translation>SHA-256：%1</translation>
     </message>
     <message>
-        <source>The data repeats a %1KB image %2 times: the cartridge holds %1KB.</source>
-        <translation>データは %1KB のイメージの %2 回の繰り返しです：カートリッジの容量は %1KB です。</translation>
-    </message>
-    <message>
-        <source>The data repeats a %1KB image %2 times: the save memory holds %1KB.</source>
-        <translation>データは %1KB のイメージの %2 回の繰り返しです：セーブメモリの容量は %1KB です。</translation>
-    </message>
-    <message>
-        <source>%1KB image: CRC32 %2, SHA-1 %3</source>
-        <translation>%1KB イメージ：CRC32 %2、SHA-1 %3</translation>
-    </message>
-    <message>
         <source>Cartridge-sized copy: %1</source>
         <translation>カートリッジサイズのコピー：%1</translation>
-    </message>
-    <message>
-        <source>Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more.</source>
-        <translation>吸い出しが不完全です：ヘッダーは %1KB です。「ROM サイズ」を %2 Mb 以上にしてください。</translation>
-    </message>
-    <message>
-        <source>The dump is larger than the %1KB the header gives.</source>
-        <translation>吸い出したデータはヘッダーの %1KB より大きいです。</translation>
     </message>
     <message>
         <source>Verified: %1 (%2, version %3)</source>
@@ -289,14 +297,6 @@
         <translation>バージョンのビット 7 が立っています：本体の内蔵 EEPROM は書き込み可能のままです。</translation>
     </message>
     <message>
-        <source>the repeated %1KB image</source>
-        <translation>繰り返される %1KB のイメージ</translation>
-    </message>
-    <message>
-        <source>the last %1KB, the ROM size its header gives</source>
-        <translation>末尾の %1KB（ヘッダーの ROM サイズ）</translation>
-    </message>
-    <message>
         <source>the whole image</source>
         <translation>イメージ全体</translation>
     </message>
@@ -321,8 +321,36 @@
         <translation>検証済み：%1（%2）</translation>
     </message>
     <message>
-        <source>Incomplete dump: the header gives %1KB. Use --size %2M or more.</source>
-        <translation>吸い出しが不完全です：ヘッダーは %1KB です。--size %2M 以上を指定してください。</translation>
+        <source>the repeated %1 image</source>
+        <translation>繰り返される %1 のイメージ</translation>
+    </message>
+    <message>
+        <source>the last %1, the ROM size its header gives</source>
+        <translation>末尾の %1（ヘッダーの ROM サイズ）</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the cartridge holds %1.</source>
+        <translation>データは %1 のイメージの %2 回の繰り返しです：カートリッジの容量は %1 です。</translation>
+    </message>
+    <message>
+        <source>The data repeats a %1 image %2 times: the save memory holds %1.</source>
+        <translation>データは %1 のイメージの %2 回の繰り返しです：セーブメモリの容量は %1 です。</translation>
+    </message>
+    <message>
+        <source>%1 image: CRC32 %2, SHA-1 %3</source>
+        <translation>%1 イメージ：CRC32 %2、SHA-1 %3</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Use --size %2M or more.</source>
+        <translation>吸い出しが不完全です：ヘッダーは %1 です。--size %2M 以上を指定してください。</translation>
+    </message>
+    <message>
+        <source>Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more.</source>
+        <translation>吸い出しが不完全です：ヘッダーは %1 です。「ROM サイズ」を %2 Mb 以上にしてください。</translation>
+    </message>
+    <message>
+        <source>The dump is larger than the %1 the header gives.</source>
+        <translation>吸い出したデータはヘッダーの %1 より大きいです。</translation>
     </message>
 </context>
 <context>
@@ -386,12 +414,24 @@
         <translation>2回読み込み：すべてのブロックが2回とも同じでした。</translation>
     </message>
     <message>
-        <source>Read twice: %1 blocks read differently and were read again; %2 unstable bytes, the file holds the value read most often: %3</source>
-        <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。不安定なバイトは %2 個で、ファイルには最も多く読まれた値を保存しました：%3</translation>
-    </message>
-    <message>
         <source>The cartridge header gives no known ROM size (code %1).</source>
         <translation>カートリッジのヘッダーに既知の ROM 容量がありません（コード %1）。</translation>
+    </message>
+    <message>
+        <source>1 unstable byte</source>
+        <translation>不安定なバイトは 1 個</translation>
+    </message>
+    <message>
+        <source>%1 unstable bytes</source>
+        <translation>不安定なバイトは %1 個</translation>
+    </message>
+    <message>
+        <source>Read twice: 1 block read differently and was read again; %1, the file holds the value read most often: %2</source>
+        <translation>2回読み込み：1 ブロックの読み込み結果が異なったため再度読み込みました。%1で、ファイルには最も多く読まれた値を保存しました：%2</translation>
+    </message>
+    <message>
+        <source>Read twice: %1 blocks read differently and were read again; %2, the file holds the value read most often: %3</source>
+        <translation>2回読み込み：%1 ブロックの読み込み結果が異なったため再度読み込みました。%2で、ファイルには最も多く読まれた値を保存しました：%3</translation>
     </message>
 </context>
 <context>
@@ -592,6 +632,14 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
     <message>
         <source>%1: running…</source>
         <translation>%1：実行中…</translation>
+    </message>
+    <message>
+        <source>no reader attached</source>
+        <translation>リーダー未接続</translation>
+    </message>
+    <message>
+        <source>the reader runs its bootloader: press Update</source>
+        <translation>リーダーはブートローダーで動作しています：「ファーム更新」を押してください</translation>
     </message>
 </context>
 <context>
@@ -919,10 +967,6 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
         <translation>ファイルのセーブデータをカートリッジに書き込んでいます:</translation>
     </message>
     <message>
-        <source>The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it overwrites the start of the save memory again. Write it anyway?</source>
-        <translation>ファイル（%1 バイト）がセーブメモリ（%2 バイト）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
-    </message>
-    <message>
         <source>Use %1</source>
         <translation>%1 を使う</translation>
     </message>
@@ -984,6 +1028,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <source>Erase and FLASH</source>
         <translation>消去して書き込む</translation>
     </message>
+    <message>
+        <source>The file (%1) is larger than the save memory (%2). Writing it overwrites the start of the save memory again. Write it anyway?</source>
+        <translation>ファイル（%1）がセーブメモリ（%2）より大きいです。書き込むとセーブメモリの先頭がもう一度上書きされます。それでも書き込みますか？</translation>
+    </message>
 </context>
 <context>
     <name>TransferBar</name>
@@ -1010,6 +1058,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>%1 left</source>
         <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
     </message>
 </context>
 <context>
@@ -1201,10 +1253,6 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <translation>ファイルが選択後に変更されました。</translation>
     </message>
     <message>
-        <source>The image is larger than the flash chip (%1KB).</source>
-        <translation>イメージがフラッシュチップ（%1KB）より大きいです。</translation>
-    </message>
-    <message>
         <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
         <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
     </message>
@@ -1235,6 +1283,10 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>No flash chip answered: this cartridge is not rewritable (its ROM is a mask ROM). FLASH needs a rewritable cartridge.</source>
         <translation>フラッシュチップが応答しません：このカートリッジは書き換えできません（ROM はマスク ROM です）。書き込みには書き換え可能なカートリッジが必要です。</translation>
+    </message>
+    <message>
+        <source>The image is larger than the flash chip (%1).</source>
+        <translation>イメージがフラッシュチップ（%1）より大きいです。</translation>
     </message>
 </context>
 <context>
@@ -1296,16 +1348,8 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
         <translation>ファイルが選択後に変更されました。</translation>
     </message>
     <message>
-        <source>The file is larger than the cartridge&apos;s save memory (%1B).</source>
-        <translation>ファイルがカートリッジのセーブメモリ（%1B）より大きいです。</translation>
-    </message>
-    <message>
         <source>The cartridge has no save memory that keeps a write.</source>
         <translation>カートリッジには書き込んだ内容を保持するセーブメモリがありません。</translation>
-    </message>
-    <message>
-        <source>The save memory repeats after its first %1 bytes.</source>
-        <translation>セーブメモリは先頭の %1 バイトの後で繰り返しています。</translation>
     </message>
     <message>
         <source>The file is larger than the 16MB of save memory the reader can reach.</source>
@@ -1314,6 +1358,14 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>%1 of %2 pages already held the file&apos;s data and were not written again.</source>
         <translation>%2 ページ中 %1 ページはすでにファイルと同じデータだったため、再度書き込みませんでした。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the cartridge&apos;s save memory (%1).</source>
+        <translation>ファイルがカートリッジのセーブメモリ（%1）より大きいです。</translation>
+    </message>
+    <message>
+        <source>The save memory repeats after its first %1.</source>
+        <translation>セーブメモリは先頭の %1 の後で繰り返しています。</translation>
     </message>
 </context>
 </TS>

@@ -34,9 +34,10 @@ QString DatLibrary::add_file(const QString &path)
     if (!load(path, refusal))
         return refusal;
     const checks::Dat &dat = *dats.dats().back();
-    return tr("DAT loaded: %1 (%2 entries)")
-        .arg(QString::fromStdString(dat.name.empty() ? path.toStdString() : dat.name))
-        .arg(dat.entries.size());
+    const int entries = int(dat.entries.size());
+    return tr("DAT loaded: %1 (%2)")
+        .arg(QString::fromStdString(dat.name.empty() ? path.toStdString() : dat.name),
+             entries == 1 ? tr("1 entry") : tr("%1 entries").arg(entries));
 }
 
 bool DatLibrary::load(const QString &path, QString &refusal)

@@ -2,6 +2,7 @@
 
 #include "checks/findings.h"
 #include "checks/hashes.h"
+#include "checks/size_text.h"
 #include "operations/user_files.h"
 
 #include <QDateTime>
@@ -31,11 +32,10 @@ QString kb(uint64_t bytes)
     return QString::number(bytes / 1024);
 }
 
-// A save memory's size as the header lines give it: "32KB", "128B".
-QString save_size_text(uint64_t bytes)
+// "512 KB", "8 MB", as the program's texts give sizes.
+QString size_words(uint64_t bytes)
 {
-    return bytes >= 1024 ? kb(bytes) + QLatin1String("KB")
-                         : QString::number(bytes) + QLatin1Char('B');
+    return QString::fromStdString(size_text(bytes));
 }
 
 } // namespace
@@ -196,8 +196,7 @@ QString DumpCheck::save_text(const RomHeader &h)
         return tr("unknown");
     if (h.save_type == kSaveNone)
         return tr("none");
-    return QLatin1String(h.save_type == kSaveSram ? "SRAM " : "EEPROM ") +
-           save_size_text(h.save_size);
+    return QLatin1String(h.save_type == kSaveSram ? "SRAM " : "EEPROM ") + size_words(h.save_size);
 }
 
 QString DumpCheck::mapper_text(const RomHeader &h)
@@ -215,7 +214,7 @@ QStringList DumpCheck::header_lines(const RomHeader &h)
                              h.colour ? tr("colour") : tr("mono")),
                     tr("ROM code %1 (%2), save code %3 (%4), mapper %5 (%6)")
                         .arg(hex(h.rom_size_code, 2),
-                             h.rom_size ? kb(h.rom_size) + QLatin1String("KB") : tr("unknown"),
+                             h.rom_size ? size_words(h.rom_size) : tr("unknown"),
                              hex(h.save_code, 2), save_text(h), hex(h.mapper, 2), mapper_text(h)),
                     tr("Flags %1: %2, %3-bit ROM bus, %4")
                         .arg(hex(h.flags, 2), h.vertical ? tr("vertical") : tr("horizontal"),
@@ -246,9 +245,9 @@ QStringList DumpCheck::checksum_lines(const ScanResult &scan)
     const auto over = [](const ChecksumSum &c) {
         switch (c.span) {
         case ChecksumSpan::Repeated:
-            return tr("the repeated %1KB image").arg(kb(c.bytes));
+            return tr("the repeated %1 image").arg(size_words(c.bytes));
         case ChecksumSpan::Header:
-            return tr("the last %1KB, the ROM size its header gives").arg(kb(c.bytes));
+            return tr("the last %1, the ROM size its header gives").arg(size_words(c.bytes));
         case ChecksumSpan::Image:
             break;
         }
@@ -295,22 +294,24 @@ QStringList DumpCheck::lines(const ScanResult &scan, const DatVerdict &verdict,
                    .arg(hex(f.blank_byte, 2));
     if (f.repeated) {
         const QString times = QString::number(f.dumped / f.real_size);
-        out << (rom ? tr("The data repeats a %1KB image %2 times: the cartridge holds %1KB.")
-                    : tr("The data repeats a %1KB image %2 times: the save memory holds %1KB."))
-                   .arg(kb(f.real_size), times);
-        out << tr("%1KB image: CRC32 %2, SHA-1 %3")
-                   .arg(kb(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
+        out << (rom ? tr("The data repeats a %1 image %2 times: the cartridge holds %1.")
+                    : tr("The data repeats a %1 image %2 times: the save memory holds %1."))
+                   .arg(size_words(f.real_size), times);
+        out << tr("%1 image: CRC32 %2, SHA-1 %3")
+                   .arg(size_words(f.real_size), QString::fromStdString(crc_hex(scan.real.crc32)),
                         QString::fromStdString(to_hex(scan.real.sha1)));
     }
     if (!trimmed.isEmpty())
         out << tr("Cartridge-sized copy: %1").arg(trimmed);
     if (f.incomplete)
+        // "Mb" as the ROM SIZE choices are labelled.
         out << (options.size_option_words
-                    ? tr("Incomplete dump: the header gives %1KB. Use --size %2M or more.")
-                    : tr("Incomplete dump: the header gives %1KB. Choose ROM SIZE %2 Mb or more."))
-                   .arg(kb(f.header_size), QString::number(f.suggested_size / 0x20000));
+                    ? tr("Incomplete dump: the header gives %1. Use --size %2M or more.")
+                    : tr("Incomplete dump: the header gives %1. Choose ROM SIZE %2 Mb or more."))
+                   .arg(size_words(f.header_size), QString::number(f.suggested_size / 0x20000));
     if (f.oversized)
-        out << tr("The dump is larger than the %1KB the header gives.").arg(kb(f.header_size));
+        out << tr("The dump is larger than the %1 the header gives.")
+                   .arg(size_words(f.header_size));
 
     if (!rom)
         return out;

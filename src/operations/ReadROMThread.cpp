@@ -30,11 +30,18 @@ QString ReadROMThread::rereads_line(const RomRereads &rereads)
                    QString::number(unstable[i], 16).rightJustified(6, QLatin1Char('0')).toUpper();
     if (unstable.size() > kNamedOffsets)
         offsets << QStringLiteral("...");
-    return tr("Read twice: %1 blocks read differently and were read again; %2 unstable bytes, "
-              "the file holds the value read most often: %3")
-        .arg(rereads.blocks_reread())
-        .arg(unstable.size())
-        .arg(offsets.join(QStringLiteral(", ")));
+    const int blocks = int(rereads.blocks_reread());
+    const int bytes = int(unstable.size());
+    const QString unsteady =
+        bytes == 1 ? tr("1 unstable byte") : tr("%1 unstable bytes").arg(bytes);
+    const QString where = offsets.join(QStringLiteral(", "));
+    if (blocks == 1)
+        return tr("Read twice: 1 block read differently and was read again; %1, the file holds "
+                  "the value read most often: %2")
+            .arg(unsteady, where);
+    return tr("Read twice: %1 blocks read differently and were read again; %2, the file holds "
+              "the value read most often: %3")
+        .arg(QString::number(blocks), unsteady, where);
 }
 
 std::optional<int32_t> ReadROMThread::size_from_cartridge(int32_t chosen)

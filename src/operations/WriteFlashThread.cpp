@@ -1,6 +1,7 @@
 #include "operations/WriteFlashThread.h"
 
 #include "checks/rom_header.h"
+#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
@@ -252,7 +253,8 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     // numbers it does not have.
     if (chip.size != 0 && size > chip.size) {
         fail(Reason::Cartridge,
-             tr("The image is larger than the flash chip (%1KB).").arg(chip.size / 1024));
+             tr("The image is larger than the flash chip (%1).")
+                 .arg(QString::fromStdString(checks::size_text(uint64_t(chip.size)))));
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "operations/WriteRamThread.h"
 
 #include "checks/game_info.h"
+#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
@@ -26,6 +27,18 @@ const uint8_t *page_of(const uint8_t *data, int size, int i, int page_bytes)
     return data && std::min(size, kBlockSize) == page_bytes && (i + 1) * page_bytes <= size
                ? data + i * page_bytes
                : nullptr;
+}
+
+// "32 KB".
+QString size_words(int bytes)
+{
+    return QString::fromStdString(checks::size_text(uint64_t(bytes)));
+}
+
+QString larger_than_memory(int bytes)
+{
+    return WriteRamThread::tr("The file is larger than the cartridge's save memory (%1).")
+        .arg(size_words(bytes));
 }
 
 } // namespace
@@ -81,9 +94,8 @@ bool WriteRamThread::fits_answered_memory(int file_size, const uint8_t *known)
     if (answered == 0)
         fail(Reason::Cartridge, tr("The cartridge has no save memory that keeps a write."));
     else
-        fail(Reason::Cartridge,
-             tr("The file is larger than the cartridge's save memory (%1B).").arg(answered),
-             tr("The save memory repeats after its first %1 bytes.").arg(answered));
+        fail(Reason::Cartridge, larger_than_memory(answered),
+             tr("The save memory repeats after its first %1.").arg(size_words(answered)));
     return false;
 }
 
@@ -119,8 +131,7 @@ void WriteRamThread::run()
     outcome_.size = file_size;
     outcome_.wrote_past_memory = memory > 0 && file_size > memory;
     if (outcome_.wrote_past_memory && !request.allow_oversize)
-        return fail(Reason::Cartridge,
-                    tr("The file is larger than the cartridge's save memory (%1B).").arg(memory));
+        return fail(Reason::Cartridge, larger_than_memory(memory));
 
     emit log(tr("Start writing,please wait"));
     // The save memory as it was, when backed up.

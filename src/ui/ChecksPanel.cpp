@@ -3,6 +3,7 @@
 #include "operations/DatFolderLoad.h"
 #include "operations/dump_names.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +33,11 @@ ChecksPanel::ChecksPanel(QWidget *parent) : QGroupBox(tr("Checks"), parent)
     folderLabel->setTextFormat(Qt::PlainText);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderLabel->setWordWrap(true);
+    // Alt+letter for each; the letters differ from the rest of the panel's.
+    add_mnemonic(reportBox, 'P');
+    add_mnemonic(readTwiceBox, 'M');
+    add_mnemonic(checkFileButton, 'H');
+    add_mnemonic(addDatButton, 'A');
     reportBox->setObjectName(QStringLiteral("reportBox"));
     readTwiceBox->setObjectName(QStringLiteral("readRomTwiceBox"));
     checkFileButton->setObjectName(QStringLiteral("checkFileButton"));
@@ -149,10 +155,13 @@ void ChecksPanel::show_dats()
 {
     if (datsLoading)
         datLabel->setText(tr("loading DATs…"));
-    else
-        datLabel->setText(tr("DAT: %1 files, %2 entries")
-                              .arg(library.set().dat_count())
-                              .arg(library.set().entry_count()));
+    else {
+        const int files = int(library.set().dat_count());
+        const int entries = int(library.set().entry_count());
+        datLabel->setText(tr("DAT: %1, %2")
+                              .arg(files == 1 ? tr("1 file") : tr("%1 files").arg(files),
+                                   entries == 1 ? tr("1 entry") : tr("%1 entries").arg(entries)));
+    }
     const QString folder = QDir::toNativeSeparators(datFolder);
     folderLabel->setText(folder);
     folderLabel->setToolTip(

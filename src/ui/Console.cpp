@@ -2,6 +2,7 @@
 
 #include "operations/user_files.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
@@ -20,8 +22,9 @@
 namespace {
 const QColor kBackground(112, 146, 190);
 constexpr int kMinimumWidth = 400;
-// Lines always in view: a run's last lines, its result and verdict.
-constexpr int kLinesInView = 10;
+// Whole lines always in view, on a screen of 600 pixels: a run's last
+// lines, its result and verdict, above the separator that ends it.
+constexpr int kLinesInView = 9;
 // A horizontal rule in the plain-text log.
 const QString kRuleLine(40, QLatin1Char('-'));
 } // namespace
@@ -30,14 +33,20 @@ Console::Console(QWidget *parent) : QTextEdit(parent)
 {
     setMinimumWidth(kMinimumWidth);
     setReadOnly(true);
+    // A read-only log says nothing of itself to a screen reader.
+    setAccessibleName(tr("Console"));
     QPalette background = palette();
     background.setBrush(QPalette::Base, QBrush(kBackground)); // every colour group
     setPalette(background);
     setFont(QFont(QStringLiteral("Courier"), 9));
-    setMinimumHeight(fontMetrics().lineSpacing() * kLinesInView +
-                     int(2 * document()->documentMargin()) + 2 * frameWidth());
+    // A line takes the font's height where that is more than its line
+    // spacing (a font with negative leading, as Courier's stand-in has).
+    const int line = qMax(fontMetrics().height(), fontMetrics().lineSpacing());
+    setMinimumHeight(line * kLinesInView + int(2 * document()->documentMargin()) +
+                     2 * frameWidth());
 
     newOutputButton = new QPushButton(tr("New output below"), this);
+    add_mnemonic(newOutputButton, 'N');
     newOutputButton->setObjectName(QStringLiteral("newOutputButton"));
     newOutputButton->setCursor(Qt::PointingHandCursor);
     newOutputButton->hide();
@@ -126,6 +135,15 @@ void Console::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = create_context_menu(event->pos());
     menu->exec(event->globalPos());
     delete menu;
+}
+
+void Console::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier)
+        return QTextEdit::keyPressEvent(event);
+    const QPoint at = viewport()->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menu);
 }
 
 void Console::copy_all()

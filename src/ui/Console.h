@@ -41,6 +41,9 @@ class Console : public QTextEdit {
 
   protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Shift+F10 opens the context menu as the Menu key does, for keyboards
+    // that have none.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:

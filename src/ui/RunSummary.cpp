@@ -24,6 +24,7 @@ RunSummary::RunSummary(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("runSummary"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setWordWrap(true);
 }
 
 void RunSummary::resizeEvent(QResizeEvent *event)
@@ -34,7 +35,7 @@ void RunSummary::resizeEvent(QResizeEvent *event)
 
 void RunSummary::fit()
 {
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    setMinimumHeight(qMax(0, heightForWidth(width())));
 }
 
 void RunSummary::say(Tone tone, const QString &text)
@@ -47,9 +48,20 @@ void RunSummary::say(Tone tone, const QString &text)
         colour
             ? QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(QLatin1String(colour))
             : QStringLiteral("QLabel { font-weight: bold; }"));
-    full_ = text;
-    setToolTip(text);
+    setText(text);
+    setToolTip(text); // the same words, where a tool tip is looked for
     fit();
+}
+
+QString RunSummary::reason_words(const Outcome &outcome)
+{
+    // The same words whichever operation met it; the console's own lines
+    // differ (Update names the "device", Info gives the hint).
+    if (outcome.reason == Reason::NoReader)
+        return tr("no reader attached");
+    if (outcome.reason == Reason::InBootloader)
+        return tr("the reader runs its bootloader: press Update");
+    return outcome.reason_text;
 }
 
 void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
@@ -68,17 +80,18 @@ void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
             tr("%1: completed — %2").arg(operation, OutcomeWords::detail(outcome, judgement)));
     case Verdict::Cancelled:
         return say(Tone::Bad, tr("%1: cancelled").arg(operation));
-    case Verdict::Failure:
-        return say(Tone::Bad, outcome.reason_text.isEmpty()
-                                  ? tr("%1: failure").arg(operation)
-                                  : tr("%1: failure — %2").arg(operation, outcome.reason_text));
+    case Verdict::Failure: {
+        const QString why = reason_words(outcome);
+        return say(Tone::Bad, why.isEmpty() ? tr("%1: failure").arg(operation)
+                                            : tr("%1: failure — %2").arg(operation, why));
+    }
     }
 }
 
 void RunSummary::show_info(const QString &operation, const Outcome &outcome)
 {
     if (!outcome.succeeded() || !outcome.cartridge)
-        return say(Tone::Bad, tr("%1: failure — %2").arg(operation, outcome.reason_text));
+        return say(Tone::Bad, tr("%1: failure — %2").arg(operation, reason_words(outcome)));
     const GameInfo &game = outcome.cartridge->game;
     if (game.rom_size == 0)
         return say(Tone::Doubtful, tr("%1: the header gives no known ROM size").arg(operation));

@@ -1,4 +1,4 @@
-// One line under the progress bar that says how the last run ended, in
+// The line under the progress bar that says how the last run ended, in
 // words and in colour (the words alone say it all): the operation, success,
 // completed with a doubt, cancelled or failure, and what matters most about
 // it, e.g. "Dump: success — verified: NAME (DAT)". It words the judgement
@@ -22,13 +22,16 @@ class RunSummary : public QLabel {
     void show_running(const QString &operation);
 
   protected:
-    // A summary longer than the line is cut with an ellipsis (the tool tip
-    // holds it whole), so it never widens the window.
+    // A summary longer than the line goes on to the next one, never cut:
+    // the line keeps the height of all its lines at the width it is given
+    // (the window grows rather than squeeze the console), and never widens
+    // the window.
     void resizeEvent(QResizeEvent *event) override;
 
   private:
     enum class Tone { Good, Doubtful, Bad, Neutral };
-    QString full_;
     void fit();
     void say(Tone tone, const QString &text);
+    // Why a run failed, in the same words for every operation.
+    static QString reason_words(const Outcome &outcome);
 };

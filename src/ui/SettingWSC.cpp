@@ -1,6 +1,7 @@
 #include "ui/SettingWSC.h"
 
 #include "operations/setting_tables.h"
+#include "ui/mnemonic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,18 @@ void fill(QComboBox *choice, Table table)
         choice->addItem(shown(table.rows[i].label));
 }
 
+// Makes the RAM SIZE choice wide enough for every size it can list, and
+// for `none`, whatever it lists now: no label is cut off ("256 Kbit" in a
+// choice sized for "NONE"), and nothing moves when the RAM type changes.
+void fit_every_ram_size(QComboBox *choice, const QString &none)
+{
+    for (int ram_type : {kSaveSram, kSaveEeprom})
+        fill(choice, ram_sizes_of(ram_type));
+    choice->addItem(none);
+    choice->setMinimumWidth(choice->sizeHint().width());
+    choice->clear();
+}
+
 } // namespace
 
 SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
@@ -102,7 +115,18 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     readTwiceBox->setObjectName(QStringLiteral("readTwiceBox"));
     backupBox->setObjectName(QStringLiteral("backupBox"));
 
-    // RAM SIZE stands above RAM TYPE.
+    // Alt+letter for every setting; each choice is named by its label, which
+    // is its buddy, so that a screen reader says which setting it is, not
+    // only the value it shows.
+    add_mnemonic(romSizeLabel, romSizeChoice, 'O');
+    add_mnemonic(ramSizeLabel, ramSizeChoice, 'S');
+    add_mnemonic(ramTypeLabel, ramTypeChoice, 'T');
+    add_mnemonic(burnTypeLabel, burnTypeChoice, 'B');
+    add_mnemonic(verifyBox, 'V');
+    add_mnemonic(readTwiceBox, 'E');
+    add_mnemonic(backupBox, 'K');
+
+    // RAM SIZE stands above RAM TYPE, and Tab goes down the column as shown.
     labelsColumn->addWidget(romSizeLabel);
     labelsColumn->addWidget(ramSizeLabel);
     labelsColumn->addWidget(ramTypeLabel);
@@ -114,6 +138,9 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     verifyRow->addWidget(verifyBox);
     verifyRow->addWidget(readTwiceBox);
     verifyRow->addWidget(backupBox);
+    setTabOrder(romSizeChoice, ramSizeChoice);
+    setTabOrder(ramSizeChoice, ramTypeChoice);
+    setTabOrder(ramTypeChoice, burnTypeChoice);
     columnsRow->addLayout(labelsColumn);
     columnsRow->addLayout(choicesColumn);
     mainColumn->addLayout(columnsRow);
@@ -124,6 +151,7 @@ SettingWSC::SettingWSC(QWidget *parent) : QGroupBox(tr("Settings"), parent)
     romSizeChoice->setCurrentIndex(0);
     rom_size = kRomSizes[0].value;
 
+    fit_every_ram_size(ramSizeChoice, tr("NONE"));
     fill(ramTypeChoice, view(kRamTypes));
     ramTypeChoice->setCurrentIndex(0);
     ram_type = kSaveNone;

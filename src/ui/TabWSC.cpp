@@ -16,6 +16,7 @@
 #include "ui/TransferBar.h"
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,12 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     flashButton->setToolTip(tr("Flash ROM to a writeable cartridge!"));
     writeRamButton->setToolTip(tr("Write SRAM to cartridge!"));
     updateButton->setToolTip(tr("Update Firmwaree!"));
+    // Alt+letter for each button; the letters differ across the panel.
+    const std::pair<QPushButton *, char> keys[] = {
+        {infoButton, 'I'},     {dumpButton, 'D'},   {readRamButton, 'R'}, {flashButton, 'F'},
+        {writeRamButton, 'W'}, {updateButton, 'U'}, {cancelButton, 'C'}};
+    for (const auto &[button, key] : keys)
+        add_mnemonic(button, key);
 
     buttonsColumn = new QVBoxLayout;
     topRow = new QHBoxLayout;
@@ -86,6 +93,12 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     mainColumn->addLayout(consoleColumn);
     mainColumn->addLayout(bottomRow);
     setLayout(mainColumn);
+    // Tab goes as the eye does: the settings, the checks, the buttons
+    // column, then the console and Cancel beneath them.
+    auto *newOutput = console->findChild<QPushButton *>(QStringLiteral("newOutputButton"));
+    setTabOrder(updateButton, console);
+    setTabOrder(console, newOutput);
+    setTabOrder(newOutput, cancelButton);
 
     connect(infoButton, &QPushButton::clicked, this, &TabWSC::push_info);
     connect(dumpButton, &QPushButton::clicked, this, &TabWSC::push_read_rom);
@@ -190,6 +203,11 @@ void TabWSC::print_error(int err)
 void TabWSC::runner_ready()
 {
     setEnabledButtons(true);
+    // The focus goes back where the run's start took it from, unless the
+    // user has put it elsewhere meanwhile.
+    if (focusBefore && window()->focusWidget() == focusDuringRun)
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    focusBefore = nullptr;
     readerStatus->recheck();
 }
 
@@ -232,16 +250,27 @@ QPushButton *TabWSC::button_for(Operation operation) const
     return infoButton;
 }
 
+QString TabWSC::operation_name(Operation operation) const
+{
+    return without_mnemonic(button_for(operation)->text());
+}
+
 void TabWSC::start(Operation operation, const OperationRequest &request)
 {
     ran = true;
     renameButton->hide();
-    summary->show_running(button_for(operation)->text());
+    summary->show_running(operation_name(operation));
+    QWidget *focused = window()->focusWidget();
     setEnabledButtons(false);
     // The firmware update cannot be cancelled: Cancel does not look as if
     // it could.
     if (operation == Operation::Update)
         cancelButton->setEnabled(false);
+    // The focus moves on from a control the run disables (the button
+    // pressed, or the setting its Alt+letter was pressed on); it comes back
+    // there at the end.
+    focusDuringRun = window()->focusWidget();
+    focusBefore = focusDuringRun != focused ? focused : nullptr;
     // Refused (a held call keeps the reader): its ending is out already.
     if (!runner->start(operation, request))
         runner_ready();
@@ -249,7 +278,7 @@ void TabWSC::start(Operation operation, const OperationRequest &request)
 
 void TabWSC::run_finished(Operation operation, const Outcome &outcome)
 {
-    const QString name = button_for(operation)->text();
+    const QString name = operation_name(operation);
     // Called off at a question: the console shows nothing of it, the
     // summary no longer says it runs.
     if (outcome.called_off)
@@ -287,8 +316,9 @@ void TabWSC::learn_name(Operation operation, const Outcome &outcome)
     renameTo = name;
     renameFindings = outcome.checks;
     // An "&" in a DAT's name is no mnemonic.
-    renameButton->setText(
-        tr("Rename to %1").arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))));
+    renameButton->setText(with_mnemonic(
+        tr("Rename to %1").arg(QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))),
+        QLatin1Char('G')));
     renameButton->setToolTip(tr("Rename the image and its reports to the name of its DAT entry"));
     renameButton->show();
 }
@@ -344,7 +374,7 @@ bool TabWSC::reader_attached(Operation operation)
     none.reason_text = tr("Can not found WSC Driver.");
     info(none.reason_text);
     info(RunTexts::plug_in_hint());
-    summary->show_outcome(button_for(operation)->text(), none);
+    summary->show_outcome(operation_name(operation), none);
     print_error(0);
     return false;
 }
@@ -356,7 +386,7 @@ void TabWSC::end_unstarted(Operation operation, const OperationRequest &request,
     Outcome cancelled;
     cancelled.result = Outcome::Result::Cancelled;
     cancelled.reason = Reason::Cancelled;
-    summary->show_outcome(button_for(operation)->text(), cancelled);
+    summary->show_outcome(operation_name(operation), cancelled);
     print_error(0);
 }
 
@@ -513,10 +543,10 @@ void TabWSC::write_save_chosen(const QString &name)
     request.allow_oversize = request.ram_size > 0 && request.file_size > request.ram_size;
     if (request.allow_oversize &&
         !confirm(this, tr("Write RAM"),
-                 tr("The file (%1 bytes) is larger than the save memory (%2 bytes). Writing it "
+                 tr("The file (%1) is larger than the save memory (%2). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
-                     .arg(request.file_size)
-                     .arg(request.ram_size)))
+                     .arg(QString::fromStdString(checks::size_text(uint64_t(request.file_size))),
+                          QString::fromStdString(checks::size_text(uint64_t(request.ram_size))))))
         return end_unstarted(Operation::WriteSave, request, tr("The save was not written."));
     request.verify = settings->getCheckType();
     request.backup = settings->backup_before_write();

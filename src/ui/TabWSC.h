@@ -7,6 +7,7 @@
 
 #include "operations/OperationRunner.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class ChecksPanel;
@@ -104,7 +105,15 @@ class TabWSC : public QWidget {
     QString suggestedName;
     bool ran = false;
 
+    // Where a run's start took the focus away from (the button pressed, or
+    // the setting its Alt+letter was pressed on), and where the focus went
+    // then: it returns at the end unless the user moved it meanwhile.
+    QPointer<QWidget> focusBefore;
+    QPointer<QWidget> focusDuringRun;
+
     QPushButton *button_for(Operation operation) const;
+    // Its button's words, as the summary names the operation.
+    QString operation_name(Operation operation) const;
     void reset_progress();
     // Lines of an action that runs no operation, closed by a separator.
     void show_lines(const QStringList &lines);

@@ -63,6 +63,7 @@ TransferBar::TransferBar(std::function<int64_t()> now_us, QWidget *parent)
             widest = qMax(widest,
                           metrics.horizontalAdvance(describe(phase, s.ile, s.max, s.elapsed_us)));
     setMinimumWidth(widest + kTextMargin);
+    setAccessibleName(tr("Progress"));
     rest();
 }
 

@@ -669,7 +669,7 @@ class CliTest : public QObject {
         QVERIFY2(r.exit_code == 4, qPrintable(r.out + r.err));
         QVERIFY(read_file(path("short.ws")) == read_file(path("eight.ws")).right(kRomSize));
         // In the command line's own words, once, and the ending says it too.
-        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8192KB. Use --size 64M or "
+        QVERIFY2(r.out.contains("Incomplete dump: the header gives 8 MB. Use --size 64M or "
                                 "more.\n") &&
                      r.out.contains("Completed — incomplete: the cartridge holds 8 MB\n"
                                     ">Success!") &&
@@ -935,7 +935,7 @@ class CliTest : public QObject {
         QVERIFY2(refused.exit_code == 1, qPrintable(refused.out + refused.err));
         const QJsonArray said = only_json(refused.out)["messages"].toArray();
         QVERIFY2(said.contains(QJsonValue("The file is larger than the cartridge's save memory "
-                                          "(32768B).")),
+                                          "(32 KB).")),
                  qPrintable(refused.out));
         QVERIFY2(refused.err.contains("Give --force to write " + path("big.sav")),
                  qPrintable(refused.err));

@@ -99,7 +99,7 @@ class TestDumpChecks : public QObject {
                 .replace("0X", "0x");
         for (const QString &expected :
              {QString("Header: publisher 0x00, game 0x42, version 0x00, colour"),
-              QString("ROM code 0x02 (512KB), save code 0x02 (SRAM 32KB), mapper 0x00 (2001)"),
+              QString("ROM code 0x02 (512 KB), save code 0x02 (SRAM 32 KB), mapper 0x00 (2001)"),
               QString("Flags 0x04: horizontal, 16-bit ROM bus, no ROM wait state"),
               QString("Start-up: far jump to F000:0000, maintenance 0x00"),
               "Checksum " + sum + ": match over the whole image",
@@ -149,10 +149,10 @@ class TestDumpChecks : public QObject {
         QCOMPARE(read_file(request.file).size(), size_t(romSize));
         QVERIFY(read_file(dir.filePath(copyName)) == rom);
         const QStringList lines = check_lines(run);
-        const QString kb = QString::number(rom.size() / 1024);
+        const QString size = QString::number(rom.size() / 1024) + " KB";
         const QString times = QString::number(romSize / int(rom.size()));
-        QVERIFY2(lines.contains("The data repeats a " + kb + "KB image " + times +
-                                " times: the cartridge holds " + kb + "KB."),
+        QVERIFY2(lines.contains("The data repeats a " + size + " image " + times +
+                                " times: the cartridge holds " + size + "."),
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.contains("Cartridge-sized copy: " + dir.filePath(copyName)));
         QVERIFY(lines.contains("Verified: Small (Test DAT, version 1)"));
@@ -180,12 +180,12 @@ class TestDumpChecks : public QObject {
         QVERIFY(read_file(dir.filePath("dump (64 KB).ws")) == game);
         const QStringList lines = check_lines(run);
         for (const QString &expected :
-             {QString("The data repeats a 64KB image 16 times: the cartridge holds 64KB."),
+             {QString("The data repeats a 64 KB image 16 times: the cartridge holds 64 KB."),
               QString("Verified: One Bank (Test DAT, version 1)"),
               "Cartridge-sized copy: " + dir.filePath("dump (64 KB).ws")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
         QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match over the repeated "
-                                                 "64KB image$"))
+                                                 "64 KB image$"))
                          .size() == 1,
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.filter("Incomplete").isEmpty());
@@ -231,7 +231,7 @@ class TestDumpChecks : public QObject {
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
-        QVERIFY2(lines.contains("Incomplete dump: the header gives 2048KB. Choose ROM SIZE 16 Mb "
+        QVERIFY2(lines.contains("Incomplete dump: the header gives 2 MB. Choose ROM SIZE 16 Mb "
                                 "or more."),
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.contains("No DAT loaded."));
@@ -273,11 +273,11 @@ class TestDumpChecks : public QObject {
         QTest::newRow("dirty contact, read once") << false << 0x3ABCD << QString();
         QTest::newRow("dirty contact, read twice")
             << true << 0x3ABCD
-            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+            << "Read twice: 1 block read differently and was read again; 1 unstable byte, "
                "the file holds the value read most often: 0x03ABCD";
         QTest::newRow("dirty contact in the last byte, read twice")
             << true << 0x7FFFF
-            << "Read twice: 1 blocks read differently and were read again; 1 unstable bytes, "
+            << "Read twice: 1 block read differently and was read again; 1 unstable byte, "
                "the file holds the value read most often: 0x07FFFF";
     }
     void read_twice_keeps_the_value_read_most_often()
@@ -336,7 +336,7 @@ class TestDumpChecks : public QObject {
         QTest::addColumn<QString>("reportLine");
         QTest::newRow("8 KB SRAM read as 32 KB")
             << random_bytes(8192, 5)
-            << "The data repeats a 8KB image 4 times: the save memory holds 8KB."
+            << "The data repeats a 8 KB image 4 times: the save memory holds 8 KB."
             << "Setting:  RAM SIZE = 256 Kbit";
         QTest::newRow("blank 32 KB SRAM")
             << Bytes(32768, 0x00) << "The save memory is blank: every byte is 0x00."
@@ -403,10 +403,10 @@ class TestDumpChecks : public QObject {
         QCOMPARE(lines.first(), "Checking file: " + path);
         QVERIFY(lines
                     .filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match over the repeated "
-                                               "128KB image$"))
+                                               "128 KB image$"))
                     .size() == 1);
         QVERIFY(
-            lines.contains("The data repeats a 128KB image 4 times: the cartridge holds 128KB."));
+            lines.contains("The data repeats a 128 KB image 4 times: the cartridge holds 128 KB."));
         QVERIFY(lines.contains("Verified: Tiny (Test DAT, version 1)"));
         // Checking writes nothing.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"game.wsc"});

@@ -69,13 +69,16 @@ class TestSaveAndFlashSafety : public QObject {
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QStringList>("refusal"); // the run's lines; empty: written
         QTest::addColumn<bool>("pastMemory");     // written past the end of the memory
-        const auto larger = [](int bytes) {
-            return QString("The file is larger than the cartridge's save memory (%1B).").arg(bytes);
+        // Sizes as "32 KB".
+        const auto size = [](int bytes) { return QString("%1 KB").arg(bytes / 1024); };
+        const auto larger = [&](int bytes) {
+            return QString("The file is larger than the cartridge's save memory (%1).")
+                .arg(size(bytes));
         };
         const auto repeats = [&](int bytes) {
             return QStringList{
                 "Start writing,please wait", larger(bytes),
-                QString("The save memory repeats after its first %1 bytes.").arg(bytes)};
+                QString("The save memory repeats after its first %1.").arg(size(bytes))};
         };
         const int k32 = 32768;
         const int k128 = 131072;
@@ -178,10 +181,10 @@ class TestSaveAndFlashSafety : public QObject {
         QTest::newRow("a folder") << 4096 << "folder" << 0x01 << 0x7E << "Can not read file."
                                   << false;
         QTest::newRow("1 MB image, 512 KB chip")
-            << 1048576 << "" << 0x04 << 0x0C << "The image is larger than the flash chip (512KB)."
+            << 1048576 << "" << 0x04 << 0x0C << "The image is larger than the flash chip (512 KB)."
             << true;
         QTest::newRow("16 MB image, 8 MB chip")
-            << 16777216 << "" << 0x01 << 0x7E << "The image is larger than the flash chip (8192KB)."
+            << 16777216 << "" << 0x01 << 0x7E << "The image is larger than the flash chip (8 MB)."
             << true;
     }
     void flash_image_refused_before_the_erase()

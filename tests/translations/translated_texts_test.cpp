@@ -2,6 +2,7 @@
 // label of the settings group and the workers' messages appear translated.
 #include "TabDialog.h"
 #include "ui/TabWSC.h"
+#include "ui/mnemonic.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,11 +50,11 @@ class TestTranslatedTexts : public QObject {
         QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
         bool button_found = false;
         for (auto *b : window.findChildren<QPushButton *>())
-            button_found |= b->text() == button;
+            button_found |= without_mnemonic(b->text()) == button;
         QVERIFY2(button_found, qPrintable(button));
         bool label_found = false;
         for (auto *l : window.findChild<TabWSC *>()->findChildren<QLabel *>())
-            label_found |= l->text() == label;
+            label_found |= without_mnemonic(l->text()) == label;
         QVERIFY2(label_found, qPrintable(label));
         QCOMPARE(QCoreApplication::translate("ReadROMThread", "Dump finished, time : "),
                  dumpTiming);

@@ -1,9 +1,11 @@
 // How a run ended is in view without scrolling, in every language the
 // program speaks: after a verified dump, a dump no DAT knows, a failed dump
 // and Info, the console shows the run's result line and its verdict, the
-// summary line says it in words, and the window fits a 1024x600 screen
-// with a title bar. With DERORUV_SCREENSHOTS=<folder> set, each window is
-// also saved there as a PNG to be looked at.
+// summary line says it in words, whole, the window fits a 1024x600 screen
+// with a title bar, and no text of any control is cut off. CTest runs it
+// at scale 1 and 2 (QT_SCALE_FACTOR). With DERORUV_SCREENSHOTS=<folder>
+// set, each window is also saved there as a PNG to be looked at
+// (NAME.png, at scale 2 NAME@2x.png).
 #include "TabDialog.h"
 #include "checks/hashes.h"
 #include "support/console_paragraphs.h"
@@ -16,12 +18,17 @@
 #include "virtual-reader/sample_rom.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTranslator>
@@ -79,6 +86,70 @@ bool in_view(TabWSC &tab, const QString &text)
     return view.contains(top) && view.contains(bottom);
 }
 
+// The least room a layout gives `w`. A tab bar's own least room counts the
+// scroll buttons it shows when its tabs do not fit: its tabs are checked
+// instead.
+QSize least_room(QWidget *w)
+{
+    if (qobject_cast<QTabBar *>(w))
+        return QSize();
+    QSize least = w->minimumSize();
+    const QSizePolicy policy = w->sizePolicy();
+    if (policy.horizontalPolicy() != QSizePolicy::Ignored)
+        least.setWidth(qMax(least.width(), w->minimumSizeHint().width()));
+    if (policy.verticalPolicy() != QSizePolicy::Ignored)
+        least.setHeight(qMax(least.height(), w->minimumSizeHint().height()));
+    return least;
+}
+
+// The visible controls of `window` whose text does not fit them, each with
+// the room it has and the room its text needs.
+QStringList cut_off(QWidget *window)
+{
+    QStringList cut;
+    const auto check = [&](QWidget *w, const QString &text, QSize has, QSize needs) {
+        if (has.width() < needs.width() || has.height() < needs.height())
+            cut << QString("%1 \"%2\": %3x%4 for %5x%6")
+                       .arg(w->objectName(), text)
+                       .arg(has.width())
+                       .arg(has.height())
+                       .arg(needs.width())
+                       .arg(needs.height());
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        // Squeezed below the room it asks for (the console's lines, a
+        // group's controls).
+        check(w, QString(), w->size(), least_room(w));
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            // A label that wraps needs the height of its lines at its width.
+            const QSize needs = label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
+                                                  : label->sizeHint();
+            check(w, label->text(), label->size(), needs);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            check(w, button->text(), button->size(), button->sizeHint());
+        } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            check(w, box->title(), box->size(),
+                  QSize(box->fontMetrics().horizontalAdvance(box->title()), 0));
+        } else if (auto *choice = qobject_cast<QComboBox *>(w)) {
+            // Every item it lists fits where it shows the current one.
+            QStyleOptionComboBox option;
+            option.initFrom(choice);
+            const QRect field = choice->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, choice);
+            for (int i = 0; i < choice->count(); ++i)
+                check(w, choice->itemText(i), field.size(),
+                      QSize(choice->fontMetrics().horizontalAdvance(choice->itemText(i)), 0));
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, tabs->tabText(i), tabs->tabRect(i).size(),
+                      QSize(tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)), 0));
+        }
+    }
+    return cut;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -123,6 +194,10 @@ class TestAtAGlance : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TabWSC &tab = *window.findChild<TabWSC *>();
+        // The scale CTest asks for is the one shown.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(window.devicePixelRatioF(),
+                     qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
 
         QString verdict;
         if (scene == Scene::Info) {
@@ -151,14 +226,20 @@ class TestAtAGlance : public QObject {
         const QString summary = tab.findChild<QLabel *>("runSummary")->toolTip();
         QVERIFY(!summary.isEmpty());
         QVERIFY(tab.findChild<QLabel *>("runSummary")->isVisible());
+        // Once the window has grown to the summary's lines.
+        QTRY_VERIFY2(cut_off(&window).isEmpty(), qPrintable(cut_off(&window).join('\n')));
         const QSize frame = window.frameGeometry().size();
         QVERIFY2(frame.width() <= kScreenWidth && frame.height() <= kUsableHeight,
                  qPrintable(QString("%1x%2").arg(frame.width()).arg(frame.height())));
 
         const QString shots = qEnvironmentVariable("DERORUV_SCREENSHOTS");
-        if (!shots.isEmpty())
-            window.grab().save(
-                QDir(shots).filePath(QString(QTest::currentDataTag()).replace(' ', '-') + ".png"));
+        if (!shots.isEmpty()) {
+            const QPixmap shot = window.grab();
+            const QString scale =
+                shot.devicePixelRatio() > 1 ? QString("@%1x").arg(shot.devicePixelRatio()) : "";
+            shot.save(QDir(shots).filePath(QString(QTest::currentDataTag()).replace(' ', '-') +
+                                           scale + ".png"));
+        }
         QCoreApplication::removeTranslator(&translator);
     }
 };

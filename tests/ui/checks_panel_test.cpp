@@ -153,10 +153,10 @@ class TestChecksPanel : public QObject {
         click(tab, "addDatButton");
 
         const QStringList lines = paragraphs(tab);
-        QVERIFY(lines.contains("DAT loaded: Homebrew (1 entries)"));
+        QVERIFY(lines.contains("DAT loaded: Homebrew (1 entry)"));
         QVERIFY(lines.contains("DAT refused: " + QDir::toNativeSeparators(dir.filePath("b.xml")) +
                                ", line 3: bad crc \"zz\""));
-        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 1 entries"));
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 file, 1 entry"));
         // Nothing was copied into the folder: the next start begins without it.
         QCOMPARE(QDir(data.dat).entryList(QDir::Files), QStringList());
     }
@@ -193,7 +193,7 @@ class TestChecksPanel : public QObject {
         QVERIFY2(paragraphs(tab).contains("Verified: Sample (Homebrew, version 2)"),
                  qPrintable(paragraphs(tab).join('\n')));
         wait_for_dats(tab);
-        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 100001 entries"));
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 file, 100001 entries"));
         QVERIFY(enabled(tab, "checkFileButton") && enabled(tab, "addDatButton"));
         // The refusal, said whenever the loading ended, is not among the
         // dump's lines.
@@ -226,7 +226,7 @@ class TestChecksPanel : public QObject {
         TabWSC tab(rig.setup());
         wait_for_dats(tab);
 
-        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 files, 1 entries"));
+        QCOMPARE(label(tab, "datLabel"), QString("DAT: 1 file, 1 entry"));
         const auto refusal = [&data](const char *name) {
             return "DAT refused: " + QDir::toNativeSeparators(data.dat + "/" + name);
         };

@@ -10,6 +10,7 @@
 #include "support/worker_run.h"
 #include "ui/TabWSC.h"
 #include "ui/file_dialog.h"
+#include "ui/mnemonic.h"
 #include "virtual-reader/sample_rom.h"
 
 #include <QPushButton>
@@ -137,7 +138,8 @@ class TestCollectorNames : public QObject {
 
         dump(tab, dir.filePath("cart-001.ws"));
         QVERIFY(rename->isVisible());
-        QCOMPARE(rename->text(), QString("Rename to Sample Game (Homebrew).wsc"));
+        QCOMPARE(without_mnemonic(rename->text()), QString("Rename to Sample Game (Homebrew).wsc"));
+        QCOMPARE(mnemonic_key(rename->text()), QChar('G'));
         // By keyboard, as a user reaches it with Tab.
         QVERIFY(rename->focusPolicy() & Qt::TabFocus);
         rename->setFocus(Qt::TabFocusReason);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -123,6 +124,55 @@ class TestConsole : public QObject {
         QTest::mouseClick(jump, Qt::LeftButton);
         QVERIFY(c.at_end());
         QVERIFY(jump->isHidden());
+    }
+
+    // Its menu opens from the keyboard without a Menu key too (that one the
+    // window system turns into a menu request of its own).
+    void shift_f10_opens_the_menu()
+    {
+        Console c;
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        // The menu holds the key's call until it closes: read and close it
+        // from a timer.
+        QStringList offered;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    offered << a->text();
+                menu->close();
+            }
+        });
+        look.start(10);
+        QTest::keyClick(&c, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY2(offered.contains("Save as..."), qPrintable(offered.join(", ")));
+    }
+
+    // At its least height the console shows nine whole lines (as the
+    // README says), Latin or Chinese, whatever the fonts' leading.
+    void nine_whole_lines_in_view_at_its_least_height_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Latin") << "Reading data from ROM to file: %1";
+        QTest::newRow("Chinese") << "导出完成，用时：%1";
+    }
+    void nine_whole_lines_in_view_at_its_least_height()
+    {
+        QFETCH(QString, line);
+        Console c;
+        c.resize(c.minimumWidth(), c.minimumHeight());
+        c.show();
+        for (int i = 0; i < 40; ++i)
+            c.append(line.arg(i));
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        int whole = 0;
+        for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next()) {
+            const QRectF at = c.document()->documentLayout()->blockBoundingRect(b).translated(
+                0, -c.verticalScrollBar()->value());
+            whole += at.top() >= 0 && at.bottom() <= c.viewport()->height();
+        }
+        QCOMPARE(whole, 9);
     }
 
     void save_as_writes_the_text_shown()

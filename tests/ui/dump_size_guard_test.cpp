@@ -101,7 +101,7 @@ class TestDumpSizeGuard : public QObject {
         if (answer == 0) {
             QVERIFY2(summary(tab).startsWith("Dump: success"), qPrintable(summary(tab)));
         } else {
-            QVERIFY(console.join('\n').contains("Incomplete dump: the header gives 8192KB."));
+            QVERIFY(console.join('\n').contains("Incomplete dump: the header gives 8 MB."));
             QCOMPARE(summary(tab),
                      QString("Dump: completed — incomplete: the cartridge holds 8 MB"));
         }

@@ -76,7 +76,7 @@ class TestOutcomeWording : public QObject {
                                  << "failure"
                                  << "no-response";
         QTest::newRow("no reader")
-            << Kind::NoReader << "Dump: failure — Can not found WSC Driver." << 3 << "no-reader"
+            << Kind::NoReader << "Dump: failure — no reader attached" << 3 << "no-reader"
             << "no-reader";
         QTest::newRow("cancelled") << Kind::Cancelled << "Dump: cancelled" << 1 << "cancelled"
                                    << "cancelled";

@@ -103,36 +103,36 @@ class TestPanelOperations : public QObject {
             << cart(RomKind::Flash, 0x20, 0xCA, rom_with_header(2, 0x02))
             << flash + QStringList{"FLASH SIZE: 4096KB", "FLASH TYPE: HIGH SPEED"} + game +
                    QStringList{"ROM SIZE: 512KB", "RAM SIZE: 32768B", "RAM TYPE: SRAM"} +
-                   header_lines("0x02", "512KB", "0x02", "SRAM 32KB")
+                   header_lines("0x02", "512 KB", "0x02", "SRAM 32 KB")
             << 524288 << 1 << 32768;
         QTest::newRow("flash cart 0x04/0x0C, 16 MB")
             << cart(RomKind::Flash, 0x04, 0x0C, rom_with_header(9, 0x05))
             << flash + QStringList{"FLASH SIZE: 512KB", "FLASH TYPE: LOW SPEED"} + game +
                    QStringList{"ROM SIZE: 16384KB", "RAM SIZE: 524288B", "RAM TYPE: SRAM"} +
-                   header_lines("0x09", "16384KB", "0x05", "SRAM 512KB")
+                   header_lines("0x09", "16 MB", "0x05", "SRAM 512 KB")
             << 16777216 << 1 << 524288;
         QTest::newRow("mask ROM, 8 KB SRAM")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(3, 0x01))
             << game + QStringList{"ROM SIZE: 1024KB", "RAM SIZE: 8192B", "RAM TYPE: SRAM"} +
-                   header_lines("0x03", "1024KB", "0x01", "SRAM 8KB")
+                   header_lines("0x03", "1 MB", "0x01", "SRAM 8 KB")
             << 1048576 << 1 << 8192;
         QTest::newRow("unlisted chip 0x89/0x7E, 6 MB ROM keeps the ROM size")
             << cart(RomKind::Flash, 0x89, 0x7E, rom_with_header(7, 0x00))
             << flash + QStringList{"Unknow FLASH SIZE: 137.126"} + game +
                    QStringList{"ROM SIZE: 6144KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} +
-                   header_lines("0x07", "6144KB", "0x00", "none")
+                   header_lines("0x07", "6 MB", "0x00", "none")
             << 524288 << 0 << 0;
         QTest::newRow("EEPROM code 0x50")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(2, 0x50))
             << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 1024B", "RAM TYPE: EEP"} +
-                   header_lines("0x02", "512KB", "0x50", "EEPROM 1KB")
+                   header_lines("0x02", "512 KB", "0x50", "EEPROM 1 KB")
             << 524288 << 2 << 1024;
         QTest::newRow("every footer bit otherwise, unknown save code 0x33")
             << cart(RomKind::MaskRom, 0, 0, rom_with_odd_footer())
             << game + QStringList{"ROM SIZE: 512KB", "RAM SIZE: 0B", "RAM TYPE: NONE"} +
                    QStringList{
                        "Header: publisher 0x01, game 0x42, version 0x80, mono",
-                       "ROM code 0x02 (512KB), save code 0x33 (unknown), mapper 0x01 (2003, RTC)",
+                       "ROM code 0x02 (512 KB), save code 0x33 (unknown), mapper 0x01 (2003, RTC)",
                        "Flags 0x08: horizontal, 8-bit ROM bus, 1 ROM wait state",
                        "Start-up: no far jump (first byte 0x90), maintenance 0x81",
                        "Maintenance bit 7 is set: the colour console skips its boot splash.",
@@ -143,7 +143,7 @@ class TestPanelOperations : public QObject {
         QTest::newRow("unknown ROM size code 0x0A")
             << cart(RomKind::MaskRom, 0, 0, rom_with_header(0x0A, 0x50))
             << QStringList{"Can not detect cartridge infomation.10"} +
-                   header_lines("0x0A", "unknown", "0x50", "EEPROM 1KB")
+                   header_lines("0x0A", "unknown", "0x50", "EEPROM 1 KB")
             << 524288 << 0 << 0;
     }
     void info_reports_and_applies_the_header()
@@ -195,10 +195,34 @@ class TestPanelOperations : public QObject {
         QCOMPARE(paragraphs(tab).mid(1, 3),
                  (QStringList{"Can not found WSC Driver.", kPlugIn, ">Operation failure."}));
         QCOMPARE(tab.findChild<QLabel *>("runSummary")->toolTip(),
-                 operation + ": failure — Can not found WSC Driver.");
+                 operation + ": failure — no reader attached");
         QVERIFY(!tab.busy());
         // The answer queued for a dialog is still there: none was opened.
         QCOMPARE(open_file_name(nullptr, {}, {}), QString("never-asked"));
+    }
+
+    // Info and Update, whose console lines differ, word a missing reader
+    // in the summary as the transfers above do.
+    void the_summary_says_no_reader_in_the_same_words_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("Info") << "push_info"
+                              << "Info";
+        QTest::newRow("Update") << "update"
+                                << "Update";
+    }
+    void the_summary_says_no_reader_in_the_same_words()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, operation);
+        ReaderRig rig;
+        rig.host.remove_drive('E');
+        TabWSC tab(rig.setup());
+        QVERIFY(QMetaObject::invokeMethod(&tab, slot.toLatin1().constData()));
+        QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("infoButton")->isEnabled());
+        QTRY_COMPARE(tab.findChild<QLabel *>("runSummary")->text(),
+                     operation + ": failure — no reader attached");
     }
 
     // A reader left in its bootloader: the operations and Info say that an
@@ -358,9 +382,8 @@ class TestPanelOperations : public QObject {
                            "The save was not written.", ">Operation failure."};
         QTest::newRow("RAM SIZE NONE, none in the header: the cartridge's 32 KB decides")
             << 0x00 << 0 << 65536
-            << QStringList{"The file is larger than the cartridge's save memory (32768B).",
-                           "The save memory repeats after its first 32768 bytes.",
-                           ">Operation failure."};
+            << QStringList{"The file is larger than the cartridge's save memory (32 KB).",
+                           "The save memory repeats after its first 32 KB.", ">Operation failure."};
     }
     void write_ram_size_questions()
     {

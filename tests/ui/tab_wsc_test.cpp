@@ -2,6 +2,7 @@
 // bar and buttons show after start-up and after each report.
 #include "ui/Console.h"
 #include "ui/TabWSC.h"
+#include "ui/mnemonic.h"
 
 #include <QMetaMethod>
 #include <QProgressBar>
@@ -112,7 +113,9 @@ class TestTabWSC : public QObject {
         Panel p;
         QPushButton *b = p.button(name);
         QVERIFY(b);
-        QCOMPARE(b->text(), text);
+        // The words are the catalogue's; an Alt+letter is put into them.
+        QCOMPARE(without_mnemonic(b->text()), text);
+        QVERIFY2(!mnemonic_key(b->text()).isNull(), qPrintable(b->text()));
         QCOMPARE(b->toolTip(), toolTip);
         QCOMPARE(!b->icon().isNull(), hasIcon);
     }

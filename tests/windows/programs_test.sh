@@ -253,8 +253,8 @@ stop_window
 # from its right edge for the button column (R: it follows the buttons'
 # width, which the language sets), y from its top.
 declare -A at=(
-  [info]="R60 64" [dump]="R60 99" [read_ram]="R60 134" [flash]="R60 169"
-  [write_ram]="R60 204" [update]="R60 240" [verify]="41 194" [console]="297 372"
+  [info]="R53 57" [dump]="R53 92" [read_ram]="R53 127" [flash]="R53 162"
+  [write_ram]="R53 197" [update]="R53 233" [verify]="34 187" [console]="290 365"
 )
 click() {
   local x y button=${2:-1} WIDTH HEIGHT X Y SCREEN WINDOW
