@@ -118,16 +118,23 @@ Ending readers(Session &s, Interrupts &)
         const QString letter = QStringLiteral("%1:").arg(QLatin1Char(d.letter));
         const QString mount = QString::fromStdString(d.mount_point);
         const QString label = QString::fromStdString(d.label);
-        const QString id = d.in_use ? QStringLiteral("(in use by another program)")
-                                    : QString::fromStdString(d.identification);
+        const QString lock_problem = QString::fromStdString(d.lock_problem);
+        QString id = QString::fromStdString(d.identification);
+        if (d.in_use)
+            id = QStringLiteral("(in use by another program)");
+        else if (!lock_problem.isEmpty())
+            id = QStringLiteral("(cannot be locked: %1)").arg(lock_problem);
         s.say(QStringLiteral("%1  %2  %3  %4").arg(letter, mount, label, id));
-        list.append(QJsonObject{
+        QJsonObject reader{
             {QStringLiteral("letter"), letter},
             {QStringLiteral("mount_point"), mount},
             {QStringLiteral("label"), label},
             {QStringLiteral("identification"), QString::fromStdString(d.identification)},
             {QStringLiteral("in_use"), d.in_use},
-            {QStringLiteral("cartridge_ready"), d.cartridge_ready()}});
+            {QStringLiteral("cartridge_ready"), d.cartridge_ready()}};
+        if (!lock_problem.isEmpty())
+            reader.insert(QStringLiteral("lock_problem"), lock_problem);
+        list.append(reader);
     }
     s.facts().insert(QStringLiteral("readers"), list);
     if (list.isEmpty()) {
@@ -166,6 +173,7 @@ Ending info(Session &s, Interrupts &)
         delete thread;
         return Ending::NoReader;
     case ReportStatus::InUse:
+    case ReportStatus::Unlockable:
     case ReportStatus::InitFailed:
     case ReportStatus::NoResponse:
         delete thread;

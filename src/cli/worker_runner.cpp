@@ -116,6 +116,7 @@ Ending ending_of(const Outcome &outcome)
     case Reason::InBootloader:
         return Ending::NoReader;
     case Reason::ReaderInUse:
+    case Reason::ReaderLock:
     case Reason::NotAnswering:
     case Reason::NoResponse:
     case Reason::InitFailed:

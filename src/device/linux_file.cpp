@@ -67,15 +67,14 @@ bool LinuxFile::close()
 // span around the request into aligned memory when it has to.
 int64_t LinuxFile::read_direct(void *data, int64_t count)
 {
-    return bounce_read(position_, data, count,
-                       [this](uint64_t offset, void *buffer, int64_t length) {
-                           ssize_t n;
-                           do
-                               n = ::pread(fd_, buffer, static_cast<size_t>(length),
-                                           static_cast<off_t>(offset));
-                           while (n < 0 && errno == EINTR);
-                           return n < 0 ? int64_t(-1) : int64_t(n);
-                       });
+    return bounce_read(
+        position_, data, count, [this](uint64_t offset, void *buffer, int64_t length) {
+            ssize_t n;
+            do
+                n = ::pread(fd_, buffer, static_cast<size_t>(length), static_cast<off_t>(offset));
+            while (n < 0 && errno == EINTR);
+            return n < 0 ? int64_t(-1) : int64_t(n);
+        });
 }
 
 // For filesystems that refuse O_DIRECT: drop the cached pages first so

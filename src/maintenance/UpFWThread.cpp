@@ -69,6 +69,9 @@ void UpFWThread::run()
     if (!find_maintenance_reader(s)) {
         if (s.met_reader_in_use())
             return fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
+        if (!s.lock_problem().empty())
+            return fail(Reason::ReaderLock, tr("The reader cannot be locked: %1")
+                                                .arg(QString::fromStdString(s.lock_problem())));
         fail(Reason::NoReader, tr("Can not found device Driver."),
              tr("Plug in the reader and wait for its drive to appear (see Troubleshooting in "
                 "the README)."));

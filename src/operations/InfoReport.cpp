@@ -31,6 +31,9 @@ QStringList InfoReport::lines(ReportStatus status, const CartridgeReport &report
                     .arg(QLatin1Char(report.bootloader_drive))};
     case ReportStatus::InUse:
         return {tr("The reader is in use by another program.")};
+    case ReportStatus::Unlockable:
+        return {
+            tr("The reader cannot be locked: %1").arg(QString::fromStdString(report.lock_problem))};
     case ReportStatus::InitFailed:
         return {tr("Initialize device error.")};
     case ReportStatus::Ok:

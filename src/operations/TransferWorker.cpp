@@ -47,6 +47,9 @@ bool TransferWorker::reach_reader(const QString &not_found, const QString &init_
     if (!find_reader(session(), "WSC")) {
         if (session().met_reader_in_use())
             fail(Reason::ReaderInUse, tr("The reader is in use by another program."));
+        else if (!session().lock_problem().empty())
+            fail(Reason::ReaderLock, tr("The reader cannot be locked: %1")
+                                         .arg(QString::fromStdString(session().lock_problem())));
         else if (const char letter = reader_in_bootloader(setup()))
             fail(Reason::InBootloader, not_found,
                  tr("The reader (drive %1:) runs its bootloader: a firmware update did not "

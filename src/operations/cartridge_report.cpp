@@ -12,6 +12,9 @@ ReportStatus read_cartridge_report(ReaderSession &session, CartridgeReport *repo
     if (!find_reader(session, "WSC")) {
         if (session.met_reader_in_use())
             return ReportStatus::InUse;
+        report->lock_problem = session.lock_problem();
+        if (!report->lock_problem.empty())
+            return ReportStatus::Unlockable;
         report->bootloader_drive = reader_in_bootloader(session.setup());
         return report->bootloader_drive ? ReportStatus::InBootloader : ReportStatus::NoReader;
     }

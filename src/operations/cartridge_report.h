@@ -6,12 +6,14 @@
 #include "device/flash_chip.h"
 
 #include <cstdint>
+#include <string>
 
 enum class ReportStatus {
     Ok,
     NoReader,     // no reader drive found
     InBootloader, // none but a reader left in its bootloader (`bootloader_drive`)
     InUse,        // another user (program) holds the reader
+    Unlockable,   // the reader's lock cannot be taken (`lock_problem`)
     InitFailed,   // the init command was not taken
     NoResponse,   // the header could not be read
 };
@@ -25,6 +27,7 @@ struct CartridgeReport {
     uint8_t footer[16] = {};
     const uint8_t *header() const { return footer + 6; }
     char bootloader_drive = 0; // InBootloader: the reader's drive letter
+    std::string lock_problem;  // Unlockable: why, in the system's words
 };
 
 // With `with_chip` false the flash chip is left alone: the header only, as a

@@ -18,6 +18,7 @@ enum class Reason {
     NoReader,     // no reader drive found
     InBootloader, // the only reader found runs its bootloader: an update did not finish
     ReaderInUse,  // another user (program) holds the reader
+    ReaderLock,   // the reader's lock cannot be taken (it is not used unguarded)
     NotAnswering, // the reader stopped answering inside a call (time limit)
     NoResponse,   // a command or read of the reader failed
     InitFailed,   // the reader did not take the init command
