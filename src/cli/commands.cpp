@@ -13,6 +13,7 @@
 #include "operations/ReadRamThread.h"
 #include "operations/WriteFlashThread.h"
 #include "operations/WriteRamThread.h"
+#include "operations/cartridge_state.h"
 #include "operations/image_limits.h"
 #include "operations/setting_tables.h"
 
@@ -209,6 +210,25 @@ void report_outcome(Session &s, const Outcome &outcome)
                              QLatin1String(reason_keyword(Reason::OutputFile)));
         s.facts().insert(QStringLiteral("not_written"),
                          QJsonArray::fromStringList(outcome.not_written));
+    }
+    const CartridgeState::Kind state = CartridgeState::of(outcome);
+    if (state != CartridgeState::Kind::Unchanged) {
+        const CartridgeWrites &w = outcome.writes;
+        QJsonObject cartridge{
+            {QStringLiteral("state"), QLatin1String(CartridgeState::keyword(state))},
+            {QStringLiteral("words"), CartridgeState::lines(outcome).join(QLatin1Char(' '))}};
+        if (w.blocks > 0) {
+            cartridge.insert(QStringLiteral("blocks"), w.blocks);
+            cartridge.insert(QStringLiteral("blocks_done"), w.blocks_done);
+        } else {
+            cartridge.insert(QStringLiteral("pages"), w.pages);
+            cartridge.insert(QStringLiteral("pages_done"), w.pages_done);
+        }
+        if (w.writing)
+            cartridge.insert(QStringLiteral("partly_written"), w.blocks_done + w.pages_done + 1);
+        if (!w.backup.isEmpty())
+            cartridge.insert(QStringLiteral("backup"), QDir::toNativeSeparators(w.backup));
+        s.facts().insert(QStringLiteral("cartridge"), cartridge);
     }
     if (outcome.reason == Reason::NoReader)
         for (const QString &line : no_reader_hint())

@@ -4,6 +4,7 @@
 #include "device/cartridge_map.h"
 #include "device/channel.h"
 #include "operations/block_compare.h"
+#include "operations/cartridge_state.h"
 #include "operations/reader_listing.h"
 
 #include <algorithm>
@@ -160,6 +161,9 @@ void TransferWorker::fail(Reason reason, const QString &message, const QString &
         emit log(outcome_.reason_text);
     if (!advice.isEmpty() && reason != Reason::NotAnswering)
         emit log(advice);
+    // What the cartridge holds now, once the run has written to it.
+    for (const QString &line : CartridgeState::lines(outcome_))
+        emit log(line);
     if (had_output)
         emit log(tr("The file was left unchanged; the partial data was discarded."));
     emit set_progress(1, 1);
@@ -176,16 +180,16 @@ bool TransferWorker::discard_output()
     return true;
 }
 
-void TransferWorker::cancelled(const QString &advice)
+void TransferWorker::cancelled()
 {
-    fail(Reason::Cancelled, tr("Cancelled by the user."), advice);
+    fail(Reason::Cancelled, tr("Cancelled by the user."));
 }
 
-bool TransferWorker::stopped_by_cancel(const QString &advice)
+bool TransferWorker::stopped_by_cancel()
 {
     if (!cancel_requested)
         return false;
-    cancelled(advice);
+    cancelled();
     return true;
 }
 

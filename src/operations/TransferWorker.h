@@ -68,16 +68,16 @@ class TransferWorker : public ReaderThread {
     // and counted in the outcome. False after an ending (no answer, cancel,
     // or a difference).
     bool verify_blocks(Area area, const uint8_t *expected, int size, const QString &check_error);
-    // Failure ending: the message (if any) and the advice after it (if
-    // any), progress 1 of 1, result 0. An output still open is discarded,
-    // which the console is told.
+    // Failure ending: the message (if any), the advice after it (if any)
+    // and what the cartridge holds now (after a write), progress 1 of 1,
+    // result 0. An output still open is discarded, which the console is
+    // told.
     void fail(Reason reason, const QString &message = QString(), const QString &advice = QString());
-    // The failure ending of a run the user cancelled, with `advice` after
-    // its line (if any).
-    void cancelled(const QString &advice = QString());
-    // For the steps before a run changes the cartridge: when a cancel was
-    // requested, takes the cancelled ending and returns true.
-    bool stopped_by_cancel(const QString &advice = QString());
+    // The failure ending of a run the user cancelled.
+    void cancelled();
+    // For the steps between a run's changes to the cartridge: when a cancel
+    // was requested, takes the cancelled ending and returns true.
+    bool stopped_by_cancel();
     // Success ending: progress 1 of 1, result 1.
     void succeed();
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 using namespace cartridge;
 
@@ -61,6 +62,8 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
         return false;
     }
     for (const BusWrite &cycle : kChipErase) {
+        // The last cycle starts the erase, even when its command fails.
+        outcome_.writes.erase_sent = &cycle == std::end(kChipErase) - 1;
         if (write_cartridge_byte(session(), cycle.address, cycle.value) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
             return false;
@@ -84,6 +87,7 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
+    outcome_.writes.erased = true;
     return true;
 }
 
@@ -151,6 +155,7 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     // here leaves the cartridge as it was.
     if (stopped_by_cancel())
         return false;
+    outcome_.writes.blocks = size / kBlockSize;
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
     Stopwatch phase(session().clock());
@@ -163,8 +168,7 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     // A cancel during the erase stops the run here: the user asked to stop,
     // perhaps having chosen the wrong image, so nothing is programmed, and
     // they learn that the game is gone from the cartridge.
-    if (stopped_by_cancel(tr("The cartridge was already erased: it is blank now, nothing was "
-                             "programmed.")))
+    if (stopped_by_cancel())
         return false;
 
     // The block to program, scrambled in place while it is sent.
@@ -191,10 +195,13 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
             return false;
         }
         block_watch.start();
+        outcome_.writes.writing = true;
         if (block_write(session(), kRomWindow, data, kBlockSize) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
             return false;
         }
+        outcome_.writes.writing = false;
+        outcome_.writes.blocks_done = i + 1;
         if (block_watch.elapsed_ms() > kBlockLimitMs) {
             fail(Reason::Timeout, tr("Time out! Please try stable burn/flash mode!"));
             return false;

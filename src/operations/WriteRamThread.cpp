@@ -47,6 +47,7 @@ bool WriteRamThread::back_up_save(int size)
         return false;
     }
     outcome_.files << name;
+    outcome_.writes.backup = name;
     emit log(tr("Save backup: %1").arg(QDir::toNativeSeparators(name)));
     return true;
 }
@@ -56,8 +57,13 @@ bool WriteRamThread::fits_answered_memory(int file_size)
     // The probe writes too (and undoes it): not after a cancel.
     if (stopped_by_cancel())
         return false;
-    const int answered = probe_save_memory(session(), file_size);
+    const SaveProbe probe = probe_save_memory(session(), file_size);
+    const int answered = probe.size;
     if (answered < 0) {
+        // Whether the probe's change of the save is undone.
+        outcome_.writes.probe_changed = probe.changed;
+        outcome_.writes.probe_restored = probe.restored;
+        outcome_.writes.probe_byte = probe.first;
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
@@ -128,11 +134,15 @@ void WriteRamThread::run()
     const bool paged = file_size >= kBlockSize;
     const int pages = paged ? file_size / kBlockSize : 1;
     const int page_bytes = std::min(file_size, kBlockSize);
+    outcome_.writes.pages = pages;
     for (int i = 0; i < pages; ++i) {
         if (write_io(session(), kSaveBankRegister, i) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
+        outcome_.writes.writing = true;
         if (write_save_blocks(session(), kSaveWindow, file_bytes + i * kBlockSize, page_bytes) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
+        outcome_.writes.writing = false;
+        outcome_.writes.pages_done = i + 1;
         if (paged && !block_done((i + 1) * kBlockSize, file_size))
             return cancelled();
     }

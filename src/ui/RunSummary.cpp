@@ -1,5 +1,7 @@
 #include "ui/RunSummary.h"
 
+#include "operations/cartridge_state.h"
+
 namespace {
 
 // Colours that read on the window's light background, and say the same as
@@ -97,12 +99,18 @@ void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
                                               : tr("%1: success — %2").arg(operation, more));
     }
     case Outcome::Result::Cancelled:
-        return say(Tone::Bad, tr("%1: cancelled").arg(operation));
     case Outcome::Result::Failure:
-        return say(Tone::Bad, outcome.reason_text.isEmpty()
-                                  ? tr("%1: failure").arg(operation)
-                                  : tr("%1: failure — %2").arg(operation, outcome.reason_text));
+        break;
     }
+    QString text = outcome.result == Outcome::Result::Cancelled ? tr("%1: cancelled").arg(operation)
+                   : outcome.reason_text.isEmpty()
+                       ? tr("%1: failure").arg(operation)
+                       : tr("%1: failure — %2").arg(operation, outcome.reason_text);
+    // What a write left in the cartridge.
+    const QString state = CartridgeState::brief(outcome);
+    if (!state.isEmpty())
+        text = tr("%1 (%2)").arg(text, state);
+    say(Tone::Bad, text);
 }
 
 void RunSummary::show_info(const QString &operation, ReportStatus status,

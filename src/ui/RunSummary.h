@@ -1,7 +1,8 @@
 // One line under the progress bar that says how the last run ended, in
 // words and in colour (the words alone say it all): the operation, success,
 // completed with a doubt, cancelled or failure, and what matters most about
-// it, e.g. "Dump: success — verified: NAME (DAT)".
+// it, e.g. "Dump: success — verified: NAME (DAT)", or "FLASH: failure —
+// Device no response. (5 of 32 blocks programmed)".
 #pragma once
 
 #include "operations/cartridge_report.h"

@@ -184,15 +184,23 @@ class TestWriteWorkers : public QObject {
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<int>("unplugAfter");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("state"); // the lines after the message
         QTest::addColumn<bool>("contacted");
-        QTest::newRow("empty file") << 0 << true << -1 << "Error file size." << false;
+        QTest::newRow("empty file")
+            << 0 << true << -1 << "Error file size." << QStringList() << false;
         QTest::newRow("over 64 KB, not whole pages")
-            << 100000 << true << -1 << "Error file size, need 64KB pages." << false;
-        QTest::newRow("file vanished") << 8192 << false << -1 << "Can not read file." << false;
+            << 100000 << true << -1 << "Error file size, need 64KB pages." << QStringList()
+            << false;
+        QTest::newRow("file vanished")
+            << 8192 << false << -1 << "Can not read file." << QStringList() << false;
         // The reader goes after init, the header's bank select, page 0's
         // select and its write.
         QTest::newRow("unplugged after page 0")
-            << 131072 << true << 4 << "Device no response." << true;
+            << 131072 << true << 4 << "Device no response."
+            << QStringList{"1 of 2 save pages are written; the rest of the save memory holds "
+                           "the old save.",
+                           "No backup of the old save was made."}
+            << true;
     }
     void save_write_refusals_and_failures()
     {
@@ -200,6 +208,7 @@ class TestWriteWorkers : public QObject {
         QFETCH(bool, fileExists);
         QFETCH(int, unplugAfter);
         QFETCH(QString, message);
+        QFETCH(QStringList, state);
         QFETCH(bool, contacted);
         ReaderRig rig(sram_cart(131072));
         ReaderFaults faults;
@@ -218,7 +227,7 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.log.mid(run.log.size() - 1 - state.size()), QStringList{message} + state);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         QCOMPARE(!rig.reader->trace().empty(), contacted);
         QVERIFY(int(rig.commands(kOpSaveWrite).size()) <= 1);
@@ -307,15 +316,24 @@ class TestWriteWorkers : public QObject {
     {
         QTest::addColumn<bool>("eraseNeverEnds");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("state"); // what the cartridge holds, after the message
         QTest::addColumn<int>("programmed");
-        QTest::newRow("erase") << true << "Time out. connection is not good." << 0;
+        QTest::newRow("erase") << true << "Time out. connection is not good."
+                               << "The chip erase did not finish: the cartridge may be blank or "
+                                  "partly erased. FLASH it again."
+                               << 0;
+        // The slow block was programmed all the same.
         QTest::newRow("block write")
-            << false << "Time out! Please try stable burn/flash mode!" << 1;
+            << false << "Time out! Please try stable burn/flash mode!"
+            << "1 of 8 blocks of the image are programmed; the rest of the cartridge is blank. "
+               "FLASH it again."
+            << 1;
     }
     void flash_time_outs()
     {
         QFETCH(bool, eraseNeverEnds);
         QFETCH(QString, message);
+        QFETCH(QString, state);
         QFETCH(int, programmed);
         ReaderRig rig(flash_cart());
         ReaderFaults faults;
@@ -331,7 +349,7 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.log.mid(run.log.size() - 2), (QStringList{message, state}));
         QCOMPARE(programming_commands(rig), programmed);
         if (eraseNeverEnds) {
             // The give-up report is the first at or past the limit.
@@ -512,7 +530,10 @@ class TestWriteWorkers : public QObject {
         });
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), QString("Device no response."));
+        QCOMPARE(run.log.mid(run.log.size() - 2),
+                 (QStringList{"Device no response.",
+                              "2 of 8 blocks of the image are programmed; the rest of the "
+                              "cartridge is blank. FLASH it again."}));
         QCOMPARE(programming_commands(rig), 2);
         QCOMPARE(run.log.filter("Flashing finished").size(), 0);
     }
