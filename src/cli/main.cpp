@@ -37,6 +37,7 @@ int main(int argc, char *argv[])
     case ParseResult::Error: {
         // Through a session, so that --json still gets its one object.
         Session session(parsed.request);
+        session.tell_unfinished_runs();
         session.note(parsed.text);
         session.note(QStringLiteral("Run 'deroruv-cli --help' for the commands."));
         return session.finish(Ending::Usage);
@@ -46,5 +47,6 @@ int main(int argc, char *argv[])
     }
     Interrupts interrupts;
     Session session(parsed.request);
+    session.tell_unfinished_runs();
     return session.finish(run_command(session, interrupts));
 }

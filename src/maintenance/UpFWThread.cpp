@@ -99,6 +99,7 @@ void UpFWThread::run()
         return fail(Reason::Unsupported, tr("Bootloader not support"));
 
     emit show(tr("Try reboot to bootloader please wait...."));
+    note_unfinished(QStringLiteral("update"), QString());
     bl_reboot(s, kRebootIntoBootloader);
     bl_finish(s);
     emit show(tr("System reboot, please wait 5 s...."));

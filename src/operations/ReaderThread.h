@@ -6,11 +6,13 @@
 
 #include "device/reader_session.h"
 #include "operations/outcome.h"
+#include "operations/unfinished_runs.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class ReaderThread : public QThread {
     Q_OBJECT
@@ -36,10 +38,20 @@ class ReaderThread : public QThread {
     // Called on the session's watch thread when a reader call has been held
     // past the time limit.
     virtual void reader_held() {}
+    // Before the run's first write to the cartridge or the reader: notes
+    // `operation` with the reader and its files in the data folder
+    // (unfinished_runs.h), once per run. The note goes when the run ends.
+    void note_unfinished(const QString &operation, const QString &file,
+                         const QString &backup = QString());
+    // The run has ended as the program sees it: its note goes.
+    void forget_unfinished();
 
   private:
     ReaderSetup setup_;
     std::unique_ptr<ReaderSession> session_;
     std::atomic<bool> held_{false};
     std::atomic<char> held_drive_{0};
+    // Dropped by the run's own thread or by the reader watch's.
+    std::mutex note_mutex_;
+    UnfinishedRuns::Note note_;
 };

@@ -97,6 +97,7 @@ bool TransferWorker::claim_ending()
     if (ended_.exchange(true))
         return false;
     session().watch().set_handler(nullptr);
+    forget_unfinished();
     return true;
 }
 

@@ -156,6 +156,7 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     if (stopped_by_cancel())
         return false;
     outcome_.writes.blocks = size / kBlockSize;
+    note_unfinished(QStringLiteral("flash"), request.file);
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
     Stopwatch phase(session().clock());

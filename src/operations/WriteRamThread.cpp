@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <vector>
@@ -27,8 +26,7 @@ int WriteRamThread::save_memory_size()
 
 bool WriteRamThread::back_up_save(int size)
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/save-backups";
+    const QString folder = user_data_folder() + "/save-backups";
     const QString name =
         folder + QDateTime::currentDateTime().toString("/'save-'yyyyMMdd-HHmmss-zzz'.sav'");
     std::vector<uint8_t> save(static_cast<size_t>(size));
@@ -57,6 +55,7 @@ bool WriteRamThread::fits_answered_memory(int file_size)
     // The probe writes too (and undoes it): not after a cancel.
     if (stopped_by_cancel())
         return false;
+    note_unfinished(QStringLiteral("write-ram"), request.file, outcome_.writes.backup);
     const SaveProbe probe = probe_save_memory(session(), file_size);
     const int answered = probe.size;
     if (answered < 0) {
@@ -124,6 +123,7 @@ void WriteRamThread::run()
     // The last moment at which a cancel leaves the save memory as it was.
     if (stopped_by_cancel())
         return;
+    note_unfinished(QStringLiteral("write-ram"), request.file, outcome_.writes.backup);
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);
     Stopwatch watch(session().clock());

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -12,6 +13,11 @@ namespace {
 constexpr int kMostLinks = 128;
 
 } // namespace
+
+QString user_data_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
 OutputProblem check_output_path(Host &host, const QString &path)
 {

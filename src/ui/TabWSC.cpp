@@ -9,6 +9,7 @@
 #include "operations/WriteRamThread.h"
 #include "operations/reader_listing.h"
 #include "operations/setting_tables.h"
+#include "operations/unfinished_runs.h"
 #include "ui/ChecksPanel.h"
 #include "ui/Console.h"
 #include "ui/FileDrop.h"
@@ -147,6 +148,9 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
     reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
+    // Runs that an earlier start did not see end (killed, or the power lost).
+    for (const UnfinishedRun &run : UnfinishedRuns::take_left_behind())
+        info(UnfinishedRuns::words(run));
     connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) { show_lines(l); });
     checks->load_dat_folder(DatLibrary::default_folder());
 }
