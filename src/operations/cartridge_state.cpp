@@ -67,11 +67,10 @@ QStringList CartridgeState::lines(const Outcome &outcome)
 {
     const CartridgeWrites &w = outcome.writes;
     const bool verify_failed = outcome.reason == Reason::VerifyFailed;
-    const QString restore =
-        w.backup.isEmpty()
-            ? tr("No backup of the old save was made.")
-            : tr("Restore the old save from the backup %1 with Write RAM.")
-                  .arg(QDir::toNativeSeparators(w.backup));
+    const QString restore = w.backup.isEmpty()
+                                ? tr("No backup of the old save was made.")
+                                : tr("Restore the old save from the backup %1 with Write RAM.")
+                                      .arg(QDir::toNativeSeparators(w.backup));
     switch (of(outcome)) {
     case Kind::Unchanged:
         return {};

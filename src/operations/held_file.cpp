@@ -34,7 +34,8 @@ std::unique_ptr<HeldFile> HeldFile::create(const QString &path, const QByteArray
     // finds it unheld or half written under its real name.
     const QByteArray name = QFile::encodeName(path);
     const QByteArray part = name + ".part";
-    const int fd = ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_all(fd, content) ||

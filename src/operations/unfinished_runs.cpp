@@ -59,16 +59,15 @@ std::vector<UnfinishedRun> UnfinishedRuns::take_left_behind(const QString &in)
         const QJsonObject o = QJsonDocument::fromJson(*content).object();
         UnfinishedRun run;
         run.operation = o.value(QStringLiteral("operation")).toString();
-        run.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
-                                            Qt::ISODateWithMs);
+        run.started =
+            QDateTime::fromString(o.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs);
         run.reader = o.value(QStringLiteral("reader")).toString();
         run.file = o.value(QStringLiteral("file")).toString();
         run.backup = o.value(QStringLiteral("backup")).toString();
         runs.push_back(run);
     }
-    std::sort(runs.begin(), runs.end(), [](const UnfinishedRun &a, const UnfinishedRun &b) {
-        return a.started < b.started;
-    });
+    std::sort(runs.begin(), runs.end(),
+              [](const UnfinishedRun &a, const UnfinishedRun &b) { return a.started < b.started; });
     return runs;
 }
 

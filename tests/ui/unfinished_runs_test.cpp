@@ -125,9 +125,9 @@ class TestUnfinishedRuns : public QObject {
         // A slow erase and a slow link: a run goes on long enough to be
         // killed in the middle.
         reader_ = std::make_unique<MountedReader>(
-            WSC_VIRTUAL_READER, QStringList{"--rom", path("game.ws"), "--flash", "01:7E",
-                                            "--erase-time", "3", "--sram", QString::number(kSaveSize),
-                                            "--link", "usb-fs"});
+            WSC_VIRTUAL_READER,
+            QStringList{"--rom", path("game.ws"), "--flash", "01:7E", "--erase-time", "3", "--sram",
+                        QString::number(kSaveSize), "--link", "usb-fs"});
         QVERIFY2(reader_->ok(), reader_->error());
     }
 
@@ -136,10 +136,18 @@ class TestUnfinishedRuns : public QObject {
         QTest::addColumn<QString>("killed"); // the program killed in the middle
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("teller"); // the program started next
-        QTest::newRow("window FLASH, window") << "window" << "flash" << "window";
-        QTest::newRow("window Write RAM, deroruv-cli") << "window" << "write-ram" << "cli";
-        QTest::newRow("deroruv-cli flash, window") << "cli" << "flash" << "window";
-        QTest::newRow("deroruv-cli write-save, deroruv-cli") << "cli" << "write-ram" << "cli";
+        QTest::newRow("window FLASH, window") << "window"
+                                              << "flash"
+                                              << "window";
+        QTest::newRow("window Write RAM, deroruv-cli") << "window"
+                                                       << "write-ram"
+                                                       << "cli";
+        QTest::newRow("deroruv-cli flash, window") << "cli"
+                                                   << "flash"
+                                                   << "window";
+        QTest::newRow("deroruv-cli write-save, deroruv-cli") << "cli"
+                                                             << "write-ram"
+                                                             << "cli";
     }
     void killed_run_is_told_once_at_the_next_start()
     {
