@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/console_output.h"
 #include "cli/exit_codes.h"
+#include "cli/file_names.h"
 #include "cli/interrupts.h"
 #include "cli/session.h"
 #include "operations/catalogue.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
 {
     // Before Qt opens its first descriptor.
     prepare_standard_streams();
+    // Before the arguments are read.
+    keep_names_as_given();
     QCoreApplication app(argc, argv);
     // The window's name: the same data folder (DATs, save backups).
     QCoreApplication::setApplicationName(QStringLiteral("deroruv"));

@@ -15,7 +15,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -715,6 +718,40 @@ class CliTest : public QObject {
         const Run after =
             run({"dump", "@/after.ws", "--size", "4M", "--reader", slow.file_path("mnt")});
         QVERIFY2(after.exit_code == 4, qPrintable(after.out + after.err));
+    }
+
+    // Names exactly as the shell gave them, bytes that are not UTF-8 and a
+    // newline included: the image, the reports beside it, the report asked
+    // for, and an input.
+    void names_as_given()
+    {
+        QTemporaryDir here;
+        const std::string image = "a\xff\xfe\nb.ws";
+        const std::string report = "r\xff\xfe\n.txt";
+        // A shell hands the bytes over as they are (QProcess would convert
+        // the names with the test's own codec).
+        const auto shell = [&](const QString &script) {
+            QProcess sh;
+            sh.setProcessEnvironment(headless());
+            sh.setWorkingDirectory(here.path());
+            sh.start("/bin/sh", {"-c", script, english_cli, mount_point()});
+            return sh.waitForFinished(60000) && sh.exitStatus() == QProcess::NormalExit
+                       ? sh.exitCode()
+                       : -1;
+        };
+        QCOMPARE(
+            shell("exec \"$0\" dump \"$(printf 'a\\377\\376\\nb.ws')\" --size auto "
+                  "--no-dat-folder --reader \"$1\" --report \"$(printf 'r\\377\\376\\n.txt')\""),
+            0);
+        std::set<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(here.path().toStdString()))
+            names.insert(entry.path().filename().native());
+        QCOMPARE(names, (std::set<std::string>{image, image + ".report.txt", image + ".report.json",
+                                               report}));
+        std::ifstream in(here.path().toStdString() + "/" + image, std::ios::binary);
+        const std::string dumped{std::istreambuf_iterator<char>(in), {}};
+        QVERIFY(QByteArray::fromStdString(dumped) == read_file(path("sample.ws")));
+        QCOMPARE(shell("exec \"$0\" check \"$(printf 'a\\377\\376\\nb.ws')\" --no-dat-folder"), 0);
     }
 
     // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
