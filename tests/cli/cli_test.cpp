@@ -5,6 +5,7 @@
 // a dump and during a chip erase; outputs closed or full.
 #include "support/dat_writer.h"
 #include "support/mounted_reader.h"
+#include "support/planted_old_lock.h"
 #include "support/private_mounts.h"
 #include "support/small_disk.h"
 
@@ -752,6 +753,51 @@ class CliTest : public QObject {
         const std::string dumped{std::istreambuf_iterator<char>(in), {}};
         QVERIFY(QByteArray::fromStdString(dumped) == read_file(path("sample.ws")));
         QCOMPARE(shell("exec \"$0\" check \"$(printf 'a\\377\\376\\nb.ws')\" --no-dat-folder"), 0);
+    }
+
+    // Whatever another user plants where the lock used to be, or a /tmp
+    // that cannot be written, two programs on one reader still give one
+    // dump and one refusal, and neither waits for ever.
+    void the_lock_cannot_be_planted_data()
+    {
+        QTest::addColumn<OldLockPlant>("plant");
+        QTest::newRow("FIFO") << OldLockPlant::Fifo;
+        QTest::newRow("link") << OldLockPlant::Link;
+        QTest::newRow("another user's file") << OldLockPlant::File;
+        QTest::newRow("read-only /tmp") << OldLockPlant::ReadOnlyTmp;
+    }
+    void the_lock_cannot_be_planted()
+    {
+        QFETCH(OldLockPlant, plant);
+        // Out of /tmp, which the test replaces.
+        QTemporaryDir here(QDir::currentPath() + "/planted-lock-XXXXXX");
+        const QString rom = here.filePath("big.ws");
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {rom, "--size-code", "6"}), 0);
+        MountedReader slow(WSC_VIRTUAL_READER,
+                           {"--rom", rom, "--link", "usb-fs", "--label", "WSC7"}, here.path());
+        QVERIFY2(slow.ok(), slow.error());
+        const PlantedOldLock planted(plant, slow.mount_point());
+        QVERIFY2(planted.ok(), planted.error());
+
+        QProcess first, second;
+        for (QProcess *cli : {&first, &second}) {
+            QProcessEnvironment env = headless();
+            env.insert("XDG_DATA_HOME", here.filePath("data"));
+            cli->setProcessEnvironment(env);
+            cli->start(DERORUV_CLI,
+                       {"dump", here.filePath(cli == &first ? "first.ws" : "second.ws"), "--size",
+                        "32M", "--no-dat-folder", "--json", "--reader", slow.mount_point()});
+        }
+        QVERIFY2(first.waitForFinished(60000) && second.waitForFinished(60000), "a dump hangs");
+        const QJsonObject a = only_json(first.readAllStandardOutput());
+        const QJsonObject b = only_json(second.readAllStandardOutput());
+        const QJsonObject &done = a["result"] == "success" ? a : b;
+        const QJsonObject &refused = a["result"] == "success" ? b : a;
+        QCOMPARE(done["result"].toString(), QString("success"));
+        QCOMPARE(refused["result"].toString(), QString("failure"));
+        QCOMPARE(refused["reason"].toString(), QString("reader-in-use"));
+        QVERIFY(read_file(done["file"].toString()) == read_file(rom));
+        QVERIFY(!QFile::exists(refused["file"].toString()));
     }
 
     // Ctrl-C stops a dump at the next block like Cancel: a failure, and an

@@ -10,6 +10,7 @@
 #include "operations/WriteFlashThread.h"
 #include "support/console_paragraphs.h"
 #include "support/mounted_reader.h"
+#include "support/planted_old_lock.h"
 #include "support/worker_run.h"
 #include "ui/ReaderStatus.h"
 #include "ui/TabWSC.h"
@@ -22,6 +23,8 @@
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -173,17 +176,37 @@ class TestReaderExclusive : public QObject {
     }
 
     // deroruv-cli dumps the reader; the window, a second program, shows it
-    // in use and refuses its own dump before sending anything.
+    // in use and refuses its own dump before sending anything; so too with
+    // anything another user planted where the lock used to be, or with a
+    // /tmp that cannot be written.
+    void a_reader_another_program_holds_is_shown_in_use_and_refused_data()
+    {
+        QTest::addColumn<bool>("planted");
+        QTest::addColumn<OldLockPlant>("plant");
+        QTest::newRow("nothing planted") << false << OldLockPlant::Fifo;
+        QTest::newRow("FIFO") << true << OldLockPlant::Fifo;
+        QTest::newRow("link") << true << OldLockPlant::Link;
+        QTest::newRow("another user's file") << true << OldLockPlant::File;
+        QTest::newRow("read-only /tmp") << true << OldLockPlant::ReadOnlyTmp;
+    }
     void a_reader_another_program_holds_is_shown_in_use_and_refused()
     {
-        QTemporaryDir files;
+        QFETCH(bool, planted);
+        QFETCH(OldLockPlant, plant);
+        // Out of /tmp, which a plant replaces.
+        QTemporaryDir files(QDir::currentPath() + "/exclusive-XXXXXX");
         const QString rom = files.filePath("big.ws");
         const QString trace = files.filePath("trace");
         // A 4 MB cartridge with a good header: about 4 s on the link.
         QVERIFY(write_file(rom, sample_rom::generate(0x06)));
         MountedReader mount(WSC_VIRTUAL_READER,
-                            {"--rom", rom, "--link", "usb-fs", "--trace", trace});
+                            {"--rom", rom, "--link", "usb-fs", "--trace", trace}, files.path());
         QVERIFY2(mount.ok(), mount.error());
+        std::optional<PlantedOldLock> old_lock;
+        if (planted) {
+            old_lock.emplace(plant, mount.mount_point());
+            QVERIFY2(old_lock->ok(), old_lock->error());
+        }
         // Init commands in the trace (class 0A, opcode 01), one per run.
         const auto inits = [&] {
             QFile file(trace);
