@@ -721,6 +721,35 @@ class CliTest : public QObject {
         QVERIFY2(after.exit_code == 4, qPrintable(after.out + after.err));
     }
 
+    // A FLASH cut short by the reader going away says what the cartridge
+    // holds, in the JSON object and in the report as on the console.
+    void flash_cut_short_says_what_the_cartridge_holds()
+    {
+        // Init, chip detection, the erase and its status, the key: the
+        // 17th command programs the first block, the 21st the third.
+        MountedReader cut(WSC_VIRTUAL_READER, {"--rom", path("sample.ws"), "--erase-time", "0",
+                                               "--fault", "unplug-after=21", "--label", "WSC8"});
+        QVERIFY(cut.ok());
+        const Run r = run({"flash", "@/image.ws", "--reader", cut.file_path("mnt"), "--json",
+                           "--report", "@/cut-short.txt"});
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        const QJsonObject json = only_json(r.out);
+        const QString words = "3 of 8 blocks of the image are programmed; the rest of the "
+                              "cartridge is blank. FLASH it again.";
+        const QJsonObject cartridge = json["cartridge"].toObject();
+        QCOMPARE(cartridge["state"].toString(), QString("partly-programmed"));
+        QCOMPARE(cartridge["blocks"].toInt(), 8);
+        QCOMPARE(cartridge["blocks_done"].toInt(), 3);
+        QCOMPARE(cartridge["words"].toString(), words);
+        const QJsonArray messages = json["messages"].toArray();
+        QVERIFY(messages.contains(QJsonValue("Device no response.")));
+        QVERIFY(messages.contains(QJsonValue(words)));
+        const QString report = QString::fromUtf8(read_file(path("cut-short.txt")));
+        QVERIFY2(report.contains("cartridge state: partly-programmed") &&
+                     report.contains("  " + words + "\n"),
+                 qPrintable(report));
+    }
+
     // Names exactly as the shell gave them, bytes that are not UTF-8 and a
     // newline included: the image, the reports beside it, the report asked
     // for, and an input.

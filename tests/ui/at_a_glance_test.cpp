@@ -1,15 +1,18 @@
 // How a run ended is in view without scrolling, in every language the
-// program speaks: after a verified dump, a dump no DAT knows, a failed dump
-// and Info, the console shows the run's result line and its verdict, the
-// summary line says it in words, and the window fits a 1024x600 screen
+// program speaks: after a verified dump, a dump no DAT knows, a failed dump,
+// a FLASH cut short (what the cartridge holds then) and Info, the console
+// shows the run's result line and its verdict, the summary line says it in
+// words, and the window fits a 1024x600 screen
 // with a title bar. With DERORUV_SCREENSHOTS=<folder> set, each window is
 // also saved there as a PNG to be looked at.
 #include "TabDialog.h"
 #include "checks/hashes.h"
+#include "support/command_hook.h"
 #include "support/console_paragraphs.h"
 #include "support/dat_writer.h"
 #include "support/info_run.h"
 #include "support/reader_rig.h"
+#include "support/reader_volume.h"
 #include "support/worker_run.h"
 #include "ui/TabWSC.h"
 #include "ui/file_dialog.h"
@@ -36,7 +39,7 @@ constexpr int kUsableHeight = 600 - 40;
 // larger one).
 constexpr int kDesktopPoints = 9;
 
-enum class Scene { VerifiedDump, DumpInNoDat, FailedDump, Info };
+enum class Scene { VerifiedDump, DumpInNoDat, FailedDump, CutShortFlash, Info };
 
 // The data folder, with a DAT that knows the sample cartridge or only
 // another one.
@@ -93,6 +96,7 @@ class TestAtAGlance : public QObject {
         const std::pair<const char *, Scene> scenes[] = {{"verified dump", Scene::VerifiedDump},
                                                          {"dump in no DAT", Scene::DumpInNoDat},
                                                          {"failed dump", Scene::FailedDump},
+                                                         {"FLASH cut short", Scene::CutShortFlash},
                                                          {"Info", Scene::Info}};
         for (const char *language : {"", "deroruv_chs", "deroruv_jpn"})
             for (const auto &[name, scene] : scenes)
@@ -118,6 +122,15 @@ class TestAtAGlance : public QObject {
         if (scene == Scene::FailedDump)
             options.faults.unplug_after_commands = 8;
         ReaderRig rig(options);
+        // The reader goes away after the third block is programmed.
+        if (scene == Scene::CutShortFlash)
+            hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader), [&rig] {
+                if (rig.commands(kOpProgramStable).size() == 3) {
+                    ReaderFaults faults;
+                    faults.unplug_after_commands = rig.reader->counters().command_files;
+                    rig.reader->set_faults(faults);
+                }
+            });
         QTemporaryDir dir;
         TabDialog window(rig.setup());
         window.show();
@@ -129,12 +142,19 @@ class TestAtAGlance : public QObject {
             run_info(tab);
             verdict = paragraphs(tab).filter(QRegularExpression("0xB1F0")).value(0);
         } else {
-            set_next_file_name(dir.filePath("game.ws"));
-            tab.push_read_rom();
+            const bool flash = scene == Scene::CutShortFlash;
+            if (flash) {
+                QVERIFY(write_file(dir.filePath("image.ws"), random_bytes(8 * kBlock, 5)));
+                set_next_file_name(dir.filePath("image.ws"));
+                tab.push_write_flash();
+            } else {
+                set_next_file_name(dir.filePath("game.ws"));
+                tab.push_read_rom();
+            }
             QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled());
             const QStringList lines = paragraphs(tab);
             const QString result =
-                scene == Scene::FailedDump ? tr(">Operation failure.") : tr(">Success!");
+                scene == Scene::FailedDump || flash ? tr(">Operation failure.") : tr(">Success!");
             QVERIFY2(in_view(tab, result), qPrintable(lines.join('\n')));
             // Before the result: the verdict (or the failure's reason), then
             // the report's line (or the discarded file's).
@@ -144,6 +164,13 @@ class TestAtAGlance : public QObject {
         QVERIFY2(in_view(tab, verdict), qPrintable(verdict));
         const QString summary = tab.findChild<QLabel *>("runSummary")->toolTip();
         QVERIFY(!summary.isEmpty());
+        // A FLASH cut short says what the cartridge holds, in the summary too.
+        if (scene == Scene::CutShortFlash) {
+            QVERIFY2(summary.contains("3") && summary.contains("8"), qPrintable(summary));
+            if (language.isEmpty())
+                QCOMPARE(summary, QString("FLASH: failure — Device no response. (3 of 8 blocks "
+                                          "programmed)"));
+        }
         QVERIFY(tab.findChild<QLabel *>("runSummary")->isVisible());
         const QSize frame = window.frameGeometry().size();
         QVERIFY2(frame.width() <= kScreenWidth && frame.height() <= kUsableHeight,
