@@ -96,8 +96,7 @@ class ByteKeepingUtf8 : public QTextCodec {
         return out;
     }
 
-    QByteArray convertFromUnicode(const QChar *in, int length,
-                                  ConverterState *state) const override
+    QByteArray convertFromUnicode(const QChar *in, int length, ConverterState *state) const override
     {
         if (state)
             return utf8()->fromUnicode(in, length, state);
