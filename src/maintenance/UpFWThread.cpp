@@ -100,8 +100,7 @@ void UpFWThread::run()
 
     emit show(tr("Try reboot to bootloader please wait...."));
     note_unfinished(QStringLiteral("update"), QString());
-    bl_reboot(s, kRebootIntoBootloader);
-    bl_finish(s);
+    restart_reader(kRebootIntoBootloader);
     emit show(tr("System reboot, please wait 5 s...."));
     for (int n = kRestartSeconds - 1; n >= 0; --n) {
         wait_ms(s.clock(), kRestartStepMs);
@@ -137,9 +136,21 @@ void UpFWThread::run()
         emit set_progress(progress, firmware::kBanks);
     }
 
-    bl_reboot(s, kRebootIntoFirmware);
-    bl_finish(s);
+    restart_reader(kRebootIntoFirmware);
     succeed();
+}
+
+bool UpFWThread::reader_restarting() const
+{
+    return setup().clock->now_us() < restart_ends_us_;
+}
+
+void UpFWThread::restart_reader(uint8_t flags)
+{
+    ReaderSession &s = session();
+    restart_ends_us_ = s.clock().now_us() + int64_t(kRestartSeconds) * kRestartStepMs * 1000;
+    bl_reboot(s, flags);
+    bl_finish(s);
 }
 
 void UpFWThread::fail(Reason reason, const QString &message, const QString &advice)

@@ -7,10 +7,18 @@
 
 #include <QString>
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
+
 class UpFWThread : public ReaderThread {
     Q_OBJECT
   public:
     using ReaderThread::ReaderThread;
+
+    // The reader is still restarting after the run restarted it: for as
+    // long as the run itself waits for a restart, from the restart on.
+    bool reader_restarting() const;
 
   signals:
     // One console line.
@@ -29,4 +37,9 @@ class UpFWThread : public ReaderThread {
     void no_update();
     void write_failure(int bank);
     void succeed();
+    // Sends the restart, noting when the reader is taken to be back.
+    void restart_reader(uint8_t flags);
+
+    // On the setup's clock; read on the window's thread.
+    std::atomic<int64_t> restart_ends_us_{INT64_MIN};
 };

@@ -38,10 +38,10 @@ ReaderStatus::ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
 
 ReaderStatus::~ReaderStatus()
 {
-    // A read held by a reader that does not answer may never return; its
+    // A look held by a reader that does not answer may never return; its
     // thread then ends with the process, and its result goes nowhere.
-    if (identifying_.valid())
-        identifying_.wait_for(kIdentifyingWait);
+    if (looking_.valid())
+        looking_.wait_for(kIdentifyingWait);
 }
 
 QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
@@ -57,6 +57,9 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
             parts << tr("Reader %1 does not answer").arg(drive);
         else if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
+        else if (!r.lock_problem.empty())
+            parts << tr("Reader %1 cannot be locked: %2")
+                         .arg(drive, QString::fromStdString(r.lock_problem));
         else
             parts << (r.bootloader ? tr("Reader %1 %2 (bootloader): an update did not finish, "
                                         "press Update to restore the firmware")
@@ -81,8 +84,8 @@ void ReaderStatus::look()
         }
         return;
     }
-    const bool reading = identifying_.valid() && identifying_.wait_for(std::chrono::seconds(0)) !=
-                                                     std::future_status::ready;
+    const bool looking =
+        looking_.valid() && looking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     if (held()) {
         QStringList parts;
         for (const RemovableDrive &d : drives_)
@@ -90,58 +93,57 @@ void ReaderStatus::look()
                 parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
         setText(parts.join(QStringLiteral("; ")));
     }
-    if (reading)
+    if (looking)
         return;
-    stale_ = stale_ || holder_changed();
-    if (!stale_)
-        return;
+    look_off_thread(stale_);
     stale_ = false;
-    identify();
-}
-
-bool ReaderStatus::holder_changed() const
-{
-    for (const RemovableDrive &d : drives_) {
-        if (!labelled_reader(d))
-            continue;
-        const bool shown_in_use =
-            std::any_of(readers_.begin(), readers_.end(),
-                        [&](const AttachedReader &r) { return r.letter == d.letter && r.in_use; });
-        if (reader_held(setup_, d.letter) != shown_in_use)
-            return true;
-    }
-    return false;
 }
 
 bool ReaderStatus::held() const
 {
-    return identifying_.valid() &&
-           identifying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-           std::chrono::steady_clock::now() - identify_started_ >
+    return looking_.valid() &&
+           looking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() - look_started_ >
                std::chrono::milliseconds(setup_.time_limit_ms);
 }
 
-void ReaderStatus::identify()
+void ReaderStatus::look_off_thread(bool read)
 {
-    identify_started_ = std::chrono::steady_clock::now();
+    look_started_ = std::chrono::steady_clock::now();
     std::promise<void> done;
-    identifying_ = done.get_future().share();
+    looking_ = done.get_future().share();
+    // The readers' drives shown in use now, to tell a change of holder.
+    std::vector<char> shown_in_use;
+    for (const AttachedReader &r : readers_)
+        if (r.in_use)
+            shown_in_use.push_back(r.letter);
     const QPointer<ReaderStatus> self(this);
-    std::thread([self, setup = setup_, drives = drives_, done = std::move(done)]() mutable {
-        std::vector<AttachedReader> readers = attached_readers(setup, drives);
-        // Shown on the window's thread, if the status line is still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, readers = std::move(readers)]() mutable {
-                if (self)
-                    self->identified(std::move(readers));
-            },
-            Qt::QueuedConnection);
+    std::thread([self, setup = setup_, drives = drives_, read, shown_in_use,
+                 runs_ended = runs_ended_, done = std::move(done)]() mutable {
+        // Another user took or let go a reader: its lock is tried, nothing read.
+        for (const RemovableDrive &d : drives) {
+            if (read)
+                break;
+            const bool shown =
+                std::find(shown_in_use.begin(), shown_in_use.end(), d.letter) != shown_in_use.end();
+            read = labelled_reader(d) && reader_held(setup, d.letter) != shown;
+        }
+        if (read) {
+            std::vector<AttachedReader> readers = attached_readers(setup, drives);
+            // Shown on the window's thread, if the status line is still there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, readers = std::move(readers), runs_ended]() mutable {
+                    if (self)
+                        self->identified(std::move(readers), runs_ended);
+                },
+                Qt::QueuedConnection);
+        }
         done.set_value();
     }).detach();
 }
 
-void ReaderStatus::identified(std::vector<AttachedReader> readers)
+void ReaderStatus::identified(std::vector<AttachedReader> readers, unsigned runs_ended_before)
 {
     // Drives gone meanwhile are not shown; a change is read again.
     drop_gone(&readers);
@@ -153,6 +155,23 @@ void ReaderStatus::identified(std::vector<AttachedReader> readers)
                         [&](const AttachedReader &r) { return r.letter == d.letter; });
         if (!shown && labelled_reader(d))
             stale_ = true;
+    }
+    // A run of this window that started or ended meanwhile may have held a
+    // reader while it was looked at: that is not another program's, so the
+    // reader keeps what the line showed before and is read again.
+    if (busy_() || runs_ended_ != runs_ended_before) {
+        std::vector<AttachedReader> trusted;
+        for (const AttachedReader &r : readers) {
+            const auto before =
+                std::find_if(readers_.begin(), readers_.end(),
+                             [&](const AttachedReader &b) { return b.letter == r.letter; });
+            if (!r.in_use)
+                trusted.push_back(r);
+            else if (before != readers_.end())
+                trusted.push_back(*before);
+        }
+        readers = std::move(trusted);
+        stale_ = true;
     }
     readers_ = std::move(readers);
     setText(describe(readers_));

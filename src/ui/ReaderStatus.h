@@ -5,10 +5,12 @@
 // list changed, an operation has just ended, a reader's drive showed no
 // reader files yet (a reader restarting), or another program took or let go
 // a reader (its lock is tried, nothing read), does it read the readers'
-// identification blocks. It never sends a command, reads nothing while an
-// operation runs, and holds each reader against other users only while it
-// reads it; a read held past the reader time limit shows as the reader not
-// answering.
+// identification blocks. Locks are tried and blocks read off the window's
+// thread. It never sends a command, reads nothing while an operation runs
+// (or the reader restarts after one, as `busy` says), holds each reader
+// against other users only while it reads it, and does not take the lock of
+// the window's own run for another program's; a look held past the reader
+// time limit shows as the reader not answering.
 #pragma once
 
 #include "operations/reader_listing.h"
@@ -24,9 +26,10 @@
 class ReaderStatus : public QLabel {
     Q_OBJECT
   public:
-    // `busy` says whether an operation runs now, `held_here` whether a run
-    // of this program is held by the reader at a drive letter (one that
-    // stopped answering); readers are looked for as `setup` says.
+    // `busy` says whether an operation runs now (or has the reader still
+    // restarting), `held_here` whether a run of this program is held by the
+    // reader at a drive letter (one that stopped answering); readers are
+    // looked for as `setup` says.
     ReaderStatus(const ReaderSetup &setup, std::function<bool()> busy,
                  std::function<bool(char)> held_here, QWidget *parent = nullptr);
     // Waits a moment for an identification still being read, then lets it go.
@@ -34,11 +37,16 @@ class ReaderStatus : public QLabel {
 
     // An operation has ended: the next look reads the identification
     // again, since the run may have changed what the reader runs.
-    void recheck() { stale_ = true; }
+    void recheck()
+    {
+        stale_ = true;
+        ++runs_ended_;
+    }
     // How often it looks at the drive list (500 ms unless set).
     void look_every(int ms) { timer_.setInterval(ms); }
-    // An identification read has gone on past the reader time limit: a
-    // reader that stopped answering holds it, and it holds that reader.
+    // A look (a lock tried, an identification read) has gone on past the
+    // reader time limit: a reader that stopped answering holds it, and it
+    // holds that reader.
     bool held() const;
 
     // The line for these readers.
@@ -46,13 +54,12 @@ class ReaderStatus : public QLabel {
 
   private:
     void look();
-    // Reads the identification blocks on a thread of its own: a reader that
-    // does not answer holds that thread, never the window's.
-    void identify();
-    void identified(std::vector<AttachedReader> readers);
-    // Whether a reader's drive is held, or let go, by another user since
-    // the line last showed it.
-    bool holder_changed() const;
+    // On a thread of its own (a reader that does not answer holds that
+    // thread, never the window's): reads the identification blocks when
+    // `read`, or when a reader's drive was taken or let go by another user
+    // since the line last showed it.
+    void look_off_thread(bool read);
+    void identified(std::vector<AttachedReader> readers, unsigned runs_ended_before);
     // Removes the readers whose drive is no longer in the list.
     void drop_gone(std::vector<AttachedReader> *readers) const;
 
@@ -61,8 +68,9 @@ class ReaderStatus : public QLabel {
     std::function<bool(char)> held_here_;
     QTimer timer_;
     std::vector<RemovableDrive> drives_;
-    std::vector<AttachedReader> readers_;  // as last shown
-    bool stale_ = true;                    // identification to be read at the next idle look
-    std::shared_future<void> identifying_; // ready once the last identification returned
-    std::chrono::steady_clock::time_point identify_started_;
+    std::vector<AttachedReader> readers_; // as last shown
+    bool stale_ = true;                   // identification to be read at the next idle look
+    unsigned runs_ended_ = 0;             // the window's runs ended so far
+    std::shared_future<void> looking_;    // ready once the last look returned
+    std::chrono::steady_clock::time_point look_started_;
 };

@@ -121,9 +121,10 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent), set
 
     // Beneath the existing rows, so that they keep their places; it asks
     // busy(), so it comes after the workers.
+    // A reader that an update restarted is left alone until it is back.
     readerStatus = new ReaderStatus(
-        setup, [this] { return busy(); }, [this](char letter) { return holds_reader(letter); },
-        this);
+        setup, [this] { return busy() || upFWThread->reader_restarting(); },
+        [this](char letter) { return holds_reader(letter); }, this);
     readerStatus->setObjectName(QStringLiteral("readerStatus"));
     summary = new RunSummary(this);
     statusRow->addWidget(summary, 1);

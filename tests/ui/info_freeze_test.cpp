@@ -167,6 +167,30 @@ class TestInfoFreeze : public QObject {
         QVERIFY2(timer.elapsed() < 5000, "the status line held the window's thread");
     }
 
+    // A reader whose process stops after the window has shown it: the
+    // status line's next looks (its lock tried, the folder of a reader that
+    // no longer answers opened) are held off the window's thread, and past
+    // the time limit the line says so.
+    void a_reader_stopped_once_shown_does_not_hold_the_window()
+    {
+        MountedReader mount(WSC_VIRTUAL_READER, {});
+        QVERIFY2(mount.ok(), mount.error());
+        UnplugLater unplug(mount.pid());
+        QElapsedTimer timer;
+        {
+            TabWSC tab(limited_to(1000));
+            QLabel *status = tab.findChild<QLabel *>("readerStatus");
+            QTRY_VERIFY(status->text().contains("WSC_PCB02_FW301"));
+            QCOMPARE(::kill(pid_t(mount.pid()), SIGSTOP), 0);
+            timer.start();
+            QTest::qWait(1500); // a few of the status line's looks
+            QVERIFY2(timer.elapsed() < 2500, "the status line held the window's thread");
+            QTRY_COMPARE(status->text(), QString("Reader D: does not answer"));
+            unplug.finish(); // the held look fails and ends
+        }
+        QVERIFY2(timer.elapsed() < 8000, "the status line held the window's thread");
+    }
+
     void closing_while_a_read_is_held_data()
     {
         QTest::addColumn<bool>("yes");            // the answer to closing
