@@ -1,10 +1,10 @@
 // One user of a reader at a time, through FUSE and the Linux host layer as
 // the real program runs: the status line, looking as often as it can,
 // never reads the reader inside a run (the reader's trace names the thread
-// of every command and read); after an update it shows the new firmware
-// soon after the reader is back from its restart, without opening a file
-// while it restarts; and a reader another program holds is shown in use
-// and refused with nothing sent.
+// of every command and read); after an update it leaves the reader alone
+// while the update's own restart wait lasts, opening no file while the
+// reader restarts, and then shows the new firmware; and a reader another
+// program holds is shown in use and refused with nothing sent.
 #include "maintenance/UpFWThread.h"
 #include "operations/ReadROMThread.h"
 #include "operations/WriteFlashThread.h"
@@ -154,7 +154,10 @@ class TestReaderExclusive : public QObject {
 
     void status_line_shows_the_new_firmware_once_the_reader_is_back()
     {
-        constexpr int kRestartMs = 1500;
+        // As long as a real reader takes, a little less than the 5 s the
+        // update waits for it.
+        constexpr int kRestartMs = 4500;
+        constexpr int kUpdateRestartWaitMs = 5000;
         QTemporaryDir files;
         const QString trace = files.filePath("trace");
         MountedReader mount(WSC_VIRTUAL_READER, {"--firmware", "WSC_PCB02_FW300", "--restart-ms",
@@ -169,10 +172,12 @@ class TestReaderExclusive : public QObject {
         QElapsedTimer since_end;
         since_end.start();
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("WSC_PCB02_FW301"), 10000);
-        // Back after its restart, the reader is named within a second.
-        QVERIFY2(since_end.elapsed() < kRestartMs + 1000, qPrintable(status->text()));
+        // Once the update's restart wait is over, the reader is named
+        // within a second.
+        QVERIFY2(since_end.elapsed() < kUpdateRestartWaitMs + 1000, qPrintable(status->text()));
         for (const TraceLine &l : read_trace(trace))
-            QVERIFY2(!l.open_while_restarting, "a file was opened while the reader restarted");
+            QVERIFY2(!l.open_while_restarting,
+                     "a file was looked up or opened while the reader restarted");
     }
 
     // deroruv-cli dumps the reader; the window, a second program, shows it
