@@ -205,8 +205,8 @@ class TestUnplugPoints : public QObject {
             // Mid-erase, or blank once it ends: never the image.
             NorFlash *chip = rig.reader->cartridge().flash();
             const std::vector<uint8_t> &cells = chip->array();
-            const bool blank = std::all_of(cells.begin(), cells.end(),
-                                           [](uint8_t b) { return b == 0xFF; });
+            const bool blank =
+                std::all_of(cells.begin(), cells.end(), [](uint8_t b) { return b == 0xFF; });
             QVERIFY(chip->erasing() || blank);
             QCOMPARE(count(rig, kOpProgramStable), 0);
             return;
@@ -224,7 +224,7 @@ class TestUnplugPoints : public QObject {
     void write_ram_data()
     {
         QTest::addColumn<QString>("point");
-        QTest::addColumn<int>("size");     // the save file
+        QTest::addColumn<int>("size");      // the save file
         QTest::addColumn<bool>("declared"); // the header names the save size
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<int>("written"); // file pages in place, the rest as before; -1: byte 0
@@ -253,8 +253,7 @@ class TestUnplugPoints : public QObject {
             << 2;
         QTest::newRow("a save under a page, its write lost")
             << "select-page 0" << 8192 << true
-            << QStringList{"Device no response.", "The save may be partly written.", restore}
-            << 0;
+            << QStringList{"Device no response.", "The save may be partly written.", restore} << 0;
         QTest::newRow("in the size probe, its byte not put back")
             << "probe" << kPages * kBlock << false
             << QStringList{"Device no response.",
