@@ -68,6 +68,10 @@ done
 # to program and a save to write.
 "$tools/wsc-sample-rom" "$work/cart.ws" --size-code 3 >/dev/null
 head -c $((1024 * 1024)) /dev/urandom > "$work/image.ws"
+# Its header's ROM size code names no size (random bytes named a larger
+# cartridge one time in forty, and the window's dump of it then asked which
+# size to dump, a question nobody here answers).
+printf '\xee' | dd of="$work/image.ws" bs=1 seek=$((1024 * 1024 - 6)) conv=notrunc status=none
 head -c 32768 /dev/urandom > "$work/new.sav"
 reader_options=(--rom "$work/cart.ws" --sram 32768 --erase-time 0 --firmware WSC_PCB02_FW300 --label WSC)
 
@@ -114,6 +118,53 @@ interrupted_dump() {
   check "cli Ctrl-C during a dump: no file left, and said so" \
     bash -c "[ ! -e '$work/cut.ws' ] && grep -q 'partial data was discarded' '$out/cli/interrupted.out'"
 }
+# Two dumps started together on the slow reader (the one interrupted_dump
+# mounted): one dumps it whole, the other is refused (its lock is the
+# drive's root, which the first holds). The cartridge is random bytes, so
+# the whole dump ends as suspect (its header's checksum), with 4.
+concurrent_dumps() {
+  local one=0 two=0
+  "$wine" "$work/en/deroruv-cli.exe" dump "$(win "$work/one.ws")" --size 32M --quiet </dev/null \
+    >"$out/cli/one.out" 2>"$out/cli/one.err" &
+  local first=$!
+  "$wine" "$work/en/deroruv-cli.exe" dump "$(win "$work/two.ws")" --size 32M --quiet </dev/null \
+    >"$out/cli/two.out" 2>"$out/cli/two.err" &
+  local second=$!
+  wait "$first" || one=$?
+  wait "$second" || two=$?
+  check "cli two dumps at once: one dumps, one is refused" \
+    bash -c "[ '$one $two' = '4 1' ] || [ '$one $two' = '1 4' ]"
+  check "cli two dumps at once: the refusal says the reader is in use" \
+    bash -c "cat '$out/cli/one.out' '$out/cli/two.out' | grep -c 'The reader is in use by another program.' | grep -qx 1"
+  local done=one
+  [ "$one" -ne 1 ] || done=two
+  check "cli two dumps at once: the one that ran is byte-identical" cmp -s "$work/$done.ws" "$work/big.ws"
+}
+# A FLASH killed during its erase (no ending runs) leaves its note in the
+# data folder; the next start tells it once (the note's handle, which
+# Windows closes when the program ends, no longer holds it).
+killed_flash() {
+  reader_unmount
+  reader_mount "$tools/wsc-virtual-reader" "$work/reader" --rom "$work/cart.ws" --erase-time 3 --label WSC
+  wine_restart
+  "$wine" "$work/en/deroruv-cli.exe" flash "$(win "$work/image.ws")" </dev/null \
+    >"$out/cli/killed.out" 2>"$out/cli/killed.err" &
+  local pid=$! note=""
+  for _ in $(seq 300); do
+    note=$(find "$WINEPREFIX/drive_c/users" -path '*/deroruv/unfinished/*.json' 2>/dev/null | head -n1)
+    [ -n "$note" ] && break
+    sleep 0.1
+  done
+  check "cli flash notes itself before the erase" test -n "$note"
+  kill -KILL "$pid" || true
+  wait "$pid" 2>/dev/null || true
+  cli told-once en readers
+  cli told-twice en readers
+  check "cli the next start tells the killed flash once" \
+    bash -c "grep -c 'The last FLASH did not finish' '$out/cli/told-once.err' | grep -qx 1 &&
+             ! grep -q 'did not finish' '$out/cli/told-twice.err'"
+  check "cli the note is gone once told" test ! -e "$note"
+}
 # The table: name, expected exit code, command line. Runs in order; later
 # rows use what earlier ones wrote.
 cli_rows=(
@@ -136,6 +187,8 @@ cli_rows=(
   "update|0|update"
   "check|0|check $(win "$work/cli-dump.ws")"
   "INTERRUPT"
+  "CONCURRENT"
+  "KILLED"
   "UNPLUG"
   "unplugged|3|info"
 )
@@ -148,6 +201,14 @@ for row in "${cli_rows[@]}"; do
   fi
   if [ "$row" = INTERRUPT ]; then
     interrupted_dump
+    continue
+  fi
+  if [ "$row" = CONCURRENT ]; then
+    concurrent_dumps
+    continue
+  fi
+  if [ "$row" = KILLED ]; then
+    killed_flash
     continue
   fi
   IFS='|' read -r name expected args <<<"$row"
@@ -267,7 +328,13 @@ through_dialog flash 'Get ROM File' "$work/image.ws"
 through_dialog dump 'Read ROM to' "$work/gui-flashed.ws"
 wait_for "$work/gui-flashed.ws.report.txt" || true
 check "window: FLASH programmed the image (dumped back byte-identical)" cmp -s "$work/gui-flashed.ws" "$work/image.ws"
-click update
+# The dump's report is written a moment before its run ends and the buttons
+# come back: Update is clicked until the reader restarts (into its
+# bootloader first); a click while it runs does nothing.
+for _ in $(seq 20); do
+  click update
+  for _ in $(seq 30); do [ "$(identification)" != WSC_PCB02_FW300 ] && break 2; sleep 0.1; done
+done
 for _ in $(seq 600); do [ "$(identification)" = WSC_PCB02_FW301 ] && break; sleep 0.1; done
 check "window: Update from WSC_PCB02_FW300 left WSC_PCB02_FW301" test "$(identification)" = WSC_PCB02_FW301
 # The console's own text, saved through its context menu (Save as... is the
