@@ -45,9 +45,11 @@ int window_child(const QByteArray &operation, const QString &file)
     return QCoreApplication::exec();
 }
 
+// The notes in the data folder, whole (a note is written under another name
+// first and takes its own once it is complete).
 QStringList notes_in(const QString &data_home)
 {
-    return QDir(data_home + "/deroruv/unfinished").entryList(QDir::Files | QDir::Hidden);
+    return QDir(data_home + "/deroruv/unfinished").entryList({"*.json"}, QDir::Files);
 }
 
 // What a note of `operation` on `file` says, whatever its date.
@@ -83,6 +85,8 @@ class TestUnfinishedRuns : public QObject {
     QTemporaryDir files_;
     std::unique_ptr<MountedReader> reader_;
     QString data_home_;
+    // A copy of deroruv-cli without a catalogue beside it: it speaks English.
+    QString cli_ = files_.filePath("english/deroruv-cli");
 
     QString path(const QString &name) const { return files_.filePath(name); }
     QProcessEnvironment environment() const
@@ -97,7 +101,7 @@ class TestUnfinishedRuns : public QObject {
     {
         QProcess cli;
         cli.setProcessEnvironment(environment());
-        cli.start(DERORUV_CLI, {"readers", "--json"});
+        cli.start(cli_, {"readers", "--json"});
         if (!cli.waitForFinished(30000))
             return {"(deroruv-cli did not end)"};
         *json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
@@ -117,11 +121,17 @@ class TestUnfinishedRuns : public QObject {
   private slots:
     void initTestCase()
     {
+        QVERIFY(QDir().mkpath(files_.filePath("english")) && QFile::copy(DERORUV_CLI, cli_));
         // A 4 Mbit game with 4 Mbit of SRAM; FLASH writes it again, so the
         // header a Write RAM reads still names the save memory.
         QVERIFY(write_file(path("game.ws"), sample_rom::generate(0x02, kSaveCode4Mbit)));
         QVERIFY(QFile::copy(path("game.ws"), path("image.ws")));
         QVERIFY(write_file(path("new.sav"), random_bytes(kSaveSize, 4)));
+    }
+    // A reader of its own for each case: one killed in the middle of its
+    // erase leaves the chip erasing for a while.
+    void init()
+    {
         // A slow erase and a slow link: a run goes on long enough to be
         // killed in the middle.
         reader_ = std::make_unique<MountedReader>(
@@ -130,6 +140,7 @@ class TestUnfinishedRuns : public QObject {
                         QString::number(kSaveSize), "--link", "usb-fs"});
         QVERIFY2(reader_->ok(), reader_->error());
     }
+    void cleanup() { reader_.reset(); }
 
     void killed_run_is_told_once_at_the_next_start_data()
     {
@@ -167,7 +178,7 @@ class TestUnfinishedRuns : public QObject {
             run.start(QCoreApplication::applicationFilePath(), QStringList());
         } else {
             run.setProcessEnvironment(env);
-            run.start(DERORUV_CLI, {operation == "flash" ? "flash" : "write-save", file});
+            run.start(cli_, {operation == "flash" ? "flash" : "write-save", file});
         }
         QTRY_VERIFY_WITH_TIMEOUT(!notes_in(data_home_).isEmpty(), 20000);
         QCOMPARE(::kill(pid_t(run.processId()), SIGKILL), 0);
@@ -200,8 +211,9 @@ class TestUnfinishedRuns : public QObject {
         data_home_ = data.path();
         QProcess cli;
         cli.setProcessEnvironment(environment());
-        cli.start(DERORUV_CLI, {"flash", path("image.ws")});
-        QTRY_VERIFY_WITH_TIMEOUT(!notes_in(data_home_).isEmpty(), 20000);
+        cli.start(cli_, {"flash", path("image.ws")});
+        QTRY_VERIFY2_WITH_TIMEOUT(!notes_in(data_home_).isEmpty(),
+                                  cli.readAllStandardOutput() + cli.readAllStandardError(), 20000);
         QJsonObject json;
         QCOMPARE(matching(window_start(), note_words("flash", path("image.ws"))), 0);
         QCOMPARE(matching(cli_start(&json), note_words("flash", path("image.ws"))), 0);
@@ -211,8 +223,9 @@ class TestUnfinishedRuns : public QObject {
         QVERIFY(notes_in(data_home_).isEmpty());
 
         // Cancelled by SIGINT during the erase: a failure that the program sees.
-        cli.start(DERORUV_CLI, {"flash", path("image.ws")});
-        QTRY_VERIFY_WITH_TIMEOUT(!notes_in(data_home_).isEmpty(), 20000);
+        cli.start(cli_, {"flash", path("image.ws")});
+        QTRY_VERIFY2_WITH_TIMEOUT(!notes_in(data_home_).isEmpty(),
+                                  cli.readAllStandardOutput() + cli.readAllStandardError(), 20000);
         QCOMPARE(::kill(pid_t(cli.processId()), SIGINT), 0);
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 1);
