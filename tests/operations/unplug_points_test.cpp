@@ -184,7 +184,8 @@ class TestUnplugPoints : public QObject {
         QFETCH(int, programmed);
         ReaderOptions options;
         options.cartridge.rom = random_bytes(kBlocks * kBlock, 40);
-        options.cartridge.erase_time_us = 2'000'000;
+        // Short: each poll of the erase status costs real time.
+        options.cartridge.erase_time_us = 200'000;
         const Bytes before = options.cartridge.rom;
         Unplugged reader(options);
         reader.at(point);

@@ -121,6 +121,9 @@ class TestAtAGlance : public QObject {
         options.cartridge.rom = sample_rom::generate(2);
         if (scene == Scene::FailedDump)
             options.faults.unplug_after_commands = 8;
+        // A short erase: each poll of its status costs real time.
+        if (scene == Scene::CutShortFlash)
+            options.cartridge.erase_time_us = 50'000;
         ReaderRig rig(options);
         // The reader goes away after the third block is programmed.
         if (scene == Scene::CutShortFlash)
@@ -151,7 +154,8 @@ class TestAtAGlance : public QObject {
                 set_next_file_name(dir.filePath("game.ws"));
                 tab.push_read_rom();
             }
-            QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled(), 30000);
             const QStringList lines = paragraphs(tab);
             const QString result =
                 scene == Scene::FailedDump || flash ? tr(">Operation failure.") : tr(">Success!");
