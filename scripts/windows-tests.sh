@@ -137,4 +137,31 @@ wine_prepare "$work/wine" "$work/reader"
 # ---- the suites ----------------------------------------------------------------
 
 export DERORUV_E2E_ROM="Z:${rom//\//\\}"
-timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure
+# Now and then (about one run in a thousand) Wine ends a test program at its
+# start, within a few milliseconds and without a byte of output: the program
+# itself never ran (Wine alone takes some 30 ms to start one), in a prefix
+# whose server had run every test before it. Such a test, and only such a
+# one, is run once more, and the log says so; any other failure stands.
+junit=$work/suites.xml
+if ! timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure --output-junit "$junit"; then
+  unstarted=$(python3 - "$junit" <<'EOF'
+import sys
+import xml.etree.ElementTree as tree
+failed = [t for t in tree.parse(sys.argv[1]).getroot().iter("testcase")
+          if t.get("status") == "fail"]
+silent = [t for t in failed if not (t.findtext("system-out") or "").strip()
+          and float(t.get("time") or 0) < 1]
+if not failed or len(silent) != len(failed):
+    sys.exit(1)  # a test that failed with output (or timed out): no second run
+for t in silent:
+    print(t.get("name"), t.get("time"))
+EOF
+  ) || exit 1
+  names=()
+  while read -r name seconds; do
+    echo "windows-tests: $name failed after $seconds s with no output at all (Wine did not start it); running it once more"
+    names+=("$name")
+  done <<<"$unstarted"
+  pattern=$(IFS='|'; echo "${names[*]}")
+  timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure -R "^($pattern)\$"
+fi

@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>CartridgeState</name>
+    <message>
+        <source>No backup of the old save was made.</source>
+        <translation>没有备份原来的存档。</translation>
+    </message>
+    <message>
+        <source>Restore the old save from the backup %1 with Write RAM.</source>
+        <translation>请用“写入存档”从备份 %1 恢复原来的存档。</translation>
+    </message>
+    <message>
+        <source>The chip erase did not finish: the cartridge may be blank or partly erased. FLASH it again.</source>
+        <translation>芯片擦除没有完成：卡带可能是空白的，或只擦除了一部分。请重新烧录。</translation>
+    </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks of the image are programmed and block %3 perhaps in part; the rest of the cartridge is blank. FLASH it again.</source>
+        <translation>镜像的 %2 个块中已烧录 %1 个，第 %3 块可能只烧录了一部分；卡带其余部分是空白的。请重新烧录。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks of the image are programmed; the rest of the cartridge is blank. FLASH it again.</source>
+        <translation>镜像的 %2 个块中已烧录 %1 个；卡带其余部分是空白的。请重新烧录。</translation>
+    </message>
+    <message>
+        <source>All %1 blocks of the image are programmed, but the cartridge does not read back as the image. FLASH it again.</source>
+        <translation>镜像的全部 %1 个块均已烧录，但从卡带读回的数据与镜像不一致。请重新烧录。</translation>
+    </message>
+    <message>
+        <source>All %1 blocks of the image are programmed; the check did not finish.</source>
+        <translation>镜像的全部 %1 个块均已烧录；检查没有完成。</translation>
+    </message>
+    <message>
+        <source>The save memory&apos;s first byte was changed to find its size and could not be put back (it held 0x%1).</source>
+        <translation>为检测容量而改写的存档存储器第一个字节未能恢复（原值为 0x%1）。</translation>
+    </message>
+    <message>
+        <source>The save memory&apos;s first byte, changed for a moment to find its size, was put back: the save is as it was.</source>
+        <translation>为检测容量而临时改写的存档存储器第一个字节已恢复：存档保持原样。</translation>
+    </message>
+    <message>
+        <source>The save may be partly written.</source>
+        <translation>存档可能只写入了一部分。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages are written and page %3 perhaps in part; the rest of the save memory holds the old save.</source>
+        <translation>存档的 %2 页中已写入 %1 页，第 %3 页可能只写入了一部分；存档存储器的其余部分仍是原来的存档。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages are written; the rest of the save memory holds the old save.</source>
+        <translation>存档的 %2 页中已写入 %1 页；存档存储器的其余部分仍是原来的存档。</translation>
+    </message>
+    <message>
+        <source>The whole save is written, but the save memory does not read back as the file.</source>
+        <translation>存档已全部写入，但从存档存储器读回的数据与文件不一致。</translation>
+    </message>
+    <message>
+        <source>The whole save is written; the check did not finish.</source>
+        <translation>存档已全部写入；检查没有完成。</translation>
+    </message>
+    <message>
+        <source>erase interrupted</source>
+        <translation>擦除被中断</translation>
+    </message>
+    <message>
+        <source>cartridge blank</source>
+        <translation>卡带为空白</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks programmed</source>
+        <translation>已烧录 %1/%2 块</translation>
+    </message>
+    <message>
+        <source>save&apos;s first byte not put back</source>
+        <translation>存档第一个字节未恢复</translation>
+    </message>
+    <message>
+        <source>save unchanged</source>
+        <translation>存档未改变</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages written</source>
+        <translation>已写入存档 %1/%2 页</translation>
+    </message>
+</context>
+<context>
     <name>ChecksPanel</name>
     <message>
         <source>Checks</source>
@@ -507,6 +594,10 @@
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>读卡器 %1 %2（引导程序）：固件升级没有完成，请按“升级固件”恢复固件</translation>
     </message>
+    <message>
+        <source>Reader %1 cannot be locked: %2</source>
+        <translation>读卡器 %1 无法锁定：%2</translation>
+    </message>
 </context>
 <context>
     <name>RunQuestions</name>
@@ -641,6 +732,10 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
         <source>the reader runs its bootloader: press Update</source>
         <translation>读卡器正在运行引导程序：请按“升级固件”</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>
@@ -667,6 +762,10 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
     <message>
         <source>Cancelled by the user.</source>
         <translation>已被用户取消。</translation>
+    </message>
+    <message>
+        <source>The reader cannot be locked: %1</source>
+        <translation>无法锁定读卡器：%1</translation>
     </message>
 </context>
 <context>
@@ -1104,6 +1203,25 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     </message>
 </context>
 <context>
+    <name>UnfinishedRuns</name>
+    <message>
+        <source>The last FLASH did not finish (started %1, image %2): the cartridge is likely partly programmed. FLASH it again.</source>
+        <translation>上次烧录没有完成（开始于 %1，镜像 %2）：卡带很可能只烧录了一部分。请重新烧录。</translation>
+    </message>
+    <message>
+        <source>The last Write RAM did not finish (started %1, save %2): the cartridge&apos;s save is likely partly written, and no backup was made. Write the save again.</source>
+        <translation>上次写入存档没有完成（开始于 %1，存档 %2）：卡带的存档很可能只写入了一部分，且没有备份。请重新写入存档。</translation>
+    </message>
+    <message>
+        <source>The last Write RAM did not finish (started %1, save %2): the cartridge&apos;s save is likely partly written. Restore it from the backup %3 with Write RAM, or write the save again.</source>
+        <translation>上次写入存档没有完成（开始于 %1，存档 %2）：卡带的存档很可能只写入了一部分。请用“写入存档”从备份 %3 恢复，或重新写入该存档。</translation>
+    </message>
+    <message>
+        <source>The last Update did not finish (started %1): the reader may be left in its bootloader. Run Update again to restore its firmware.</source>
+        <translation>上次固件升级没有完成（开始于 %1）：读卡器可能停留在引导程序中。请再次运行“升级固件”恢复其固件。</translation>
+    </message>
+</context>
+<context>
     <name>UpFWThread</name>
     <message>
         <source>Start Update firmware.</source>
@@ -1251,10 +1369,6 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>The file changed after it was chosen.</source>
         <translation>文件在选择之后被改动了。</translation>
-    </message>
-    <message>
-        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
-        <translation>卡带已经被擦除：现在是空白的，没有烧录任何数据。</translation>
     </message>
     <message>
         <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>

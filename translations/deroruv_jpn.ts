@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>CartridgeState</name>
+    <message>
+        <source>No backup of the old save was made.</source>
+        <translation>元のセーブのバックアップは作成されていません。</translation>
+    </message>
+    <message>
+        <source>Restore the old save from the backup %1 with Write RAM.</source>
+        <translation>「セーブ書き込み」でバックアップ %1 から元のセーブを復元してください。</translation>
+    </message>
+    <message>
+        <source>The chip erase did not finish: the cartridge may be blank or partly erased. FLASH it again.</source>
+        <translation>チップの消去が完了していません：カートリッジは空か、一部だけ消去された状態の可能性があります。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
+        <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks of the image are programmed and block %3 perhaps in part; the rest of the cartridge is blank. FLASH it again.</source>
+        <translation>イメージの %2 ブロックのうち %1 ブロックを書き込み、ブロック %3 は一部だけ書き込まれた可能性があります。カートリッジの残りは空です。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks of the image are programmed; the rest of the cartridge is blank. FLASH it again.</source>
+        <translation>イメージの %2 ブロックのうち %1 ブロックを書き込みました。カートリッジの残りは空です。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>All %1 blocks of the image are programmed, but the cartridge does not read back as the image. FLASH it again.</source>
+        <translation>イメージの %1 ブロックをすべて書き込みましたが、カートリッジから読み戻した内容がイメージと一致しません。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>All %1 blocks of the image are programmed; the check did not finish.</source>
+        <translation>イメージの %1 ブロックをすべて書き込みました。検査は完了していません。</translation>
+    </message>
+    <message>
+        <source>The save memory&apos;s first byte was changed to find its size and could not be put back (it held 0x%1).</source>
+        <translation>容量を調べるために変更したセーブメモリの先頭バイトを元に戻せませんでした（元の値は 0x%1）。</translation>
+    </message>
+    <message>
+        <source>The save memory&apos;s first byte, changed for a moment to find its size, was put back: the save is as it was.</source>
+        <translation>容量を調べるために一時的に変更したセーブメモリの先頭バイトは元に戻しました：セーブは元のままです。</translation>
+    </message>
+    <message>
+        <source>The save may be partly written.</source>
+        <translation>セーブは一部だけ書き込まれた可能性があります。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages are written and page %3 perhaps in part; the rest of the save memory holds the old save.</source>
+        <translation>セーブの %2 ページのうち %1 ページを書き込み、ページ %3 は一部だけ書き込まれた可能性があります。セーブメモリの残りは元のセーブのままです。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages are written; the rest of the save memory holds the old save.</source>
+        <translation>セーブの %2 ページのうち %1 ページを書き込みました。セーブメモリの残りは元のセーブのままです。</translation>
+    </message>
+    <message>
+        <source>The whole save is written, but the save memory does not read back as the file.</source>
+        <translation>セーブはすべて書き込みましたが、セーブメモリから読み戻した内容がファイルと一致しません。</translation>
+    </message>
+    <message>
+        <source>The whole save is written; the check did not finish.</source>
+        <translation>セーブはすべて書き込みました。検査は完了していません。</translation>
+    </message>
+    <message>
+        <source>erase interrupted</source>
+        <translation>消去が中断</translation>
+    </message>
+    <message>
+        <source>cartridge blank</source>
+        <translation>カートリッジは空</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks programmed</source>
+        <translation>%1/%2 ブロック書き込み済み</translation>
+    </message>
+    <message>
+        <source>save&apos;s first byte not put back</source>
+        <translation>セーブの先頭バイトは未復元</translation>
+    </message>
+    <message>
+        <source>save unchanged</source>
+        <translation>セーブは変更なし</translation>
+    </message>
+    <message>
+        <source>%1 of %2 save pages written</source>
+        <translation>セーブ %1/%2 ページ書き込み済み</translation>
+    </message>
+</context>
+<context>
     <name>ChecksPanel</name>
     <message>
         <source>Checks</source>
@@ -507,6 +594,10 @@
         <source>Reader %1 %2 (bootloader): an update did not finish, press Update to restore the firmware</source>
         <translation>リーダー %1 %2（ブートローダー）：更新が完了していません。「ファーム更新」を押してファームウェアを復元してください</translation>
     </message>
+    <message>
+        <source>Reader %1 cannot be locked: %2</source>
+        <translation>リーダー %1 をロックできません：%2</translation>
+    </message>
 </context>
 <context>
     <name>RunQuestions</name>
@@ -641,6 +732,10 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
         <source>the reader runs its bootloader: press Update</source>
         <translation>リーダーはブートローダーで動作しています：「ファーム更新」を押してください</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>
@@ -667,6 +762,10 @@ The update cannot be cancelled once it starts. Keep the reader plugged in until 
     <message>
         <source>Cancelled by the user.</source>
         <translation>ユーザーがキャンセルしました。</translation>
+    </message>
+    <message>
+        <source>The reader cannot be locked: %1</source>
+        <translation>リーダーをロックできません：%1</translation>
     </message>
 </context>
 <context>
@@ -1104,6 +1203,25 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     </message>
 </context>
 <context>
+    <name>UnfinishedRuns</name>
+    <message>
+        <source>The last FLASH did not finish (started %1, image %2): the cartridge is likely partly programmed. FLASH it again.</source>
+        <translation>前回の ROM 書き込みが完了していません（開始 %1、イメージ %2）：カートリッジは一部だけ書き込まれている可能性が高いです。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>The last Write RAM did not finish (started %1, save %2): the cartridge&apos;s save is likely partly written, and no backup was made. Write the save again.</source>
+        <translation>前回のセーブ書き込みが完了していません（開始 %1、セーブ %2）：カートリッジのセーブは一部だけ書き込まれている可能性が高く、バックアップもありません。もう一度セーブを書き込んでください。</translation>
+    </message>
+    <message>
+        <source>The last Write RAM did not finish (started %1, save %2): the cartridge&apos;s save is likely partly written. Restore it from the backup %3 with Write RAM, or write the save again.</source>
+        <translation>前回のセーブ書き込みが完了していません（開始 %1、セーブ %2）：カートリッジのセーブは一部だけ書き込まれている可能性が高いです。「セーブ書き込み」でバックアップ %3 から復元するか、もう一度セーブを書き込んでください。</translation>
+    </message>
+    <message>
+        <source>The last Update did not finish (started %1): the reader may be left in its bootloader. Run Update again to restore its firmware.</source>
+        <translation>前回のファームウェア更新が完了していません（開始 %1）：リーダーはブートローダーのままの可能性があります。もう一度「ファーム更新」を実行してファームウェアを復元してください。</translation>
+    </message>
+</context>
+<context>
     <name>UpFWThread</name>
     <message>
         <source>Start Update firmware.</source>
@@ -1251,10 +1369,6 @@ FLASH it: erase a rewritable cartridge and write the image into it (asked again 
     <message>
         <source>The file changed after it was chosen.</source>
         <translation>ファイルが選択後に変更されました。</translation>
-    </message>
-    <message>
-        <source>The cartridge was already erased: it is blank now, nothing was programmed.</source>
-        <translation>カートリッジはすでに消去されています：現在は空で、何も書き込まれていません。</translation>
     </message>
     <message>
         <source>%1 of %2 blocks were blank (all 0xFF) and were skipped: the chip erase had already set them.</source>

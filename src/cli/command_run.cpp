@@ -2,9 +2,11 @@
 
 #include "cli/console_output.h"
 #include "cli/exit_codes.h"
+#include "operations/unfinished_runs.h"
 #include "operations/user_files.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -50,6 +52,23 @@ void CommandRun::note(const QString &text)
     messages_ << text;
     meter_.clear();
     print_text(stderr, QStringLiteral("deroruv-cli: %1\n").arg(text));
+}
+
+void CommandRun::tell_unfinished_runs()
+{
+    QJsonArray told;
+    for (const UnfinishedRun &run : UnfinishedRuns::take_left_behind()) {
+        const QString words = UnfinishedRuns::words(run);
+        note(words);
+        told.append(QJsonObject{{QStringLiteral("operation"), run.operation},
+                                {QStringLiteral("started"), run.started.toString(Qt::ISODate)},
+                                {QStringLiteral("reader"), run.reader},
+                                {QStringLiteral("file"), QDir::toNativeSeparators(run.file)},
+                                {QStringLiteral("backup"), QDir::toNativeSeparators(run.backup)},
+                                {QStringLiteral("words"), words}});
+    }
+    if (!told.isEmpty())
+        facts_.insert(QStringLiteral("unfinished"), told);
 }
 
 Ending CommandRun::attach_reader(bool maintenance)

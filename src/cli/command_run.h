@@ -32,6 +32,10 @@ class CommandRun {
     // search's "FW:" lines on stderr with --verbose.
     const ReaderSetup &reader_setup() const { return setup_; }
 
+    // Tells the runs that an earlier start did not see end (unfinished_runs.h)
+    // on stderr and in the JSON object ("unfinished").
+    void tell_unfinished_runs();
+
     // Facts for the JSON object and the report ("file", "size", "hashes"...).
     QJsonObject &facts() { return facts_; }
 

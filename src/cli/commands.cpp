@@ -9,6 +9,7 @@
 #include "cli/terminal_input.h"
 #include "operations/DatLibrary.h"
 #include "operations/cartridge_identity.h"
+#include "operations/cartridge_state.h"
 #include "operations/dump_names.h"
 #include "operations/image_limits.h"
 #include "operations/judgement.h"
@@ -143,16 +144,23 @@ Ending readers(CommandRun &s, Interrupts &)
         const QString letter = QStringLiteral("%1:").arg(QLatin1Char(d.letter));
         const QString mount = QString::fromStdString(d.mount_point);
         const QString label = QString::fromStdString(d.label);
-        const QString id = d.in_use ? QStringLiteral("(in use by another program)")
-                                    : QString::fromStdString(d.identification);
+        const QString lock_problem = QString::fromStdString(d.lock_problem);
+        QString id = QString::fromStdString(d.identification);
+        if (d.in_use)
+            id = QStringLiteral("(in use by another program)");
+        else if (!lock_problem.isEmpty())
+            id = QStringLiteral("(cannot be locked: %1)").arg(lock_problem);
         s.say(QStringLiteral("%1  %2  %3  %4").arg(letter, mount, label, id));
-        list.append(QJsonObject{
+        QJsonObject reader{
             {QStringLiteral("letter"), letter},
             {QStringLiteral("mount_point"), mount},
             {QStringLiteral("label"), label},
             {QStringLiteral("identification"), QString::fromStdString(d.identification)},
             {QStringLiteral("in_use"), d.in_use},
-            {QStringLiteral("cartridge_ready"), d.cartridge_ready()}});
+            {QStringLiteral("cartridge_ready"), d.cartridge_ready()}};
+        if (!lock_problem.isEmpty())
+            reader.insert(QStringLiteral("lock_problem"), lock_problem);
+        list.append(reader);
     }
     s.facts().insert(QStringLiteral("readers"), list);
     if (list.isEmpty()) {
@@ -451,6 +459,26 @@ void report_outcome(CommandRun &s, const Outcome &outcome)
     if (!outcome.not_written.isEmpty())
         s.facts().insert(QStringLiteral("not_written"),
                          QJsonArray::fromStringList(outcome.not_written));
+    // What a FLASH or Write RAM that did not end well left in the cartridge.
+    const CartridgeState::Kind state = CartridgeState::of(outcome);
+    if (state != CartridgeState::Kind::Unchanged) {
+        const CartridgeWrites &w = outcome.writes;
+        QJsonObject cartridge{
+            {QStringLiteral("state"), QLatin1String(CartridgeState::keyword(state))},
+            {QStringLiteral("words"), CartridgeState::lines(outcome).join(QLatin1Char(' '))}};
+        if (w.blocks > 0) {
+            cartridge.insert(QStringLiteral("blocks"), w.blocks);
+            cartridge.insert(QStringLiteral("blocks_done"), w.blocks_done);
+        } else {
+            cartridge.insert(QStringLiteral("pages"), w.pages);
+            cartridge.insert(QStringLiteral("pages_done"), w.pages_done);
+        }
+        if (w.writing)
+            cartridge.insert(QStringLiteral("partly_written"), w.blocks_done + w.pages_done + 1);
+        if (!w.backup.isEmpty())
+            cartridge.insert(QStringLiteral("backup"), QDir::toNativeSeparators(w.backup));
+        s.facts().insert(QStringLiteral("cartridge"), cartridge);
+    }
     if (outcome.reason == Reason::NoReader)
         for (const QString &line : no_reader_hint())
             s.note(line);

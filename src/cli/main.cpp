@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/console_output.h"
 #include "cli/exit_codes.h"
+#include "cli/file_names.h"
 #include "cli/interrupts.h"
 #include "operations/catalogue.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
 {
     // Before Qt opens its first descriptor.
     prepare_standard_streams();
+    // Before the arguments are read.
+    keep_names_as_given();
     QCoreApplication app(argc, argv);
     // The window's name: the same data folder (DATs, save backups).
     QCoreApplication::setApplicationName(QStringLiteral("deroruv"));
@@ -37,6 +40,7 @@ int main(int argc, char *argv[])
     case ParseResult::Error: {
         // Through a session, so that --json still gets its one object.
         CommandRun session(parsed.request);
+        session.tell_unfinished_runs();
         session.note(parsed.text);
         session.note(QStringLiteral("Run 'deroruv-cli --help' for the commands."));
         return session.finish(Ending::Usage);
@@ -46,5 +50,6 @@ int main(int argc, char *argv[])
     }
     Interrupts interrupts;
     CommandRun session(parsed.request);
+    session.tell_unfinished_runs();
     return session.finish(interrupts.ending_after(run_command(session, interrupts)));
 }

@@ -84,7 +84,8 @@ Ending choose_reader(const ReaderSetup &setup, const QString &wanted, bool maint
     for (const AttachedReader &d : attached) {
         if (!wanted.isEmpty() && !names_drive(wanted, d))
             continue;
-        if (maintenance || d.cartridge_ready() || d.in_use)
+        // The run itself says why it cannot use one held or unlockable.
+        if (maintenance || d.cartridge_ready() || d.in_use || !d.lock_problem.empty())
             suitable.push_back(d);
         else if (d.bootloader)
             in_bootloader.push_back(d);

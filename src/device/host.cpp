@@ -13,7 +13,7 @@ class HeldFlag : public VolumeLock {
 
 } // namespace
 
-std::unique_ptr<VolumeLock> HostVolume::try_lock()
+std::unique_ptr<VolumeLock> HostVolume::try_lock(std::string * /*problem*/)
 {
     if (held_->exchange(true))
         return nullptr;

@@ -46,10 +46,13 @@ class HostVolume {
     // sent an open). This default opens it.
     virtual bool has_file(const std::string &name) { return open_uncached(name) != nullptr; }
     // The volume for one holder at a time, until the lock is destroyed; null
-    // while another holder has it. The native layers lock the volume itself,
-    // so that other programs see the lock too and the system drops it when
-    // a program ends; this default serves the holders of this one object.
-    virtual std::unique_ptr<VolumeLock> try_lock();
+    // while another holder has it. Null with `*problem` set (the system's
+    // words) when the lock cannot be taken at all: the volume is then not to
+    // be used, since nothing would keep other users away. Never waits. The
+    // native layers lock the volume itself, so that other programs see the
+    // lock too and the system drops it when a program ends; this default
+    // serves the holders of this one object.
+    virtual std::unique_ptr<VolumeLock> try_lock(std::string *problem);
 
   private:
     std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(false);

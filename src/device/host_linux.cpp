@@ -193,7 +193,7 @@ std::vector<RemovableVolume> LinuxHost::volumes()
         std::string device_name;
         if (!removable(m, &device_name))
             continue;
-        RemovableVolume v{'\0', m.mount_point, label_of(m, device_name), m.id, m.major, m.minor};
+        RemovableVolume v{'\0', m.mount_point, label_of(m, device_name), m.id};
         for (const RemovableVolume &old : volumes_)
             if (old.mount_id == m.id && old.mount_point == m.mount_point)
                 v.letter = old.letter;
@@ -289,7 +289,7 @@ std::shared_ptr<HostVolume> LinuxHost::open_volume(char letter)
 {
     for (const RemovableVolume &v : volumes())
         if (v.letter == letter)
-            return std::make_shared<LinuxVolume>(v, live_mount_table(), paths_.lock_folder);
+            return std::make_shared<LinuxVolume>(v, live_mount_table());
     return nullptr;
 }
 

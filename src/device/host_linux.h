@@ -22,8 +22,6 @@ struct LinuxHostPaths {
     std::string mountinfo = "/proc/self/mountinfo";
     std::string sysfs_dev_block = "/sys/dev/block";
     std::string by_label = "/dev/disk/by-label";
-    // Where the volume locks of every program on the machine meet.
-    std::string lock_folder = "/tmp";
 };
 
 class LinuxHost : public Host {

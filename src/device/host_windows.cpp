@@ -1,16 +1,16 @@
 // The Windows layer of the host-call seam: GetLogicalDrives, GetDriveTypeW,
 // GetVolumeInformationW, CreateFileW, SetFilePointer, ReadFile, WriteFile and
 // CloseHandle from kernel32, with GetFileAttributesW to look for a file
-// without opening it and GetTempPathW for the volume locks. Paths cross the
-// seam as UTF-8 and reach Windows as UTF-16, so a folder named in any
-// language (a user's, a temp folder) is reached whatever the code page.
+// without opening it and CreateFileW on a volume's root folder for its lock.
+// Paths cross the seam as UTF-8 and reach Windows as UTF-16, so a folder
+// named in any language (a user's, a temp folder) is reached whatever the
+// code page.
 #include "device/bounce_read.h"
 #include "device/native_host.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -145,41 +145,59 @@ std::unique_ptr<HostFile> open_windows_uncached(const std::string &path)
     return std::make_unique<WindowsFile>(h, true);
 }
 
-// A volume held through a lock file named after the volume's serial number,
-// open without sharing: every other open of it fails, in this program and
-// in others, until the handle is closed, which Windows does when the holder
-// ends, however it ends.
-class LockFile : public VolumeLock {
+// The system's words for `error`, as UTF-8.
+std::string system_message(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string message;
+    if (n > 0) {
+        const int bytes =
+            WideCharToMultiByte(CP_UTF8, 0, text, int(n), nullptr, 0, nullptr, nullptr);
+        message.resize(size_t(bytes > 0 ? bytes : 0));
+        WideCharToMultiByte(CP_UTF8, 0, text, int(n), message.data(), bytes, nullptr, nullptr);
+    }
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+// A volume held through its own root folder, opened for adding files (what
+// using the reader needs anyway: it creates CMD.CMD there) and shared for
+// everything but that. Every other open of the root that adds files, this
+// program's or another's, then fails with a sharing violation until the
+// handle is closed, which Windows does when the holder ends, however it
+// ends; opens that only read it (Explorer showing the drive) go on as
+// before. No file is created for the lock: a lock file in a folder others
+// can write to (the temporary folder) could be made by another user first,
+// as a file that cannot be opened, and the reader would then be locked for
+// no one or refused to everyone. The root of the volume is the one thing
+// the reader's drive provides; nothing can stand in its place.
+class RootFolderLock : public VolumeLock {
   public:
-    explicit LockFile(HANDLE h) : handle_(h) {}
-    ~LockFile() override { CloseHandle(handle_); }
+    explicit RootFolderLock(HANDLE h) : handle_(h) {}
+    ~RootFolderLock() override { CloseHandle(handle_); }
 
   private:
     HANDLE handle_;
 };
 
-std::unique_ptr<VolumeLock> lock_volume(const std::string &root)
+std::unique_ptr<VolumeLock> lock_volume(const std::string &root, std::string *problem)
 {
-    DWORD serial = 0;
-    // The temp folder in UTF-16: an ANSI name of a folder such as
-    // C:\\temp\\临时 would be C:\\temp\\??, where no lock file can be made.
-    wchar_t folder[MAX_PATH + 1] = {};
-    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-    // A volume that cannot be named, or no folder for the lock, is used
-    // unguarded rather than not at all.
-    if (!GetVolumeInformationW(wide(root).c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr,
-                               0) ||
-        n == 0 || n > MAX_PATH)
-        return std::make_unique<VolumeLock>();
-    std::wstring name = std::wstring(folder) + L"deroruv-reader-";
-    for (int shift = 28; shift >= 0; shift -= 4)
-        name += L"0123456789ABCDEF"[(serial >> shift) & 0xF];
-    name += L".lock";
-    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_SHARING_VIOLATION ? nullptr : std::make_unique<VolumeLock>();
-    return std::make_unique<LockFile>(h);
+    const HANDLE h =
+        CreateFileW(wide(root).c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        return std::make_unique<RootFolderLock>(h);
+    const DWORD error = GetLastError();
+    // Fails closed: only another holder's lock means "in use".
+    if (error != ERROR_SHARING_VIOLATION)
+        *problem = root + ": " + system_message(error);
+    return nullptr;
 }
 
 // Windows keeps a volume's letter while it is present and gives it back
@@ -200,7 +218,10 @@ class WindowsVolume : public HostVolume {
         const DWORD attributes = GetFileAttributesW(wide(root_ + name).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    std::unique_ptr<VolumeLock> try_lock() override { return lock_volume(root_); }
+    std::unique_ptr<VolumeLock> try_lock(std::string *problem) override
+    {
+        return lock_volume(root_, problem);
+    }
 
   private:
     std::string root_;

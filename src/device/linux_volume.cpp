@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-LinuxVolume::LinuxVolume(RemovableVolume volume, bool check_mount, std::string lock_folder)
-    : volume_(std::move(volume)), check_mount_(check_mount), lock_folder_(std::move(lock_folder))
+LinuxVolume::LinuxVolume(RemovableVolume volume, bool check_mount)
+    : volume_(std::move(volume)), check_mount_(check_mount)
 {
 }
 
@@ -28,9 +28,9 @@ bool LinuxVolume::has_file(const std::string &name)
     return ::stat(path_of(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::unique_ptr<VolumeLock> LinuxVolume::try_lock()
+std::unique_ptr<VolumeLock> LinuxVolume::try_lock(std::string *problem)
 {
-    return lock_volume(lock_folder_, volume_.major, volume_.minor);
+    return lock_volume(volume_.mount_point, mount(), problem);
 }
 
 std::string LinuxVolume::path_of(const std::string &name) const

@@ -1,7 +1,8 @@
 // A removable volume of the Linux layer as it was resolved: its files are
 // opened by the mount point and taken only from that very mount, so a drive
 // mounted elsewhere meanwhile, or over the same directory, never gets them.
-// Nothing is held open, so the drive can still be ejected.
+// Nothing is held open but the lock of the one using it (see
+// linux_volume_lock.h), so the drive can be ejected between runs.
 #pragma once
 
 #include "device/host.h"
@@ -15,19 +16,18 @@ struct RemovableVolume {
     std::string mount_point;
     std::string label;
     int mount_id;
-    unsigned major, minor; // the device the volume is mounted from
 };
 
 class LinuxVolume : public HostVolume {
   public:
-    // `check_mount`: the mount ids are real, so files are checked to lie on
-    // that very mount; the volume's lock file lives in `lock_folder`.
-    LinuxVolume(RemovableVolume volume, bool check_mount, std::string lock_folder);
+    // `check_mount`: the mount ids are real, so files (and the lock) are
+    // checked to lie on that very mount.
+    LinuxVolume(RemovableVolume volume, bool check_mount);
 
     std::unique_ptr<HostFile> create_file(const std::string &name) override;
     std::unique_ptr<HostFile> open_uncached(const std::string &name) override;
     bool has_file(const std::string &name) override;
-    std::unique_ptr<VolumeLock> try_lock() override;
+    std::unique_ptr<VolumeLock> try_lock(std::string *problem) override;
     const RemovableVolume &volume() const { return volume_; }
 
   private:
@@ -38,5 +38,4 @@ class LinuxVolume : public HostVolume {
 
     RemovableVolume volume_;
     bool check_mount_;
-    std::string lock_folder_;
 };

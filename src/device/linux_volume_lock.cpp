@@ -1,6 +1,9 @@
 #include "device/linux_volume_lock.h"
 
+#include "device/linux_mount_open.h"
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,35 +19,35 @@ class FlockedVolume : public VolumeLock {
     int fd_;
 };
 
-// Opens the lock file of a volume for reading (all flock needs), creating
-// it when it is not there; never through a link planted in its place.
-int open_lock_file(const std::string &folder, unsigned major, unsigned minor)
+std::string failed(const std::string &mount_point, int error)
 {
-    const std::string path =
-        folder + "/deroruv-reader-" + std::to_string(major) + "-" + std::to_string(minor) + ".lock";
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(path.c_str(), kFlags);
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
-        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0444);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return mount_point + ": " + std::strerror(error);
 }
 
 } // namespace
 
-std::unique_ptr<VolumeLock> lock_volume(const std::string &folder, unsigned major, unsigned minor)
+std::unique_ptr<VolumeLock> lock_volume(const std::string &mount_point, int mount_id,
+                                        std::string *problem)
 {
-    const int fd = open_lock_file(folder, major, minor);
-    // Without a lock file (no writable folder for it) the volume is
-    // used unguarded rather than not at all.
-    if (fd < 0)
-        return std::make_unique<VolumeLock>();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // As a folder, not through a link: anything else in its place (a FIFO,
+    // whose open would wait for a writer, a file, a link) is refused at once.
+    const int fd =
+        ::open(mount_point.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *problem = failed(mount_point, errno);
+        return nullptr;
+    }
+    // The folder left behind by a volume that went away is not the volume.
+    if (!on_mount(fd, mount_id)) {
         ::close(fd);
+        *problem = failed(mount_point, ENODEV);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK)
+            *problem = failed(mount_point, error);
         return nullptr;
     }
     return std::make_unique<FlockedVolume>(fd);

@@ -49,11 +49,21 @@ bool ReaderSession::take(char letter, std::shared_ptr<HostVolume> volume)
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(std::max<int64_t>(setup_.lock_wait_ms, 0));
     for (;;) {
-        if (std::unique_ptr<VolumeLock> lock = volume->try_lock()) {
+        std::string problem;
+        if (!watch_.begin())
+            return false;
+        std::unique_ptr<VolumeLock> lock = volume->try_lock(&problem);
+        if (!watch_.end())
+            return false;
+        if (lock) {
             lock_ = std::move(lock);
             volume_ = std::move(volume);
             letter_ = letter;
             return true;
+        }
+        if (!problem.empty()) {
+            lock_problem_ = problem;
+            return false;
         }
         if (std::chrono::steady_clock::now() >= until) {
             met_in_use_ = true;

@@ -64,13 +64,22 @@ class ReaderSession {
     const std::shared_ptr<HostVolume> &shared_volume() const { return volume_; }
     // Holds `volume`, drive `letter`, for this session alone and resolves
     // the session to it, waiting a moment for another holder to let go.
-    // False, with the session resolved to nothing, when it is still held.
+    // False, with the session resolved to nothing, when it is still held or
+    // its lock cannot be taken at all: a reader is never used unguarded.
+    // Taking the lock counts as a call to the reader (its time limit).
     bool take(char letter, std::shared_ptr<HostVolume> volume);
     // Lets the resolved reader go for others.
     void let_go();
     // The last discovery passed over a reader that another user held.
     bool met_reader_in_use() const { return met_in_use_; }
-    void forget_readers_in_use() { met_in_use_ = false; }
+    // Why the last discovery could not lock a reader it met (the system's
+    // words); empty when it could lock every one.
+    const std::string &lock_problem() const { return lock_problem_; }
+    void forget_readers_in_use()
+    {
+        met_in_use_ = false;
+        lock_problem_.clear();
+    }
 
     // The buffer short reads and discovery go through.
     uint8_t *reply_buffer() { return reply_; }
@@ -86,6 +95,7 @@ class ReaderSession {
     std::shared_ptr<HostVolume> volume_;
     std::unique_ptr<VolumeLock> lock_;
     bool met_in_use_ = false;
+    std::string lock_problem_;
     uint8_t reply_[kReplyBufferSize] = {};
     uint8_t identification_[kIdentificationSize] = {};
     BlowfishContext scrambling_ = {};

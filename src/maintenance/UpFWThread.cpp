@@ -76,6 +76,8 @@ void UpFWThread::run()
     if (!find_maintenance_reader(s)) {
         if (s.met_reader_in_use())
             return fail(Reason::ReaderInUse, RunTexts::in_use());
+        if (!s.lock_problem().empty())
+            return fail(Reason::ReaderLock, RunTexts::cannot_lock(s.lock_problem()));
         return fail(Reason::NoReader, tr("Can not found device Driver."), RunTexts::plug_in_hint());
     }
     const uint8_t *id = s.identification();
@@ -104,8 +106,8 @@ void UpFWThread::run()
                     tr("The reader's firmware was not changed."));
 
     emit show(tr("Try reboot to bootloader please wait...."));
-    bl_reboot(s, kRebootIntoBootloader);
-    bl_finish(s);
+    note_unfinished(QStringLiteral("update"), QString());
+    restart_reader(kRebootIntoBootloader);
     emit show(tr("System reboot, please wait 5 s...."));
     for (int n = kRestartSeconds - 1; n >= 0; --n) {
         wait_ms(s.clock(), kRestartStepMs);
@@ -143,7 +145,19 @@ void UpFWThread::run()
         emit set_progress(progress, firmware::kBanks);
     }
 
-    bl_reboot(s, kRebootIntoFirmware);
-    bl_finish(s);
+    restart_reader(kRebootIntoFirmware);
     succeed(tr("Update firmware successful."), kSuccessProgress);
+}
+
+bool UpFWThread::reader_restarting() const
+{
+    return setup().clock->now_us() < restart_ends_us_;
+}
+
+void UpFWThread::restart_reader(uint8_t flags)
+{
+    ReaderSession &s = session();
+    restart_ends_us_ = s.clock().now_us() + int64_t(kRestartSeconds) * kRestartStepMs * 1000;
+    bl_reboot(s, flags);
+    bl_finish(s);
 }

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
+
 class UpFWThread : public ReaderThread {
     Q_OBJECT
   public:
@@ -16,6 +20,9 @@ class UpFWThread : public ReaderThread {
     // Starts a run that asks `ask` (when given) once it knows the reader
     // takes the image, before the reader restarts into its bootloader.
     void start_update(UpdateAnswerFn ask);
+    // The reader is still restarting after the run restarted it: for as
+    // long as the run itself waits for a restart, from the restart on.
+    bool reader_restarting() const;
 
   signals:
     // One console line.
@@ -33,4 +40,9 @@ class UpFWThread : public ReaderThread {
     void say(const QString &line) override { emit show(line); }
     void report_progress(int ile, int max) override { emit set_progress(ile, max); }
     void report_result(int err) override { emit error(err); }
+    // Sends the restart, noting when the reader is taken to be back.
+    void restart_reader(uint8_t flags);
+
+    // On the setup's clock; read on the window's thread.
+    std::atomic<int64_t> restart_ends_us_{INT64_MIN};
 };

@@ -3,12 +3,12 @@
 #include "operations/user_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 QString DatLibrary::default_folder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("dat"));
+    return QDir(user_data_folder()).filePath(QStringLiteral("dat"));
 }
 
 QStringList DatLibrary::load_folder(const QString &folder)

@@ -20,10 +20,9 @@ QString InfoLines::flash_type_text(int speed)
 QStringList InfoLines::lines(Reason reason, const CartridgeIdentity &report)
 {
     // Info's steps stop there when the reader cannot be used.
-    if (report.reach != Reach::Ok) {
-        const ReachEnding stopped =
-            reach_ending(report.reach, report.bootloader_drive, tr("Can not found WSC Driver."),
-                         tr("Initialize device error."));
+    if (report.reached.reach != Reach::Ok) {
+        const ReachEnding stopped = reach_ending(report.reached, tr("Can not found WSC Driver."),
+                                                 tr("Initialize device error."));
         return stopped.advice.isEmpty() ? QStringList{stopped.line}
                                         : QStringList{stopped.line, stopped.advice};
     }

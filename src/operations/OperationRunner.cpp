@@ -415,25 +415,36 @@ bool OperationRunner::holds_reader(char letter)
 
 // ---- the status line's reads ---------------------------------------------
 
-void OperationRunner::identify_readers(const std::vector<RemovableDrive> &drives,
-                                       std::function<void(std::vector<AttachedReader>)> done)
+void OperationRunner::look_at_readers(const std::vector<RemovableDrive> &drives, bool read,
+                                      std::vector<char> shown_in_use,
+                                      std::function<void(std::vector<AttachedReader>)> done)
 {
     identify_started_ = std::chrono::steady_clock::now();
-    std::promise<void> finished_reading;
-    identifying_ = finished_reading.get_future().share();
+    std::promise<void> finished_looking;
+    identifying_ = finished_looking.get_future().share();
     const QPointer<OperationRunner> self(this);
-    std::thread([self, setup = setup_, drives, done = std::move(done),
-                 finished_reading = std::move(finished_reading)]() mutable {
-        std::vector<AttachedReader> readers = attached_readers(setup, drives);
-        // Handed over on the runner's thread, if the runner is still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done = std::move(done), readers = std::move(readers)]() mutable {
-                if (self)
-                    done(std::move(readers));
-            },
-            Qt::QueuedConnection);
-        finished_reading.set_value();
+    std::thread([self, setup = setup_, drives, read, shown_in_use = std::move(shown_in_use),
+                 done = std::move(done), finished_looking = std::move(finished_looking)]() mutable {
+        // Another user took or let go a reader: its lock is tried, nothing read.
+        for (const RemovableDrive &d : drives) {
+            if (read)
+                break;
+            const bool shown =
+                std::find(shown_in_use.begin(), shown_in_use.end(), d.letter) != shown_in_use.end();
+            read = d.labelled_reader() && reader_held(setup, d.letter) != shown;
+        }
+        if (read) {
+            std::vector<AttachedReader> readers = attached_readers(setup, drives);
+            // Handed over on the runner's thread, if the runner is still there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, done = std::move(done), readers = std::move(readers)]() mutable {
+                    if (self)
+                        done(std::move(readers));
+                },
+                Qt::QueuedConnection);
+        }
+        finished_looking.set_value();
     }).detach();
 }
 
@@ -441,6 +452,11 @@ bool OperationRunner::identifying() const
 {
     return identifying_.valid() &&
            identifying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool OperationRunner::reader_restarting() const
+{
+    return static_cast<const UpFWThread *>(worker(Operation::Update))->reader_restarting();
 }
 
 bool OperationRunner::identification_held() const

@@ -82,16 +82,23 @@ class OperationRunner : public QObject {
     // reader call: no new run starts until it returns.
     bool running() const;
 
-    // The status line's identification read: on a thread of its own, so a
-    // reader that does not answer holds that thread and nothing else;
-    // `done` gets the readers on the runner's thread (if it is still there).
-    void identify_readers(const std::vector<RemovableDrive> &drives,
-                          std::function<void(std::vector<AttachedReader>)> done);
-    // An identification read is under way.
+    // The status line's look at the readers on `drives`: on a thread of its
+    // own, so a reader that does not answer holds that thread and nothing
+    // else. It reads their identification blocks when `read`, or when the
+    // lock of a reader's drive shows another holder than `shown_in_use`
+    // says (tried, nothing read); `done` then gets the readers on the
+    // runner's thread (if it is still there).
+    void look_at_readers(const std::vector<RemovableDrive> &drives, bool read,
+                         std::vector<char> shown_in_use,
+                         std::function<void(std::vector<AttachedReader>)> done);
+    // A look is under way.
     bool identifying() const;
     // It has gone on past the reader time limit: a reader that stopped
     // answering holds it, and it holds that reader.
     bool identification_held() const;
+    // The firmware update restarted its reader, which is not back yet (for
+    // as long as the update itself waits for the restart).
+    bool reader_restarting() const;
 
     // The console line that starts `operation` with `request` (the
     // operation's name and the file, two lines); empty for those that have

@@ -1,5 +1,6 @@
 #include "operations/ReaderThread.h"
 
+#include "operations/held_file.h"
 #include "operations/run_texts.h"
 
 ReaderThread::ReaderThread(const ReaderSetup &setup, QObject *parent)
@@ -22,7 +23,33 @@ ReaderThread::ReaderThread(const ReaderSetup &setup, QObject *parent)
         },
         Qt::DirectConnection);
     connect(
-        this, &QThread::finished, this, [this] { session_.reset(); }, Qt::DirectConnection);
+        this, &QThread::finished, this,
+        [this] {
+            forget_unfinished();
+            session_.reset();
+        },
+        Qt::DirectConnection);
+}
+
+void ReaderThread::note_unfinished(const QString &operation, const QString &file,
+                                   const QString &backup)
+{
+    std::lock_guard<std::mutex> lock(note_mutex_);
+    if (note_)
+        return;
+    UnfinishedRun run;
+    run.operation = operation;
+    run.started = QDateTime::currentDateTime();
+    run.reader = QStringLiteral("%1: %2").arg(QLatin1Char(session_->letter())).arg(outcome_.reader);
+    run.file = file;
+    run.backup = backup;
+    note_ = UnfinishedRuns::note(run);
+}
+
+void ReaderThread::forget_unfinished()
+{
+    std::lock_guard<std::mutex> lock(note_mutex_);
+    note_.reset();
 }
 
 ReaderThread::~ReaderThread() = default;
@@ -37,12 +64,14 @@ bool ReaderThread::claim_ending()
     if (ended_.exchange(true))
         return false;
     session().watch().set_handler(nullptr);
+    // The run has ended as the program sees it: nothing to tell at the next start.
+    forget_unfinished();
     return true;
 }
 
 void ReaderThread::fail(Reason reason, const QString &message, const QString &advice)
 {
-    const QStringList aftermath = failure_aftermath();
+    const QStringList aftermath = failure_aftermath(reason);
     if (!claim_ending())
         return;
     if (not_answering()) {

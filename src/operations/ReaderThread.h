@@ -6,11 +6,13 @@
 
 #include "device/reader_session.h"
 #include "operations/outcome.h"
+#include "operations/unfinished_runs.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class ReaderThread : public QThread {
     Q_OBJECT
@@ -41,6 +43,13 @@ class ReaderThread : public QThread {
     // Called on the session's watch thread when a reader call has been held
     // past the time limit.
     virtual void reader_held() {}
+    // Before the run's first write to the cartridge or the reader: notes
+    // `operation` with the reader and its files in the data folder
+    // (unfinished_runs.h), once per run. The note goes when the run ends.
+    void note_unfinished(const QString &operation, const QString &file,
+                         const QString &backup = QString());
+    // The run has ended as the program sees it: its note goes.
+    void forget_unfinished();
 
     // The endings of a run; each is its run's last act, and a run ends once:
     // from its own thread, or from the reader watch while a reader call is
@@ -62,9 +71,9 @@ class ReaderThread : public QThread {
     virtual void say(const QString & /*line*/) {}
     virtual void report_progress(int /*ile*/, int /*max*/) {}
     virtual void report_result(int /*err*/) {}
-    // Said by a failure ending after its reason and advice: what became of
-    // the run's files.
-    virtual QStringList failure_aftermath() { return {}; }
+    // Said by a failure ending (for `reason`) after its reason and advice:
+    // what became of the run's files and the cartridge.
+    virtual QStringList failure_aftermath(Reason /*reason*/) { return {}; }
 
   private:
     bool claim_ending();
@@ -74,4 +83,7 @@ class ReaderThread : public QThread {
     std::atomic<bool> held_{false};
     std::atomic<char> held_drive_{0};
     std::atomic<bool> ended_{false};
+    // Dropped by the run's own thread or by the reader watch's.
+    std::mutex note_mutex_;
+    UnfinishedRuns::Note note_;
 };

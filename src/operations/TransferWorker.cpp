@@ -6,6 +6,7 @@
 #include "device/channel.h"
 #include "operations/block_compare.h"
 #include "operations/cartridge_reach.h"
+#include "operations/cartridge_state.h"
 #include "operations/run_texts.h"
 
 #include <algorithm>
@@ -39,16 +40,15 @@ void TransferWorker::canceled()
 
 bool TransferWorker::reach_reader(const QString &not_found, const QString &init_error)
 {
-    char bootloader = 0;
-    const Reach reach = reach_cartridge_reader(session(), &bootloader);
-    if (reach == Reach::NoReader || reach == Reach::InBootloader || reach == Reach::InUse) {
-        const ReachEnding ending = reach_ending(reach, bootloader, not_found, init_error);
+    const Reached reached = reach_cartridge_reader(session());
+    if (reached.reach != Reach::Ok && reached.reach != Reach::InitFailed) {
+        const ReachEnding ending = reach_ending(reached, not_found, init_error);
         fail(ending.reason, ending.line, ending.advice);
         return false;
     }
     // Discovery left the reader's identification in the reply buffer.
     outcome_.reader = QString::fromLatin1(reinterpret_cast<const char *>(session().reply_buffer()));
-    if (reach == Reach::InitFailed) {
+    if (reached.reach == Reach::InitFailed) {
         fail(Reason::InitFailed, init_error);
         return false;
     }
@@ -130,11 +130,16 @@ bool TransferWorker::stopped_by_differences()
     return true;
 }
 
-QStringList TransferWorker::failure_aftermath()
+QStringList TransferWorker::failure_aftermath(Reason reason)
 {
-    if (!discard_output())
-        return {};
-    return {tr("The file was left unchanged; the partial data was discarded.")};
+    // What the cartridge holds now, once the run has written to it; judged
+    // as the run ends, for the reason it ends with.
+    Outcome ending = outcome_;
+    ending.reason = reason;
+    QStringList lines = CartridgeState::lines(ending);
+    if (discard_output())
+        lines << tr("The file was left unchanged; the partial data was discarded.");
+    return lines;
 }
 
 bool TransferWorker::discard_output()

@@ -119,8 +119,9 @@ class TransferWorker : public ReaderThread {
     void say(const QString &line) override { emit log(line); }
     void report_progress(int ile, int max) override { emit set_progress(ile, max); }
     void report_result(int err) override { emit error(err); }
-    // A failure ending drops an output still open, and says so.
-    QStringList failure_aftermath() override;
+    // A failure ending says what the cartridge holds now (after a write),
+    // and drops an output still open, saying so.
+    QStringList failure_aftermath(Reason reason) override;
 
     // Written by the run's thread. A failure ending drops it at once, also
     // from the reader watch while a reader call of the run is held (the

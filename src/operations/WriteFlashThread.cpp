@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 using namespace cartridge;
@@ -82,6 +83,8 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
         return false;
     }
     for (const BusWrite &cycle : kChipErase) {
+        // The last cycle starts the erase, even when its command fails.
+        outcome_.writes.erase_sent = &cycle == std::end(kChipErase) - 1;
         if (write_cartridge_byte(session(), cycle.address, cycle.value) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
             return false;
@@ -105,6 +108,7 @@ bool WriteFlashThread::erase_chip(const Stopwatch &phase)
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
+    outcome_.writes.erased = true;
     return true;
 }
 
@@ -265,6 +269,8 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
         return false;
     if (request.flash_answer && (!confirm_erase(chip, size) || stopped_by_cancel()))
         return false;
+    outcome_.writes.blocks = size / kBlockSize;
+    note_unfinished(QStringLiteral("flash"), request.file);
     emit log(tr("Eraseing rewriteable cartridge, please wait."));
     emit phase_started(Phase::Erase);
     Stopwatch phase(session().clock());
@@ -277,8 +283,7 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     // A cancel during the erase stops the run here: the user asked to stop,
     // perhaps having chosen the wrong image, so nothing is programmed, and
     // they learn that the game is gone from the cartridge.
-    if (stopped_by_cancel(tr("The cartridge was already erased: it is blank now, nothing was "
-                             "programmed.")))
+    if (stopped_by_cancel())
         return false;
 
     // The block to program, scrambled in place while it is sent.
@@ -305,18 +310,24 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     int sent = 0;
     Stopwatch block_watch(session().clock());
     for (int i = 0; i < blocks; ++i) {
-        if (blank_block(image + i * kBlockSize))
+        // A blank block is what the erase left: the cartridge holds it already.
+        if (blank_block(image + i * kBlockSize)) {
+            outcome_.writes.blocks_done = i + 1;
             continue;
+        }
         std::copy_n(image + i * kBlockSize, kBlockSize, data);
         if (write_io(session(), kRomBankRegister, rom_bank(blocks, i)) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
             return false;
         }
         block_watch.start();
+        outcome_.writes.writing = true;
         if (block_write(session(), kRomWindow, data, kBlockSize) == 0) {
             fail(Reason::NoResponse, tr("Device no response."));
             return false;
         }
+        outcome_.writes.writing = false;
+        outcome_.writes.blocks_done = i + 1;
         if (block_watch.elapsed_ms() > kBlockLimitMs) {
             fail(Reason::Timeout, tr("Time out! Please try stable burn/flash mode!"));
             return false;

@@ -74,6 +74,7 @@ bool WriteRamThread::back_up_save(int size, const uint8_t *file, int file_size,
         return false;
     }
     outcome_.files << name;
+    outcome_.writes.backup = name;
     emit log(tr("Save backup: %1").arg(QDir::toNativeSeparators(name)));
     return true;
 }
@@ -83,8 +84,14 @@ bool WriteRamThread::fits_answered_memory(int file_size, const uint8_t *known)
     // The probe writes too (and undoes it): not after a cancel.
     if (stopped_by_cancel())
         return false;
-    const int answered = probe_save_memory(session(), file_size, known);
+    note_unfinished(QStringLiteral("write-ram"), request.file, outcome_.writes.backup);
+    const SaveProbe probe = probe_save_memory(session(), file_size, known);
+    const int answered = probe.size;
     if (answered < 0) {
+        // Whether the probe's change of the save is undone.
+        outcome_.writes.probe_changed = probe.changed;
+        outcome_.writes.probe_restored = probe.restored;
+        outcome_.writes.probe_byte = probe.first;
         fail(Reason::NoResponse, tr("Device no response."));
         return false;
     }
@@ -147,6 +154,7 @@ void WriteRamThread::run()
     // The last moment at which a cancel leaves the save memory as it was.
     if (stopped_by_cancel())
         return;
+    note_unfinished(QStringLiteral("write-ram"), request.file, outcome_.writes.backup);
     emit phase_started(Phase::Write);
     emit set_progress(0, 1);
     Stopwatch watch(session().clock());
@@ -169,13 +177,20 @@ void WriteRamThread::run()
     const int already_held = int(std::count(held.begin(), held.end(), true));
     const int to_write = (pages - already_held) * kBlockSize;
     int written = 0;
+    outcome_.writes.pages = pages;
     for (int i = 0; i < pages; ++i) {
-        if (held[size_t(i)])
+        // A page that holds the file's data already counts as written.
+        if (held[size_t(i)]) {
+            outcome_.writes.pages_done = i + 1;
             continue;
+        }
         if (write_io(session(), kSaveBankRegister, i) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
+        outcome_.writes.writing = true;
         if (write_save_blocks(session(), kSaveWindow, file_bytes + i * kBlockSize, page_bytes) == 0)
             return fail(Reason::NoResponse, tr("Device no response."));
+        outcome_.writes.writing = false;
+        outcome_.writes.pages_done = i + 1;
         written += kBlockSize;
         if (paged && !block_done(written, to_write))
             return cancelled();

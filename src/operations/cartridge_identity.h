@@ -11,8 +11,7 @@
 #include <cstdint>
 
 struct CartridgeIdentity {
-    Reach reach = Reach::Ok;     // whether the reader could be used
-    char bootloader_drive = 0;   // Reach::InBootloader: the reader's drive letter
+    Reached reached;             // whether the reader could be used
     bool flash_answered = false; // a flash chip answered; `flash` says which
     FlashInfo flash;
     GameInfo game; // rom_size 0 when the ROM size code is unknown

@@ -8,30 +8,40 @@
 
 #include <cstring>
 
-Reach reach_cartridge_reader(ReaderSession &session, char *bootloader)
+Reached reach_cartridge_reader(ReaderSession &session)
 {
-    *bootloader = 0;
+    Reached reached;
     if (!find_reader(session, kReaderPrefix)) {
+        reached.lock_problem = session.lock_problem();
         if (session.met_reader_in_use())
-            return Reach::InUse;
-        *bootloader = reader_in_bootloader(session.setup());
-        return *bootloader ? Reach::InBootloader : Reach::NoReader;
+            reached.reach = Reach::InUse;
+        else if (!reached.lock_problem.empty())
+            reached.reach = Reach::Unlockable;
+        else if ((reached.bootloader = reader_in_bootloader(session.setup())))
+            reached.reach = Reach::InBootloader;
+        else
+            reached.reach = Reach::NoReader;
+        return reached;
     }
-    return init_device(session) == 0 ? Reach::InitFailed : Reach::Ok;
+    if (init_device(session) == 0)
+        reached.reach = Reach::InitFailed;
+    return reached;
 }
 
-ReachEnding reach_ending(Reach reach, char bootloader, const QString &not_found,
+ReachEnding reach_ending(const Reached &reached, const QString &not_found,
                          const QString &init_error)
 {
-    switch (reach) {
+    switch (reached.reach) {
     case Reach::Ok:
         return {};
     case Reach::NoReader:
         return {Reason::NoReader, not_found, RunTexts::plug_in_hint()};
     case Reach::InBootloader:
-        return {Reason::InBootloader, not_found, RunTexts::in_bootloader(bootloader)};
+        return {Reason::InBootloader, not_found, RunTexts::in_bootloader(reached.bootloader)};
     case Reach::InUse:
         return {Reason::ReaderInUse, RunTexts::in_use(), QString()};
+    case Reach::Unlockable:
+        return {Reason::ReaderLock, RunTexts::cannot_lock(reached.lock_problem), QString()};
     case Reach::InitFailed:
         return {Reason::InitFailed, init_error, QString()};
     }

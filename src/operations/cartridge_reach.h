@@ -9,19 +9,26 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 enum class Reach {
     Ok,
     NoReader,     // no reader drive found
     InBootloader, // none but a reader left in its bootloader
     InUse,        // another user (program) holds the reader
+    Unlockable,   // the reader's lock cannot be taken, for another reason
     InitFailed,   // the init command was not taken
 };
 
+struct Reached {
+    Reach reach = Reach::Ok;
+    char bootloader = 0;      // InBootloader: the reader's drive letter
+    std::string lock_problem; // Unlockable: why, in the system's words
+};
+
 // Finds the reader (label and identification "WSC...") and sends the init
-// command. `bootloader` gets the drive letter of a reader found only in its
-// bootloader (InBootloader).
-Reach reach_cartridge_reader(ReaderSession &session, char *bootloader);
+// command.
+Reached reach_cartridge_reader(ReaderSession &session);
 
 // How a failed reach ends a run: its reason, its line and the advice after
 // it. `not_found` and `init_error` are the operation's own words for those two.
@@ -30,7 +37,7 @@ struct ReachEnding {
     QString line;
     QString advice;
 };
-ReachEnding reach_ending(Reach reach, char bootloader, const QString &not_found,
+ReachEnding reach_ending(const Reached &reached, const QString &not_found,
                          const QString &init_error);
 
 // The last 16 bytes of the ROM (from 0xFFFF0): the start-up jump, then the

@@ -13,6 +13,8 @@ const char *reason_keyword(Reason reason)
         return "reader-in-bootloader";
     case Reason::ReaderInUse:
         return "reader-in-use";
+    case Reason::ReaderLock:
+        return "reader-lock";
     case Reason::NotAnswering:
         return "reader-not-answering";
     case Reason::NoResponse:

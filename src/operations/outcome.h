@@ -18,6 +18,7 @@ enum class Reason {
     NoReader,     // no reader drive found
     InBootloader, // the only reader found runs its bootloader: an update did not finish
     ReaderInUse,  // another user (program) holds the reader
+    ReaderLock,   // the reader's lock cannot be taken (it is not used unguarded)
     NotAnswering, // the reader stopped answering inside a call (time limit)
     NoResponse,   // a command or read of the reader failed
     InitFailed,   // the reader did not take the init command
@@ -56,6 +57,33 @@ struct CheckFindings {
 };
 
 struct CartridgeIdentity;
+// What a FLASH or Write RAM run has changed in the cartridge so far, kept by
+// the run as it goes, so that a failure or cancel can say what the cartridge
+// holds now (cartridge_state.h words it).
+struct CartridgeWrites {
+    // FLASH: the image's 64 KB blocks; the chip erase was sent, and it
+    // ended; the image's first blocks, in its order, that the cartridge
+    // holds now (the rest of the chip is blank).
+    int blocks = 0;
+    bool erase_sent = false;
+    bool erased = false;
+    int blocks_done = 0;
+    // Write RAM: the save's pages (1 for a save smaller than a page) and
+    // how many of them are written.
+    int pages = 0;
+    int pages_done = 0;
+    // A block or page was being written when the run ended: the one after
+    // those done may be partly written.
+    bool writing = false;
+    // Write RAM: the copy of the save memory made before the first write.
+    QString backup;
+    // A size probe of the save memory that failed had changed its first
+    // byte for a moment; whether that byte reads as before again, and its
+    // value before the probe.
+    bool probe_changed = false;
+    bool probe_restored = false;
+    int probe_byte = 0;
+};
 
 struct Outcome {
     enum class Result { Success, Failure, Cancelled };
@@ -93,6 +121,8 @@ struct Outcome {
     // The user called the run off at a question before it began (a dump's
     // size): nothing was done, and there is nothing to show.
     bool called_off = false;
+    // FLASH and Write RAM: what the run changed in the cartridge.
+    CartridgeWrites writes;
 
     bool succeeded() const { return result == Result::Success; }
 };

@@ -61,7 +61,8 @@ std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
         ReaderSession session(no_wait);
         if (!session.take(drive.letter, setup.host->open_volume(drive.letter))) {
             r.in_use = session.met_reader_in_use();
-            if (r.in_use && drive.labelled_reader())
+            r.lock_problem = session.lock_problem();
+            if ((r.in_use || !r.lock_problem.empty()) && drive.labelled_reader())
                 readers.push_back(r);
             continue;
         }

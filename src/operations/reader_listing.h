@@ -16,6 +16,7 @@ struct AttachedReader {
     std::string identification; // e.g. "WSC_PCB02_FW301" or "BOOT_WSC300"; empty when in use
     bool bootloader = false;    // runs its bootloader, not the firmware
     bool in_use = false;        // another user holds it (a run, another program)
+    std::string lock_problem;   // why its lock cannot be taken; it is not read then
 
     // Label and identification both begin with "WSC": the cartridge
     // operations can use it (a reader in its bootloader only updates).
@@ -42,8 +43,9 @@ std::vector<RemovableDrive> removable_drives(Host &host);
 // whose identification begins with "WSC" (what the operations look for), or
 // any drive whose identification begins with "BOOT" (a reader left in its
 // bootloader, which the firmware update finds); a drive labelled "WSC..."
-// that another user holds is listed as in use. Each is held only while its
-// identification is read, and not waited for when held.
+// that another user holds is listed as in use, and one whose lock cannot be
+// taken with the lock's problem. Each is held only while its identification
+// is read, and not waited for when held.
 std::vector<AttachedReader> attached_readers(const ReaderSetup &setup,
                                              const std::vector<RemovableDrive> &drives);
 

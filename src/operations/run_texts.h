@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <string>
+
 class RunTexts {
     Q_DECLARE_TR_FUNCTIONS(RunTexts)
   public:
@@ -23,6 +25,12 @@ class RunTexts {
                   "the README).");
     }
     static QString in_use() { return tr("The reader is in use by another program."); }
+    // The reader's lock cannot be taken for another reason than another
+    // holder (`problem`, in the system's words): the run is refused.
+    static QString cannot_lock(const std::string &problem)
+    {
+        return tr("The reader cannot be locked: %1").arg(QString::fromStdString(problem));
+    }
     // The only reader found runs its bootloader, at drive `letter`.
     static QString in_bootloader(char letter)
     {

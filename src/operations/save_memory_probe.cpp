@@ -27,7 +27,7 @@ bool write_first_byte(ReaderSession &session, uint8_t value)
 
 } // namespace
 
-int probe_save_memory(ReaderSession &session, int limit, const uint8_t *known)
+SaveProbe probe_save_memory(ReaderSession &session, int limit, const uint8_t *known)
 {
     const auto content = [&session, known](int offset, uint8_t *value) {
         if (!known)
@@ -35,24 +35,28 @@ int probe_save_memory(ReaderSession &session, int limit, const uint8_t *known)
         *value = known[offset];
         return true;
     };
-    uint8_t first = 0;
-    if (!content(0, &first))
-        return -1;
+    SaveProbe probe;
+    if (!content(0, &probe.first))
+        return probe;
+    const uint8_t first = probe.first;
     // An offset that reads otherwise than offset 0 is another cell.
     std::vector<int> alike;
     for (int offset = kSmallestSram; offset < limit; offset *= 2) {
         uint8_t value = 0;
         if (!content(offset, &value))
-            return -1;
+            return probe;
         if (value == first)
             alike.push_back(offset);
     }
-    if (alike.empty())
-        return limit;
+    if (alike.empty()) {
+        probe.size = limit;
+        return probe;
+    }
 
     const uint8_t changed = first ^ 0xFF;
     int size = limit;
     uint8_t seen = 0;
+    probe.changed = true;
     bool answered = write_first_byte(session, changed) && read_save_byte(session, 0, &seen);
     if (answered && seen != changed)
         size = 0;
@@ -63,7 +67,8 @@ int probe_save_memory(ReaderSession &session, int limit, const uint8_t *known)
     }
     // Put back whatever the steps above did or did not get through.
     uint8_t back = 0;
-    const bool restored =
+    probe.restored =
         write_first_byte(session, first) && read_save_byte(session, 0, &back) && back == first;
-    return answered && restored ? size : -1;
+    probe.size = answered && probe.restored ? size : -1;
+    return probe;
 }

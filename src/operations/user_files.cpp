@@ -33,6 +33,11 @@ std::filesystem::path native_path(const QString &path)
 #endif
 }
 
+QString user_data_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 OutputProblem check_output_path(Host &host, const QString &path)
 {
     // The staged output is put in place of the file a link points to (a
@@ -102,8 +107,7 @@ bool write_whole_file(const QString &path, const QByteArray &data, QIODevice::Op
 
 QString data_folder(const char *name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
-           QLatin1String(name);
+    return user_data_folder() + QLatin1Char('/') + QLatin1String(name);
 }
 
 QString backup_file_name(const char *folder, const QString &prefix, const QString &suffix)

@@ -17,6 +17,11 @@
 
 #include <filesystem>
 
+// The user's data folder, where the program keeps what it writes on its own
+// (save backups, the DAT folder, the notes of unfinished runs): on Linux
+// ~/.local/share/deroruv, on Windows %APPDATA%\deroruv.
+QString user_data_folder();
+
 // Why a chosen output cannot be used.
 enum class OutputProblem {
     None,

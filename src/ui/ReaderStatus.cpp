@@ -25,6 +25,12 @@ ReaderStatus::ReaderStatus(OperationRunner &runner, QWidget *parent)
     look();
 }
 
+bool ReaderStatus::busy() const
+{
+    // A reader that an update restarted is left alone until it is back.
+    return runner_.busy() || runner_.reader_restarting();
+}
+
 QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
 {
     if (readers.empty())
@@ -38,6 +44,9 @@ QString ReaderStatus::describe(const std::vector<AttachedReader> &readers) const
             parts << tr("Reader %1 does not answer").arg(drive);
         else if (r.in_use)
             parts << tr("Reader %1 in use by another program").arg(drive);
+        else if (!r.lock_problem.empty())
+            parts << tr("Reader %1 cannot be locked: %2")
+                         .arg(drive, QString::fromStdString(r.lock_problem));
         else
             parts << (r.bootloader ? tr("Reader %1 %2 (bootloader): an update did not finish, "
                                         "press Update to restore the firmware")
@@ -55,13 +64,14 @@ void ReaderStatus::look()
     stale_ = stale_ || changed;
     // While an operation runs, a reader that went away is shown gone at
     // once; anything else waits for the end of the run.
-    if (runner_.busy()) {
+    if (busy()) {
         if (changed) {
             drop_gone(&readers_);
             setText(describe(readers_));
         }
         return;
     }
+    const bool looking = runner_.identifying();
     if (runner_.identification_held()) {
         QStringList parts;
         for (const RemovableDrive &d : drives_)
@@ -69,31 +79,26 @@ void ReaderStatus::look()
                 parts << tr("Reader %1 does not answer").arg(drive_name(d.letter));
         setText(parts.join(QStringLiteral("; ")));
     }
-    if (runner_.identifying())
+    if (looking)
         return;
-    stale_ = stale_ || holder_changed();
-    if (!stale_)
-        return;
+    look_off_thread(stale_);
     stale_ = false;
-    runner_.identify_readers(
-        drives_, [this](std::vector<AttachedReader> readers) { identified(std::move(readers)); });
 }
 
-bool ReaderStatus::holder_changed() const
+void ReaderStatus::look_off_thread(bool read)
 {
-    for (const RemovableDrive &d : drives_) {
-        if (!d.labelled_reader())
-            continue;
-        const bool shown_in_use =
-            std::any_of(readers_.begin(), readers_.end(),
-                        [&](const AttachedReader &r) { return r.letter == d.letter && r.in_use; });
-        if (reader_held(runner_.setup(), d.letter) != shown_in_use)
-            return true;
-    }
-    return false;
+    // The readers' drives shown in use now, to tell a change of holder.
+    std::vector<char> shown_in_use;
+    for (const AttachedReader &r : readers_)
+        if (r.in_use)
+            shown_in_use.push_back(r.letter);
+    runner_.look_at_readers(drives_, read, shown_in_use,
+                            [this, runs_ended = runs_ended_](std::vector<AttachedReader> readers) {
+                                identified(std::move(readers), runs_ended);
+                            });
 }
 
-void ReaderStatus::identified(std::vector<AttachedReader> readers)
+void ReaderStatus::identified(std::vector<AttachedReader> readers, unsigned runs_ended_before)
 {
     // Drives gone meanwhile are not shown; a change is read again.
     drop_gone(&readers);
@@ -105,6 +110,23 @@ void ReaderStatus::identified(std::vector<AttachedReader> readers)
                         [&](const AttachedReader &r) { return r.letter == d.letter; });
         if (!shown && d.labelled_reader())
             stale_ = true;
+    }
+    // A run of this window that started or ended meanwhile may have held a
+    // reader while it was looked at: that is not another program's, so the
+    // reader keeps what the line showed before and is read again.
+    if (busy() || runs_ended_ != runs_ended_before) {
+        std::vector<AttachedReader> trusted;
+        for (const AttachedReader &r : readers) {
+            const auto before =
+                std::find_if(readers_.begin(), readers_.end(),
+                             [&](const AttachedReader &b) { return b.letter == r.letter; });
+            if (!r.in_use)
+                trusted.push_back(r);
+            else if (before != readers_.end())
+                trusted.push_back(*before);
+        }
+        readers = std::move(trusted);
+        stale_ = true;
     }
     readers_ = std::move(readers);
     setText(describe(readers_));

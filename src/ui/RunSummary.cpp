@@ -2,6 +2,7 @@
 
 #include "checks/size_text.h"
 #include "operations/cartridge_identity.h"
+#include "operations/cartridge_state.h"
 #include "operations/outcome_words.h"
 
 namespace {
@@ -79,13 +80,18 @@ void RunSummary::show_outcome(const QString &operation, const Outcome &outcome)
             Tone::Doubtful,
             tr("%1: completed — %2").arg(operation, OutcomeWords::detail(outcome, judgement)));
     case Verdict::Cancelled:
-        return say(Tone::Bad, tr("%1: cancelled").arg(operation));
-    case Verdict::Failure: {
-        const QString why = reason_words(outcome);
-        return say(Tone::Bad, why.isEmpty() ? tr("%1: failure").arg(operation)
-                                            : tr("%1: failure — %2").arg(operation, why));
+    case Verdict::Failure:
+        break;
     }
-    }
+    const QString why = reason_words(outcome);
+    QString text = judgement.verdict == Verdict::Cancelled ? tr("%1: cancelled").arg(operation)
+                   : why.isEmpty()                         ? tr("%1: failure").arg(operation)
+                                   : tr("%1: failure — %2").arg(operation, why);
+    // What a write left in the cartridge.
+    const QString state = CartridgeState::brief(outcome);
+    if (!state.isEmpty())
+        text = tr("%1 (%2)").arg(text, state);
+    say(Tone::Bad, text);
 }
 
 void RunSummary::show_info(const QString &operation, const Outcome &outcome)

@@ -1,7 +1,8 @@
 // The line under the progress bar that says how the last run ended, in
 // words and in colour (the words alone say it all): the operation, success,
 // completed with a doubt, cancelled or failure, and what matters most about
-// it, e.g. "Dump: success — verified: NAME (DAT)". It words the judgement
+// it, e.g. "Dump: success — verified: NAME (DAT)", or "FLASH: failure —
+// Device no response. (5 of 32 blocks programmed)". It words the judgement
 // of the outcome, the one the command line takes its exit code from.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "operations/dump_names.h"
 #include "operations/run_texts.h"
 #include "operations/setting_tables.h"
+#include "operations/unfinished_runs.h"
 #include "ui/ChecksPanel.h"
 #include "ui/Console.h"
 #include "ui/FileDrop.h"
@@ -142,6 +143,9 @@ TabWSC::TabWSC(const ReaderSetup &setup, QWidget *parent) : QWidget(parent)
     reset_progress();
     setEnabledButtons(true);
     info(tr("Halvo Driver Series for WS/WSC 1.0 started."));
+    // Runs that an earlier start did not see end (killed, or the power lost).
+    for (const UnfinishedRun &run : UnfinishedRuns::take_left_behind())
+        info(UnfinishedRuns::words(run));
     connect(checks, &ChecksPanel::lines, this, [this](const QStringList &l) {
         ran = true;
         show_lines(l);

@@ -5,6 +5,7 @@
 // a dump and during a chip erase; outputs closed or full.
 #include "support/dat_writer.h"
 #include "support/mounted_reader.h"
+#include "support/planted_old_lock.h"
 #include "support/private_mounts.h"
 #include "support/small_disk.h"
 
@@ -16,7 +17,10 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -1000,6 +1004,117 @@ class CliTest : public QObject {
             run({"dump", "@/after.ws", "--size", "4M", "--reader", slow.file_path("mnt")});
         QVERIFY2(after.exit_code == 4, qPrintable(after.out + after.err));
     }
+
+    // A FLASH cut short by the reader going away says what the cartridge
+    // holds, in the JSON object and in the report as on the console.
+    void flash_cut_short_says_what_the_cartridge_holds()
+    {
+        // Init, chip detection, the erase and its status, the key: the
+        // 17th command programs the first block, the 21st the third.
+        MountedReader cut(WSC_VIRTUAL_READER, {"--rom", path("sample.ws"), "--erase-time", "0",
+                                               "--fault", "unplug-after=21", "--label", "WSC8"});
+        QVERIFY(cut.ok());
+        const Run r = run({"flash", "@/image.ws", "--reader", cut.file_path("mnt"), "--yes",
+                           "--json", "--report", "@/cut-short.txt"});
+        QVERIFY2(r.exit_code == 1, qPrintable(r.out + r.err));
+        const QJsonObject json = only_json(r.out);
+        const QString words = "3 of 8 blocks of the image are programmed; the rest of the "
+                              "cartridge is blank. FLASH it again.";
+        const QJsonObject cartridge = json["cartridge"].toObject();
+        QCOMPARE(cartridge["state"].toString(), QString("partly-programmed"));
+        QCOMPARE(cartridge["blocks"].toInt(), 8);
+        QCOMPARE(cartridge["blocks_done"].toInt(), 3);
+        QCOMPARE(cartridge["words"].toString(), words);
+        const QJsonArray messages = json["messages"].toArray();
+        QVERIFY(messages.contains(QJsonValue("Device no response.")));
+        QVERIFY(messages.contains(QJsonValue(words)));
+        const QString report = QString::fromUtf8(read_file(path("cut-short.txt")));
+        QVERIFY2(report.contains("cartridge state: partly-programmed") &&
+                     report.contains("  " + words + "\n"),
+                 qPrintable(report));
+    }
+
+    // Names exactly as the shell gave them, bytes that are not UTF-8 and a
+    // newline included: the image, the reports beside it, the report asked
+    // for, and an input.
+    void names_as_given()
+    {
+        QTemporaryDir here;
+        const std::string image = "a\xff\xfe\nb.ws";
+        const std::string report = "r\xff\xfe\n.txt";
+        // A shell hands the bytes over as they are (QProcess would convert
+        // the names with the test's own codec).
+        const auto shell = [&](const QString &script) {
+            QProcess sh;
+            sh.setProcessEnvironment(headless());
+            sh.setWorkingDirectory(here.path());
+            sh.start("/bin/sh", {"-c", script, english_cli, mount_point()});
+            return sh.waitForFinished(60000) && sh.exitStatus() == QProcess::NormalExit
+                       ? sh.exitCode()
+                       : -1;
+        };
+        QCOMPARE(
+            shell("exec \"$0\" dump \"$(printf 'a\\377\\376\\nb.ws')\" --size auto "
+                  "--no-dat-folder --reader \"$1\" --report \"$(printf 'r\\377\\376\\n.txt')\""),
+            0);
+        std::set<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(here.path().toStdString()))
+            names.insert(entry.path().filename().native());
+        QCOMPARE(names, (std::set<std::string>{image, image + ".report.txt", image + ".report.json",
+                                               report}));
+        std::ifstream in(here.path().toStdString() + "/" + image, std::ios::binary);
+        const std::string dumped{std::istreambuf_iterator<char>(in), {}};
+        QVERIFY(QByteArray::fromStdString(dumped) == read_file(path("sample.ws")));
+        QCOMPARE(shell("exec \"$0\" check \"$(printf 'a\\377\\376\\nb.ws')\" --no-dat-folder"), 0);
+    }
+
+    // Whatever another user plants where the lock used to be, or a /tmp
+    // that cannot be written, two programs on one reader still give one
+    // dump and one refusal, and neither waits for ever.
+    void the_lock_cannot_be_planted_data()
+    {
+        QTest::addColumn<OldLockPlant>("plant");
+        QTest::newRow("FIFO") << OldLockPlant::Fifo;
+        QTest::newRow("link") << OldLockPlant::Link;
+        QTest::newRow("another user's file") << OldLockPlant::File;
+        QTest::newRow("read-only /tmp") << OldLockPlant::ReadOnlyTmp;
+    }
+    void the_lock_cannot_be_planted()
+    {
+        QFETCH(OldLockPlant, plant);
+        // Out of /tmp, which the test replaces.
+        QTemporaryDir here(QDir::currentPath() + "/planted-lock-XXXXXX");
+        const QString rom = here.filePath("big.ws");
+        QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {rom, "--size-code", "6"}), 0);
+        MountedReader slow(WSC_VIRTUAL_READER,
+                           {"--rom", rom, "--link", "usb-fs", "--label", "WSC7"}, here.path());
+        QVERIFY2(slow.ok(), slow.error());
+        const PlantedOldLock planted(plant, slow.mount_point());
+        QVERIFY2(planted.ok(), planted.error());
+
+        QProcess first, second;
+        for (QProcess *cli : {&first, &second}) {
+            QProcessEnvironment env = headless();
+            env.insert("XDG_DATA_HOME", here.filePath("data"));
+            cli->setProcessEnvironment(env);
+            cli->start(DERORUV_CLI,
+                       {"dump", here.filePath(cli == &first ? "first.ws" : "second.ws"), "--size",
+                        "32M", "--no-dat-folder", "--json", "--reader", slow.mount_point()});
+        }
+        QVERIFY2(first.waitForFinished(60000) && second.waitForFinished(60000), "a dump hangs");
+        const QJsonObject a = only_json(first.readAllStandardOutput());
+        const QJsonObject b = only_json(second.readAllStandardOutput());
+        const QJsonObject &done = a["result"] == "success" ? a : b;
+        const QJsonObject &refused = a["result"] == "success" ? b : a;
+        QCOMPARE(done["result"].toString(), QString("success"));
+        QCOMPARE(refused["result"].toString(), QString("failure"));
+        QCOMPARE(refused["reason"].toString(), QString("reader-in-use"));
+        QVERIFY(read_file(done["file"].toString()) == read_file(rom));
+        QVERIFY(!QFile::exists(refused["file"].toString()));
+    }
+
+    // Ctrl-C stops a dump at the next block like Cancel: a failure, and an
+    // earlier file of that name is left as it was, as the window leaves it.
 
     // Ctrl-C stops a dump at the next block like Cancel: exit code 130, and
     // an earlier file of that name is left as it was, as the window leaves

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,8 +85,6 @@ class LinuxLayer : public ::testing::Test {
         paths.mountinfo = root + "/mountinfo";
         paths.sysfs_dev_block = root + "/sys/dev/block";
         paths.by_label = root + "/by-label";
-        // The made-up device numbers are locked in the test's own folder.
-        paths.lock_folder = root;
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 
@@ -222,13 +221,48 @@ TEST_F(LinuxLayer, VolumeIsHeldForOneHolderAtATime)
     LinuxHost linux_host(paths);
     LinuxHost other_program(paths);
     const char reader = 'D';
-    std::unique_ptr<VolumeLock> held = linux_host.open_volume(reader)->try_lock();
-    ASSERT_TRUE(held);
-    EXPECT_FALSE(other_program.open_volume(reader)->try_lock());
-    EXPECT_FALSE(linux_host.open_volume(reader)->try_lock());
-    EXPECT_TRUE(linux_host.open_volume('E')->try_lock()) << "another volume is free";
+    std::string problem;
+    std::unique_ptr<VolumeLock> held = linux_host.open_volume(reader)->try_lock(&problem);
+    ASSERT_TRUE(held) << problem;
+    EXPECT_FALSE(other_program.open_volume(reader)->try_lock(&problem));
+    EXPECT_FALSE(linux_host.open_volume(reader)->try_lock(&problem));
+    EXPECT_EQ(problem, "") << "held by another: in use, not unlockable";
+    EXPECT_TRUE(linux_host.open_volume('E')->try_lock(&problem)) << "another volume is free";
     held.reset();
-    EXPECT_TRUE(other_program.open_volume(reader)->try_lock());
+    EXPECT_TRUE(other_program.open_volume(reader)->try_lock(&problem));
+}
+
+// The lock is the volume's root folder itself: whatever stands in its place
+// (a FIFO, whose open would wait for a writer for ever, a link, a file) is
+// refused at once with the system's words, never taken for a free reader,
+// and the reader's files are not reached without it.
+TEST_F(LinuxLayer, AnythingButTheVolumesFolderIsNoLock)
+{
+    const std::string folder = root + "/mnt/WSC READER";
+    struct Planted {
+        const char *what;
+        std::function<void()> plant;
+        const char *problem;
+    };
+    const Planted planted[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(folder.c_str(), 0666), 0); }, "Not a directory"},
+        {"link to a folder", [&] { link(root + "/mnt/card", folder); }, "Not a directory"},
+        {"regular file", [&] { write(folder, "x"); }, "Not a directory"},
+        {"nothing", [] {}, "No such file or directory"},
+    };
+    for (const Planted &p : planted) {
+        std::filesystem::remove_all(folder);
+        p.plant();
+        LinuxHost linux_host(paths);
+        ReaderSetup setup;
+        setup.host = &linux_host;
+        setup.clock = &monotonic_clock();
+        ReaderSession session(setup);
+        EXPECT_FALSE(find_reader(session, "WSC")) << p.what;
+        EXPECT_FALSE(session.met_reader_in_use()) << p.what;
+        EXPECT_EQ(session.lock_problem(), folder + ": " + p.problem) << p.what;
+        EXPECT_EQ(session.volume(), nullptr) << p.what;
+    }
 }
 
 // O_DIRECT wants aligned memory, offsets and lengths; callers give none.

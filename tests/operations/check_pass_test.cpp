@@ -64,7 +64,11 @@ class TestCheckPass : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak));
+        // Then what the save memory holds now.
+        const QStringList state{
+            "The whole save is written, but the save memory does not read back as the file.",
+            "No backup of the old save was made."};
+        QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak) + state);
     }
 
     void flash_verify_finds_the_weak_byte_data()
@@ -96,7 +100,9 @@ class TestCheckPass : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak));
+        const QStringList state{"All 3 blocks of the image are programmed, but the cartridge "
+                                "does not read back as the image. FLASH it again."};
+        QCOMPARE(check_lines(run), difference_lines(weak / kBlock * kBlock, weak) + state);
     }
 };
 

@@ -197,15 +197,23 @@ class TestWriteWorkers : public QObject {
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<int>("unplugAfter");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("state"); // the lines after the message
         QTest::addColumn<bool>("contacted");
-        QTest::newRow("empty file") << 0 << true << -1 << "Error file size." << false;
+        QTest::newRow("empty file")
+            << 0 << true << -1 << "Error file size." << QStringList() << false;
         QTest::newRow("over 64 KB, not whole pages")
-            << 100000 << true << -1 << "Error file size, need 64KB pages." << false;
-        QTest::newRow("file vanished") << 8192 << false << -1 << "Can not read file." << false;
+            << 100000 << true << -1 << "Error file size, need 64KB pages." << QStringList()
+            << false;
+        QTest::newRow("file vanished")
+            << 8192 << false << -1 << "Can not read file." << QStringList() << false;
         // The reader goes after init, the header's bank select, page 0's
         // select and its write.
         QTest::newRow("unplugged after page 0")
-            << 131072 << true << 4 << "Device no response." << true;
+            << 131072 << true << 4 << "Device no response."
+            << QStringList{"1 of 2 save pages are written; the rest of the save memory holds "
+                           "the old save.",
+                           "No backup of the old save was made."}
+            << true;
     }
     void save_write_refusals_and_failures()
     {
@@ -213,6 +221,7 @@ class TestWriteWorkers : public QObject {
         QFETCH(bool, fileExists);
         QFETCH(int, unplugAfter);
         QFETCH(QString, message);
+        QFETCH(QStringList, state);
         QFETCH(bool, contacted);
         ReaderRig rig(sram_cart(131072));
         ReaderFaults faults;
@@ -231,7 +240,7 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.log.mid(run.log.size() - 1 - state.size()), QStringList{message} + state);
         QCOMPARE(run.progress.last(), qMakePair(1, 1));
         QCOMPARE(!rig.reader->trace().empty(), contacted);
         QVERIFY(int(rig.commands(kOpSaveWrite).size()) <= 1);
@@ -387,8 +396,11 @@ class TestWriteWorkers : public QObject {
         for (int k = 1; k <= data.size(); ++k)
             each_block << qMakePair(k * kBlock, to_send);
         QCOMPARE(programming, each_block);
-        // The run's own line comes last, before its ending.
-        QCOMPARE(run.log.last(), skipped_line(kBlocks - data.size(), kBlocks));
+        // The run's own line comes last, before its ending (and what a
+        // failed check leaves on the cartridge).
+        const int ending_lines = unerased < 0 ? 0 : 1;
+        QCOMPARE(run.log.at(run.log.size() - 1 - ending_lines),
+                 skipped_line(kBlocks - data.size(), kBlocks));
 
         if (unerased < 0) {
             QCOMPARE(run.result(), 1);
@@ -406,21 +418,33 @@ class TestWriteWorkers : public QObject {
         QCOMPARE(worker.outcome().reason, Reason::VerifyFailed);
         QCOMPARE(worker.outcome().differing_blocks, 1);
         QCOMPARE(worker.outcome().first_difference, byte);
+        QCOMPARE(run.log.last(), QString("All 16 blocks of the image are programmed, but the "
+                                         "cartridge does not read back as the image. FLASH it "
+                                         "again."));
     }
 
     void flash_time_outs_data()
     {
         QTest::addColumn<bool>("eraseNeverEnds");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("state"); // what the cartridge holds, after the message
         QTest::addColumn<int>("programmed");
-        QTest::newRow("erase") << true << "Time out. connection is not good." << 0;
+        QTest::newRow("erase") << true << "Time out. connection is not good."
+                               << "The chip erase did not finish: the cartridge may be blank or "
+                                  "partly erased. FLASH it again."
+                               << 0;
+        // The slow block was programmed all the same.
         QTest::newRow("block write")
-            << false << "Time out! Please try stable burn/flash mode!" << 1;
+            << false << "Time out! Please try stable burn/flash mode!"
+            << "1 of 8 blocks of the image are programmed; the rest of the cartridge is blank. "
+               "FLASH it again."
+            << 1;
     }
     void flash_time_outs()
     {
         QFETCH(bool, eraseNeverEnds);
         QFETCH(QString, message);
+        QFETCH(QString, state);
         QFETCH(int, programmed);
         ReaderRig rig(flash_cart());
         ReaderFaults faults;
@@ -436,7 +460,7 @@ class TestWriteWorkers : public QObject {
         const RunReport run = run_worker(worker, request);
 
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), message);
+        QCOMPARE(run.log.mid(run.log.size() - 2), (QStringList{message, state}));
         QCOMPARE(programming_commands(rig), programmed);
         if (eraseNeverEnds) {
             // The give-up report is the first at or past the limit.
@@ -624,8 +648,12 @@ class TestWriteWorkers : public QObject {
             }
         });
 
+        // Blocks 0 to 2 hold the image (block 1 blank, as the erase left it).
         QCOMPARE(run.result(), 0);
-        QCOMPARE(run.log.last(), QString("Device no response."));
+        QCOMPARE(run.log.mid(run.log.size() - 2),
+                 (QStringList{"Device no response.",
+                              "3 of 8 blocks of the image are programmed; the rest of the "
+                              "cartridge is blank. FLASH it again."}));
         QCOMPARE(programming_commands(rig), 2);
         QCOMPARE(run.log.filter("Flashing finished").size(), 0);
     }

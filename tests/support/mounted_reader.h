@@ -19,8 +19,11 @@
 class MountedReader {
   public:
     // `program` is the wsc-virtual-reader executable, `options` its options
-    // after the mount point.
-    MountedReader(const QString &program, const QStringList &options)
+    // after the mount point; the mount point and the folder beside it lie in
+    // `folder` (the temporary folder unless given).
+    MountedReader(const QString &program, const QStringList &options,
+                  const QString &folder = QDir::tempPath())
+        : base_(folder + "/mounted-reader-XXXXXX")
     {
         const std::string isolation = enter_private_mounts();
         if (!isolation.empty()) {

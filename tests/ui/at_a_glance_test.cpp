@@ -1,19 +1,23 @@
 // How a run ended is in view without scrolling, in every language the
-// program speaks: after a verified dump, a dump no DAT knows, a failed dump
-// and Info, the console shows the run's result line and its verdict, the
-// summary line says it in words, whole, the window fits a 1024x600 screen
-// with a title bar, and no text of any control is cut off. CTest runs it
-// at scale 1 and 2 (QT_SCALE_FACTOR). With DERORUV_SCREENSHOTS=<folder>
-// set, each window is also saved there as a PNG to be looked at
-// (NAME.png, at scale 2 NAME@2x.png).
+// program speaks: after a verified dump, a dump no DAT knows, a failed dump,
+// a FLASH cut short (what the cartridge holds then) and Info, the console
+// shows the run's result line and its verdict, the summary line says it in
+// words, whole, the window fits a 1024x600 screen with a title bar, and no
+// text of any control is cut off. CTest runs it at scale 1 and 2
+// (QT_SCALE_FACTOR). With DERORUV_SCREENSHOTS=<folder> set, each window is
+// also saved there as a PNG to be looked at (NAME.png, at scale 2
+// NAME@2x.png).
 #include "TabDialog.h"
 #include "checks/hashes.h"
+#include "support/command_hook.h"
 #include "support/console_paragraphs.h"
 #include "support/dat_writer.h"
 #include "support/info_run.h"
 #include "support/reader_rig.h"
+#include "support/reader_volume.h"
 #include "support/worker_run.h"
 #include "ui/TabWSC.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
 #include "virtual-reader/sample_rom.h"
 
@@ -43,7 +47,7 @@ constexpr int kUsableHeight = 600 - 40;
 // larger one).
 constexpr int kDesktopPoints = 9;
 
-enum class Scene { VerifiedDump, DumpInNoDat, FailedDump, Info };
+enum class Scene { VerifiedDump, DumpInNoDat, FailedDump, CutShortFlash, Info };
 
 // The data folder, with a DAT that knows the sample cartridge or only
 // another one.
@@ -164,6 +168,7 @@ class TestAtAGlance : public QObject {
         const std::pair<const char *, Scene> scenes[] = {{"verified dump", Scene::VerifiedDump},
                                                          {"dump in no DAT", Scene::DumpInNoDat},
                                                          {"failed dump", Scene::FailedDump},
+                                                         {"FLASH cut short", Scene::CutShortFlash},
                                                          {"Info", Scene::Info}};
         for (const char *language : {"", "deroruv_chs", "deroruv_jpn"})
             for (const auto &[name, scene] : scenes)
@@ -188,7 +193,19 @@ class TestAtAGlance : public QObject {
         options.cartridge.rom = sample_rom::generate(2);
         if (scene == Scene::FailedDump)
             options.faults.unplug_after_commands = 8;
+        // A short erase: each poll of its status costs real time.
+        if (scene == Scene::CutShortFlash)
+            options.cartridge.erase_time_us = 50'000;
         ReaderRig rig(options);
+        // The reader goes away after the third block is programmed.
+        if (scene == Scene::CutShortFlash)
+            hook_drive(rig.host, 'E', std::make_shared<ReaderVolume>(rig.reader), [&rig] {
+                if (rig.commands(kOpProgramStable).size() == 3) {
+                    ReaderFaults faults;
+                    faults.unplug_after_commands = rig.reader->counters().command_files;
+                    rig.reader->set_faults(faults);
+                }
+            });
         QTemporaryDir dir;
         TabDialog window(rig.setup());
         window.show();
@@ -210,12 +227,21 @@ class TestAtAGlance : public QObject {
                                                      QRegularExpression::CaseInsensitiveOption))
                           .value(0);
         } else {
-            set_next_file_name(dir.filePath("game.ws"));
-            tab.push_read_rom();
-            QTRY_VERIFY(!tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled());
+            const bool flash = scene == Scene::CutShortFlash;
+            if (flash) {
+                QVERIFY(write_file(dir.filePath("image.ws"), random_bytes(8 * kBlock, 5)));
+                set_next_file_name(dir.filePath("image.ws"));
+                set_next_choice(1); // Erase and FLASH
+                tab.push_write_flash();
+            } else {
+                set_next_file_name(dir.filePath("game.ws"));
+                tab.push_read_rom();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !tab.busy() && tab.findChild<QPushButton *>("dumpButton")->isEnabled(), 30000);
             const QStringList lines = paragraphs(tab);
             const QString result =
-                scene == Scene::FailedDump ? tr(">Operation failure.") : tr(">Success!");
+                scene == Scene::FailedDump || flash ? tr(">Operation failure.") : tr(">Success!");
             QVERIFY2(in_view(tab, result), qPrintable(lines.join('\n')));
             // Before the result: the verdict (or the failure's reason), then
             // the report's line (or the discarded file's).
@@ -225,6 +251,13 @@ class TestAtAGlance : public QObject {
         QVERIFY2(in_view(tab, verdict), qPrintable(verdict));
         const QString summary = tab.findChild<QLabel *>("runSummary")->toolTip();
         QVERIFY(!summary.isEmpty());
+        // A FLASH cut short says what the cartridge holds, in the summary too.
+        if (scene == Scene::CutShortFlash) {
+            QVERIFY2(summary.contains("3") && summary.contains("8"), qPrintable(summary));
+            if (language.isEmpty())
+                QCOMPARE(summary, QString("FLASH: failure — Device no response. (3 of 8 blocks "
+                                          "programmed)"));
+        }
         QVERIFY(tab.findChild<QLabel *>("runSummary")->isVisible());
         // Once the window has grown to the summary's lines.
         QTRY_VERIFY2(cut_off(&window).isEmpty(), qPrintable(cut_off(&window).join('\n')));

@@ -11,6 +11,7 @@
 #include "support/console_paragraphs.h"
 #include "support/mounted_reader.h"
 #include "support/unplug_later.h"
+#include "ui/ReaderStatus.h"
 #include "ui/TabWSC.h"
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialog.h"
@@ -140,11 +141,15 @@ class TestInfoFreeze : public QObject {
         QCOMPARE(paragraphs(tab).count("The reader does not answer"), let_go ? 2 : 1);
         QVERIFY(!paragraphs(tab).join(QLatin1Char('\n')).contains("--Game information--"));
         if (let_go) {
-            // Once the held read has failed, Info runs again (and finds no
-            // reader).
+            // Once the held reads have failed (Info's, and a look of the
+            // status line that a reader held meanwhile), Info runs again
+            // (and finds no reader).
             QTRY_VERIFY_WITH_TIMEOUT(first_run.isNull(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!tab.findChild<OperationRunner *>()->identification_held(),
+                                     10000);
             tab.push_info();
-            QTRY_VERIFY(paragraphs(tab).contains("Can not found WSC Driver."));
+            QTRY_VERIFY2(paragraphs(tab).contains("Can not found WSC Driver."),
+                         qPrintable(paragraphs(tab).join(QLatin1Char('\n'))));
         }
     }
     void a_reader_frozen_while_idle_does_not_hold_the_window()
@@ -168,6 +173,30 @@ class TestInfoFreeze : public QObject {
             QVERIFY(!tab.busy());
         }
         QVERIFY2(timer.elapsed() < 5000, "the status line held the window's thread");
+    }
+
+    // A reader whose process stops after the window has shown it: the
+    // status line's next looks (its lock tried, the folder of a reader that
+    // no longer answers opened) are held off the window's thread, and past
+    // the time limit the line says so.
+    void a_reader_stopped_once_shown_does_not_hold_the_window()
+    {
+        MountedReader mount(WSC_VIRTUAL_READER, {});
+        QVERIFY2(mount.ok(), mount.error());
+        UnplugLater unplug(mount.pid());
+        QElapsedTimer timer;
+        {
+            TabWSC tab(limited_to(1000));
+            QLabel *status = tab.findChild<QLabel *>("readerStatus");
+            QTRY_VERIFY(status->text().contains("WSC_PCB02_FW301"));
+            QCOMPARE(::kill(pid_t(mount.pid()), SIGSTOP), 0);
+            timer.start();
+            QTest::qWait(1500); // a few of the status line's looks
+            QVERIFY2(timer.elapsed() < 2500, "the status line held the window's thread");
+            QTRY_COMPARE(status->text(), QString("Reader D: does not answer"));
+            unplug.finish(); // the held look fails and ends
+        }
+        QVERIFY2(timer.elapsed() < 8000, "the status line held the window's thread");
     }
 
     void closing_while_a_read_is_held_data()
@@ -249,6 +278,23 @@ class TestInfoFreeze : public QObject {
 
 namespace {
 
+// Stops the process `pid` and waits until it is stopped: a request it would
+// take on its way to the stop would be taken and never answered.
+bool stop(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    return QTest::qWaitFor(
+        [pid] {
+            QFile stat(QString("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        },
+        5000);
+}
+
 // The program's side of closing_during_a_held_info_ends_the_process, in a
 // process of its own: the window sees the reader, whose process is then
 // stopped; Info waits for its first read, and the window is closed. 0 when
@@ -258,9 +304,15 @@ int close_during_a_held_info(pid_t reader)
     auto window = std::make_unique<TabDialog>(limited_to(60000));
     window->show();
     TabWSC &tab = *window->findChild<TabWSC *>();
-    const QLabel *status = tab.findChild<QLabel *>("readerStatus");
-    if (!QTest::qWaitFor([&] { return status->text().contains("(firmware)"); }, 5000) ||
-        ::kill(reader, SIGSTOP) != 0)
+    auto *status = tab.findChild<ReaderStatus *>("readerStatus");
+    if (!QTest::qWaitFor([&] { return status->text().contains("(firmware)"); }, 5000))
+        return 2;
+    // The status line looks no more meanwhile: a look of its own (each
+    // opens the reader's folder to try its lock) that the reader had taken
+    // just as it stopped would keep the process, as any call taken does.
+    status->look_every(3600 * 1000);
+    QTest::qWait(600);
+    if (!stop(reader))
         return 2;
     tab.push_info();
     QTest::qWait(500);

@@ -1,15 +1,16 @@
 // One user of a reader at a time, through FUSE and the Linux host layer as
 // the real program runs: the status line, looking as often as it can,
 // never reads the reader inside a run (the reader's trace names the thread
-// of every command and read); after an update it shows the new firmware
-// soon after the reader is back from its restart, without opening a file
-// while it restarts; and a reader another program holds is shown in use
-// and refused with nothing sent.
+// of every command and read); after an update it leaves the reader alone
+// while the update's own restart wait lasts, opening no file while the
+// reader restarts, and then shows the new firmware; and a reader another
+// program holds is shown in use and refused with nothing sent.
 #include "maintenance/UpFWThread.h"
 #include "operations/ReadROMThread.h"
 #include "operations/WriteFlashThread.h"
 #include "support/console_paragraphs.h"
 #include "support/mounted_reader.h"
+#include "support/planted_old_lock.h"
 #include "support/worker_run.h"
 #include "ui/ReaderStatus.h"
 #include "ui/TabWSC.h"
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -153,7 +156,10 @@ class TestReaderExclusive : public QObject {
 
     void status_line_shows_the_new_firmware_once_the_reader_is_back()
     {
-        constexpr int kRestartMs = 1500;
+        // As long as a real reader takes, a little less than the 5 s the
+        // update waits for it.
+        constexpr int kRestartMs = 4500;
+        constexpr int kUpdateRestartWaitMs = 5000;
         QTemporaryDir files;
         const QString trace = files.filePath("trace");
         MountedReader mount(WSC_VIRTUAL_READER, {"--firmware", "WSC_PCB02_FW300", "--restart-ms",
@@ -169,25 +175,47 @@ class TestReaderExclusive : public QObject {
         QElapsedTimer since_end;
         since_end.start();
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("WSC_PCB02_FW301"), 10000);
-        // Back after its restart, the reader is named within a second.
-        QVERIFY2(since_end.elapsed() < kRestartMs + 1000, qPrintable(status->text()));
+        // Once the update's restart wait is over, the reader is named
+        // within a second.
+        QVERIFY2(since_end.elapsed() < kUpdateRestartWaitMs + 1000, qPrintable(status->text()));
         for (const TraceLine &l : read_trace(trace))
-            QVERIFY2(!l.open_while_restarting, "a file was opened while the reader restarted");
+            QVERIFY2(!l.open_while_restarting,
+                     "a file was looked up or opened while the reader restarted");
     }
 
     // deroruv-cli dumps the reader; the window, a second program, shows it
-    // in use and refuses its own dump before sending anything.
+    // in use and refuses its own dump before sending anything; so too with
+    // anything another user planted where the lock used to be, or with a
+    // /tmp that cannot be written.
+    void a_reader_another_program_holds_is_shown_in_use_and_refused_data()
+    {
+        QTest::addColumn<bool>("planted");
+        QTest::addColumn<OldLockPlant>("plant");
+        QTest::newRow("nothing planted") << false << OldLockPlant::Fifo;
+        QTest::newRow("FIFO") << true << OldLockPlant::Fifo;
+        QTest::newRow("link") << true << OldLockPlant::Link;
+        QTest::newRow("another user's file") << true << OldLockPlant::File;
+        QTest::newRow("read-only /tmp") << true << OldLockPlant::ReadOnlyTmp;
+    }
     void a_reader_another_program_holds_is_shown_in_use_and_refused()
     {
-        QTemporaryDir files;
+        QFETCH(bool, planted);
+        QFETCH(OldLockPlant, plant);
+        // Out of /tmp, which a plant replaces.
+        QTemporaryDir files(QDir::currentPath() + "/exclusive-XXXXXX");
         const QString rom = files.filePath("big.ws");
         const QString trace = files.filePath("trace");
         // An 8 MB cartridge with a good header: about 7 s on the link, time
         // enough for the window to start and try under a loaded machine.
         QVERIFY(write_file(rom, sample_rom::generate(0x08)));
         MountedReader mount(WSC_VIRTUAL_READER,
-                            {"--rom", rom, "--link", "usb-fs", "--trace", trace});
+                            {"--rom", rom, "--link", "usb-fs", "--trace", trace}, files.path());
         QVERIFY2(mount.ok(), mount.error());
+        std::optional<PlantedOldLock> old_lock;
+        if (planted) {
+            old_lock.emplace(plant, mount.mount_point());
+            QVERIFY2(old_lock->ok(), old_lock->error());
+        }
         // Init commands in the trace (class 0A, opcode 01), one per run.
         const auto inits = [&] {
             QFile file(trace);

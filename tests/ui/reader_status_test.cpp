@@ -1,6 +1,7 @@
 // The panel's reader status line against the in-process virtual reader:
 // it follows readers plugged and unplugged, tells firmware from bootloader,
-// sends no command, and leaves the reader alone while an operation runs.
+// sends no command, leaves the reader alone while an operation runs, and
+// does not take the lock of the window's own run for another program's.
 #include "operations/TransferWorker.h"
 #include "support/gated_volume.h"
 #include "support/reader_rig.h"
@@ -9,6 +10,7 @@
 #include "ui/file_dialog.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +33,33 @@ class WatchedVolume : public VirtualVolume {
         if (name == "H-DRIVER.DMP" && !qobject_cast<ReaderThread *>(QThread::currentThread()))
             ++status_reads;
         return inner_->open_uncached(name);
+    }
+
+  private:
+    std::shared_ptr<VirtualVolume> inner_;
+};
+
+// A lock that is slow to be tried once by the status line (on any thread
+// but an operation's): it waits a moment first, and a run that tries
+// meanwhile gets it.
+class SlowLockVolume : public VirtualVolume {
+  public:
+    explicit SlowLockVolume(std::shared_ptr<VirtualVolume> inner) : inner_(std::move(inner)) {}
+    std::atomic<bool> slow_next{false};
+
+    std::unique_ptr<HostFile> create_file(const std::string &name) override
+    {
+        return inner_->create_file(name);
+    }
+    std::unique_ptr<HostFile> open_uncached(const std::string &name) override
+    {
+        return inner_->open_uncached(name);
+    }
+    std::unique_ptr<VolumeLock> try_lock(std::string *problem) override
+    {
+        if (!qobject_cast<ReaderThread *>(QThread::currentThread()) && slow_next.exchange(false))
+            QThread::msleep(400);
+        return VirtualVolume::try_lock(problem);
     }
 
   private:
@@ -111,6 +140,32 @@ class TestReaderStatus : public QObject {
         rig.host.add_drive('E', true, "WSC", gated);
         QTRY_COMPARE(status(tab), kFirmware);
         QVERIFY(watched->status_reads > reads_before);
+    }
+
+    // The window's first look at the reader is slow to try its lock, and
+    // the window's own Info takes the reader meanwhile: the look finds it
+    // held, by this window, not by another program.
+    void the_windows_own_run_is_not_another_programs()
+    {
+        ReaderRig rig;
+        auto gated = std::make_shared<GatedVolume>(std::make_shared<ReaderVolume>(rig.reader));
+        auto slow = std::make_shared<SlowLockVolume>(gated);
+        rig.host.remove_drive('E');
+        rig.host.add_drive('E', true, "WSC", slow);
+        slow->slow_next = true;
+        gated->close_gate(); // Info waits at its first command, holding the reader
+        TabWSC tab(rig.setup());
+        tab.push_info();
+        QVERIFY(tab.busy());
+        QElapsedTimer looked;
+        looked.start();
+        while (looked.elapsed() < 1500) {
+            QVERIFY2(!status(tab).contains("in use by another program"), qPrintable(status(tab)));
+            QTest::qWait(20);
+        }
+        gated->open_gate();
+        QTRY_VERIFY(!tab.busy());
+        QTRY_COMPARE(status(tab), kFirmware);
     }
 
     void an_ended_operation_has_the_identification_read_again()

@@ -71,6 +71,10 @@ done
 # to program and a save to write.
 "$tools/wsc-sample-rom" "$work/cart.ws" --size-code 3 >/dev/null
 head -c $((1024 * 1024)) /dev/urandom > "$work/image.ws"
+# Its header's ROM size code names no size (random bytes named a larger
+# cartridge one time in forty, and the window's dump of it then asked which
+# size to dump, a question nobody here answers).
+printf '\xee' | dd of="$work/image.ws" bs=1 seek=$((1024 * 1024 - 6)) conv=notrunc status=none
 head -c 32768 /dev/urandom > "$work/new.sav"
 reader_options=(--rom "$work/cart.ws" --sram 32768 --erase-time 0 --firmware WSC_PCB02_FW300 --label WSC)
 
@@ -118,11 +122,12 @@ interrupted_dump() {
     bash -c "[ ! -e '$work/cut.ws' ] && grep -q 'partial data was discarded' '$out/cli/interrupted.out'"
 }
 # Folders named in Chinese on an English Windows (code page 1252, where
-# such names have no ANSI form): the temp folder, which holds the reader
-# lock, and the user's data folder, which holds the DATs. Under the 4 MB
-# reader of the interrupted dump, one deroruv-cli dumps while a second is
-# refused ("in use by another program"), through a lock file in the temp
-# folder; then a DAT in the data folder verifies a dump.
+# such names have no ANSI form): the temp folder, where the reader lock
+# once lived, and the user's data folder, which holds the DATs. Under the
+# 4 MB reader of the interrupted dump, one deroruv-cli dumps while a second
+# is refused ("in use by another program"): the lock is the drive's root,
+# which no temp folder changes; then a DAT in the data folder verifies a
+# dump.
 non_ascii_folders() {
   local temp='C:\temp\临时' data='C:\users\测试\AppData\Roaming'
   mkdir -p "$WINEPREFIX/drive_c/temp/临时" "$WINEPREFIX/drive_c/users/测试/AppData/Roaming/deroruv/dat"
@@ -148,14 +153,61 @@ PY
   check "cli beside a running dump, temp folder C:\temp\临时: refused with exit code 1" test "$code" -eq 1
   check "cli beside a running dump: says the reader is in use" \
     grep -q 'in use by another program' "$out/cli/refused.out" "$out/cli/refused.err"
-  check "cli: the reader lock is a file in C:\temp\临时" \
-    bash -c "ls '$WINEPREFIX/drive_c/temp/临时/' | grep -q '^deroruv-reader-.*\.lock$'"
+  check "cli: no lock file is made in C:\temp\临时" \
+    bash -c "! ls '$WINEPREFIX/drive_c/temp/临时/' | grep -q 'deroruv-reader'"
   kill -INT "$holder" 2>/dev/null || true
   wine_restart
   wait "$holder" 2>/dev/null || true
   cli dat-in-user-folder en check "$(win "$work/cart.ws")"
   check "cli check: the DAT in C:\users\测试\...\deroruv\dat verifies the image" \
     grep -q 'Verified: Sample Cartridge' "$out/cli/dat-in-user-folder.out"
+}
+# Two dumps started together on the slow reader (the one interrupted_dump
+# mounted): one dumps it whole, the other is refused (its lock is the
+# drive's root, which the first holds). The cartridge is random bytes, so
+# the whole dump ends as suspect (its header's checksum), with 4.
+concurrent_dumps() {
+  local one=0 two=0
+  "$wine" "$work/en/deroruv-cli.exe" dump "$(win "$work/one.ws")" --size 32M --quiet </dev/null \
+    >"$out/cli/one.out" 2>"$out/cli/one.err" &
+  local first=$!
+  "$wine" "$work/en/deroruv-cli.exe" dump "$(win "$work/two.ws")" --size 32M --quiet </dev/null \
+    >"$out/cli/two.out" 2>"$out/cli/two.err" &
+  local second=$!
+  wait "$first" || one=$?
+  wait "$second" || two=$?
+  check "cli two dumps at once: one dumps, one is refused" \
+    bash -c "[ '$one $two' = '4 1' ] || [ '$one $two' = '1 4' ]"
+  check "cli two dumps at once: the refusal says the reader is in use" \
+    bash -c "cat '$out/cli/one.out' '$out/cli/two.out' | grep -c 'The reader is in use by another program.' | grep -qx 1"
+  local done=one
+  [ "$one" -ne 1 ] || done=two
+  check "cli two dumps at once: the one that ran is byte-identical" cmp -s "$work/$done.ws" "$work/big.ws"
+}
+# A FLASH killed during its erase (no ending runs) leaves its note in the
+# data folder; the next start tells it once (the note's handle, which
+# Windows closes when the program ends, no longer holds it).
+killed_flash() {
+  reader_unmount
+  reader_mount "$tools/wsc-virtual-reader" "$work/reader" --rom "$work/cart.ws" --erase-time 3 --label WSC
+  wine_restart
+  "$wine" "$work/en/deroruv-cli.exe" flash "$(win "$work/image.ws")" --yes </dev/null \
+    >"$out/cli/killed.out" 2>"$out/cli/killed.err" &
+  local pid=$! note=""
+  for _ in $(seq 300); do
+    note=$(find "$WINEPREFIX/drive_c/users" -path '*/deroruv/unfinished/*.json' 2>/dev/null | head -n1)
+    [ -n "$note" ] && break
+    sleep 0.1
+  done
+  check "cli flash notes itself before the erase" test -n "$note"
+  kill -KILL "$pid" || true
+  wait "$pid" 2>/dev/null || true
+  cli told-once en readers
+  cli told-twice en readers
+  check "cli the next start tells the killed flash once" \
+    bash -c "grep -c 'The last FLASH did not finish' '$out/cli/told-once.err' | grep -qx 1 &&
+             ! grep -q 'did not finish' '$out/cli/told-twice.err'"
+  check "cli the note is gone once told" test ! -e "$note"
 }
 # The table: name, expected exit code, command line. Runs in order; later
 # rows use what earlier ones wrote.
@@ -180,6 +232,8 @@ cli_rows=(
   "check|0|check $(win "$work/cli-dump.ws")"
   "INTERRUPT"
   "FOLDERS"
+  "CONCURRENT"
+  "KILLED"
   "UNPLUG"
   "unplugged|3|info"
 )
@@ -196,6 +250,14 @@ for row in "${cli_rows[@]}"; do
   fi
   if [ "$row" = FOLDERS ]; then
     non_ascii_folders
+    continue
+  fi
+  if [ "$row" = CONCURRENT ]; then
+    concurrent_dumps
+    continue
+  fi
+  if [ "$row" = KILLED ]; then
+    killed_flash
     continue
   fi
   IFS='|' read -r name expected args <<<"$row"
@@ -332,7 +394,16 @@ answer_question FLASH
 through_dialog dump 'Read ROM to' "$work/gui-flashed.ws"
 wait_for "$work/gui-flashed.ws.report.txt" || true
 check "window: FLASH programmed the image (dumped back byte-identical)" cmp -s "$work/gui-flashed.ws" "$work/image.ws"
-click update
+# The dump's report is written a moment before its run ends and the buttons
+# come back: Update is clicked until its question comes (a click while the
+# run ends does nothing); the answer starts it.
+for _ in $(seq 20); do
+  click update
+  for _ in $(seq 30); do
+    [ -n "$(xdotool search --onlyvisible --name '^Update$' 2>/dev/null || true)" ] && break 2
+    sleep 0.1
+  done
+done
 answer_question Update
 for _ in $(seq 600); do [ "$(identification)" = WSC_PCB02_FW301 ] && break; sleep 0.1; done
 check "window: Update from WSC_PCB02_FW300 left WSC_PCB02_FW301" test "$(identification)" = WSC_PCB02_FW301

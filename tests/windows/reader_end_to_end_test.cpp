@@ -9,6 +9,7 @@
 #include "device/reader_session.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,26 @@ TEST_F(WindowsReader, OneHolderAtATime)
     EXPECT_TRUE(other.met_reader_in_use());
     session.let_go();
     EXPECT_TRUE(find_reader(other, "WSC"));
+}
+
+// The lock is the drive's root folder, opened to add files: a program that
+// only shows the drive (Explorer keeps its root open for reading, sharing
+// everything) neither holds the reader nor is kept from showing it.
+TEST_F(WindowsReader, ShowingTheDriveNeitherHoldsTheReaderNorIsKeptOut)
+{
+    const auto show_drive = [] {
+        return CreateFileW(L"E:\\", FILE_LIST_DIRECTORY,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    };
+    const HANDLE shown = show_drive();
+    ASSERT_NE(shown, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(find_reader(session, "WSC"));
+    EXPECT_EQ(session.lock_problem(), "");
+    const HANDLE shown_again = show_drive();
+    EXPECT_NE(shown_again, INVALID_HANDLE_VALUE);
+    CloseHandle(shown_again);
+    CloseHandle(shown);
 }
 
 TEST_F(WindowsReader, DumpsProgramsAndVerifiesAnImage)

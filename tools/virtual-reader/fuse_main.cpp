@@ -10,12 +10,13 @@
 // While the reader restarts after a reboot, its three files are not there.
 //
 // The trace (--trace FILE) gets one line per decoded command, per read of
-// the reply or window file and per open refused while the reader restarts,
+// the reply or window file and per look-up or open of one of the reader's
+// files refused while the reader restarts,
 // each ending with the calling thread's id, in the order the reader saw
 // them:
 //   <class> <opcode> <address> <length> <value> <tid>      (hex but length, tid)
 //   R <file> <offset> <count> <tid>                          (offset hex)
-//   X <file> <tid>                                           (opened while restarting)
+//   X <file> <tid>                                 (looked up or opened while restarting)
 #define FUSE_USE_VERSION 31
 
 #include "mount_options.h"
@@ -151,8 +152,10 @@ int vr_getattr(const char *path, struct stat *st, fuse_file_info *)
         st->st_nlink = 2;
         return 0;
     }
-    if (!reader_file_there(*m, node))
+    if (!reader_file_there(*m, node)) {
+        trace_line(*m, std::string("X ") + (path + 1) + " " + std::to_string(caller()));
         return -ENOENT;
+    }
     if (!m->reader->plugged())
         return -EIO;
     st->st_nlink = 1;

@@ -24,8 +24,9 @@ const char *const kMountUsage =
     "  --restart-ms MS       a reboot takes the reader's files away this long\n"
     "                        (default 0)\n"
     "  --label TEXT          volume label (default WSC)\n"
-    "  --trace FILE          append every decoded command, read and open refused\n"
-    "                        while restarting to FILE, with the calling thread\n"
+    "  --trace FILE          append every decoded command, read, and look-up or\n"
+    "                        open refused while restarting to FILE, with the\n"
+    "                        calling thread\n"
     "  --fault F             unplug-after=N, no-command-file, erase-never-ends,\n"
     "                        slow-block-write, bad-firmware-bank=N, corrupt-replies,\n"
     "                        freeze-after=N (reads after N commands never answer)\n";
