@@ -14,6 +14,10 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     endif()
   endif()
 endif()
+# The page's folder may not be made yet: the other manual page's rule,
+# which makes it, can run at the same time or after this one.
+get_filename_component(folder ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 # The program's own English: no catalogue lies beside the build's copy.
 set(ENV{LC_ALL} C.UTF-8)
 execute_process(COMMAND ${HELP2MAN} --no-info --include=${INCLUDE}
