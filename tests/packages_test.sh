@@ -278,10 +278,13 @@ PY
   check "the Start menu has Halvo Driver" test -f "$shortcut"
   check "the shortcut starts in the user's Documents" \
     test "$(shortcut_folder "$shortcut")" = '%USERPROFILE%\Documents'
+  # The entry, read once. When it cannot be read, what Wine and reg said is
+  # shown, so that a program that never ran is told from a missing value.
+  entry=$(WINEDEBUG=err+all,fixme-all "$wine" reg query "HKLM\\$uninstall_key" 2>"$work/entry.err" |
+          tr -d '\r') || { echo "        reg query ended with exit code $?:" && sed 's/^/        /' "$work/entry.err"; } >&2
   for value in DisplayName DisplayVersion Publisher InstallLocation UninstallString QuietUninstallString \
                EstimatedSize HelpLink DisplayIcon; do
-    check "Add/Remove Programs entry has $value" \
-      bash -c "'$wine' reg query 'HKLM\\$uninstall_key' /v $value >/dev/null 2>&1"
+    check "Add/Remove Programs entry has $value" grep -qE "^ +$value +REG_" <<<"$entry"
   done
   check "the installed deroruv-cli.exe runs" bash -c "'$wine' '$installed/deroruv-cli.exe' --version | grep -q 'deroruv-cli $version'"
   check "a silent install under an English Windows starts in English" starts_in "$installed/deroruv.exe" English
