@@ -137,13 +137,14 @@ wine_prepare "$work/wine" "$work/reader"
 # ---- the suites ----------------------------------------------------------------
 
 export DERORUV_E2E_ROM="Z:${rom//\//\\}"
-# Now and then (about one run in a thousand) Wine ends a test program at its
-# start, within a few milliseconds and without a byte of output: the program
-# itself never ran (Wine alone takes some 30 ms to start one), in a prefix
-# whose server had run every test before it. Such a test, and only such a
-# one, is run once more, and the log says so; any other failure stands.
+# ctest starts Wine itself, so it runs without address randomization too
+# (scripts/wine-reader.sh says why). Should Wine still end a test program at
+# its start, within a few milliseconds and without a byte of output (the
+# program itself never ran: Wine alone takes some 30 ms to start one), that
+# test, and only such a one, is run once more, and the log says so; any
+# other failure stands.
 junit=$work/suites.xml
-if ! timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure --output-junit "$junit"; then
+if ! timeout "$wine_timeout" setarch "$(uname -m)" --addr-no-randomize ctest --test-dir "$build" --output-on-failure --output-junit "$junit"; then
   unstarted=$(python3 - "$junit" <<'EOF'
 import sys
 import xml.etree.ElementTree as tree
@@ -163,5 +164,5 @@ EOF
     names+=("$name")
   done <<<"$unstarted"
   pattern=$(IFS='|'; echo "${names[*]}")
-  timeout "$wine_timeout" ctest --test-dir "$build" --output-on-failure -R "^($pattern)\$"
+  timeout "$wine_timeout" setarch "$(uname -m)" --addr-no-randomize ctest --test-dir "$build" --output-on-failure -R "^($pattern)\$"
 fi

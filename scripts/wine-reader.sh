@@ -2,6 +2,9 @@
 # a fresh Wine prefix whose drive E: is a FUSE-mounted virtual reader, typed
 # removable, so Windows programs reach it through the real kernel32 calls.
 #
+#   wine_find FOLDER                sets $wine: wine64, started through a
+#                                   script made in FOLDER without address
+#                                   randomization (see below)
 #   wine_prepare PREFIX MOUNTDIR    make the prefix (E: -> MOUNTDIR; mount the
 #                                   reader first: Wine reads a label once per server start) and start
 #                                   its server; sets $wine, exports WINEPREFIX
@@ -47,10 +50,30 @@ reader_unmount() {
   reader_pid=""
 }
 
+# Wine is started with the address space laid out the same each time. Its
+# loader here has no preloader: it sits at 0x7d000000 and the kernel puts its
+# heap anywhere in the 1 GB above, which holds the page Wine maps at
+# 0x7ffe0000 (the shared user data). When the heap is there first, that Wine
+# process ends at once ("failed to map the shared user data", hidden by
+# WINEDEBUG=-all), and so does the command that needed it: about one command
+# in two thousand. Without address randomization, which the processes Wine
+# starts inherit, the heap follows the loader. (A program that runs Wine
+# itself, as ctest does, is started under "setarch $(uname -m)
+# --addr-no-randomize" for the same reason.)
+wine_find() {
+  local folder=$1 program
+  program=$(command -v /usr/lib/wine/wine64 wine64 wine 2>/dev/null | head -n1 || true)
+  [ -n "$program" ] || wine_fail "wine64 is missing (run scripts/setup.sh)"
+  setarch "$(uname -m)" --addr-no-randomize true || wine_fail "setarch cannot turn address randomization off here"
+  mkdir -p "$folder"
+  wine=$folder/wine64
+  printf '#!/bin/sh\nexec setarch %s --addr-no-randomize '\''%s'\'' "$@"\n' "$(uname -m)" "$program" >"$wine"
+  chmod +x "$wine"
+}
+
 wine_prepare() {
   local prefix=$1 mount=$2
-  wine=$(command -v /usr/lib/wine/wine64 wine64 wine 2>/dev/null | head -n1 || true)
-  [ -n "$wine" ] || wine_fail "wine64 is missing (run scripts/setup.sh)"
+  wine_find "$(dirname "$prefix")"
   export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # The boots' output goes to /dev/null: processes they leave behind would
   # otherwise hold the callers' pipes open.

@@ -117,21 +117,7 @@ if [ "$windows" -eq 1 ]; then
   found "$zip_file"
   found "$installer"
   . "$root/scripts/wine-reader.sh"
-  # Wine is started with the address space laid out the same each time. Its
-  # loader here has no preloader: it sits at 0x7d000000 and the kernel puts
-  # its heap anywhere in the 1 GB above, which holds the page Wine maps at
-  # 0x7ffe0000 (the shared user data). When the heap is there first, that
-  # Wine process ends at once ("failed to map the shared user data", hidden
-  # by WINEDEBUG=-all), and so does the command that needed it: about one
-  # command in two thousand. Without address randomization, which the
-  # processes Wine starts inherit, the heap follows the loader.
-  wine_program=$(command -v /usr/lib/wine/wine64 wine64 wine 2>/dev/null | head -n1 || true)
-  [ -n "$wine_program" ] || wine_fail "wine64 is missing (run scripts/setup.sh)"
-  setarch "$(uname -m)" --addr-no-randomize true ||
-    wine_fail "setarch cannot turn address randomization off here"
-  printf '#!/bin/sh\nexec setarch %s --addr-no-randomize '\''%s'\'' "$@"\n' "$(uname -m)" "$wine_program" >"$work/wine64"
-  chmod +x "$work/wine64"
-  wine=$work/wine64
+  wine_find "$work"
   export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # An English Windows (Wine takes its display language from the locale; C
   # is English), whose file names reach it as UTF-8.
