@@ -1082,8 +1082,7 @@ class CliTest : public QObject {
     void the_lock_cannot_be_planted()
     {
         QFETCH(OldLockPlant, plant);
-        // Out of /tmp, which the test replaces.
-        QTemporaryDir here(QDir::currentPath() + "/planted-lock-XXXXXX");
+        QTemporaryDir here(plant_free_folder() + "/planted-lock-XXXXXX");
         const QString rom = here.filePath("big.ws");
         QCOMPARE(QProcess::execute(WSC_SAMPLE_ROM, {rom, "--size-code", "6"}), 0);
         MountedReader slow(WSC_VIRTUAL_READER,

@@ -4,12 +4,17 @@
 // writer), a link, a file; or a /tmp that cannot be written at all. The
 // test gets a /tmp of its own for it (a tmpfs mounted over /tmp in its own
 // mount namespace, which the programs it starts inherit), so nothing on the
-// machine meets what it plants; its own files must lie elsewhere meanwhile.
+// machine meets what it plants. The build tree stays in view when it lies
+// under /tmp (its folder there is bound into the new one); the test's own
+// files and the reader's mount go in plant_free_folder() meanwhile.
 #pragma once
 
 #include "support/private_mounts.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
 #include <QString>
 
@@ -24,6 +29,14 @@
 
 enum class OldLockPlant { Fifo, Link, File, ReadOnlyTmp };
 Q_DECLARE_METATYPE(OldLockPlant)
+
+// Where a test that plants puts its files and mounts its reader: out of
+// /tmp, which the plant covers.
+inline QString plant_free_folder()
+{
+    return QFileInfo(QStringLiteral("/var/tmp")).isWritable() ? QStringLiteral("/var/tmp")
+                                                              : QDir::currentPath();
+}
 
 class PlantedOldLock {
   public:
@@ -40,12 +53,39 @@ class PlantedOldLock {
             error_ = "no mount at " + mount_point;
             return;
         }
-        const unsigned long read_only = plant == OldLockPlant::ReadOnlyTmp ? MS_RDONLY : 0;
-        if (::mount("tmpfs", "/tmp", "tmpfs", read_only, "mode=1777") != 0) {
+        if (QFile::encodeName(QFileInfo(mount_point).absoluteFilePath()).startsWith("/tmp/")) {
+            error_ = "the reader is mounted under /tmp, which the plant covers: " + mount_point;
+            return;
+        }
+        // The build tree's folder in /tmp, if it lies there, seen through
+        // the old /tmp while the new one is mounted over it.
+        const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath());
+        const QByteArray kept =
+            program.startsWith("/tmp/") ? program.mid(5).split('/').value(0) : QByteArray();
+        const int old_tmp = ::open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (old_tmp < 0 || ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
             error_ = QString("mounting a tmpfs on /tmp: ") + std::strerror(errno);
+            if (old_tmp >= 0)
+                ::close(old_tmp);
             return;
         }
         mounted_ = true;
+        const std::string from = "/proc/self/fd/" + std::to_string(old_tmp) + "/" + kept.data();
+        const std::string to = "/tmp/" + std::string(kept.data());
+        const bool kept_in_view =
+            kept.isEmpty() || (::mkdir(to.c_str(), 0755) == 0 &&
+                               ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0);
+        const int kept_errno = errno;
+        ::close(old_tmp);
+        if (!kept_in_view) {
+            error_ = QString("keeping %1 in view: %2").arg(to.c_str(), std::strerror(kept_errno));
+            return;
+        }
+        if (plant == OldLockPlant::ReadOnlyTmp &&
+            ::mount("tmpfs", "/tmp", "tmpfs", MS_REMOUNT | MS_RDONLY, "mode=1777") != 0) {
+            error_ = QString("making /tmp read-only: ") + std::strerror(errno);
+            return;
+        }
         const std::string lock = "/tmp/deroruv-reader-" + std::to_string(major(st.st_dev)) + "-" +
                                  std::to_string(minor(st.st_dev)) + ".lock";
         int result = 0;
@@ -70,6 +110,7 @@ class PlantedOldLock {
     }
     ~PlantedOldLock()
     {
+        // The bound build tree goes with it.
         if (mounted_)
             ::umount2("/tmp", MNT_DETACH);
     }

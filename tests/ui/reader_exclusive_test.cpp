@@ -201,8 +201,7 @@ class TestReaderExclusive : public QObject {
     {
         QFETCH(bool, planted);
         QFETCH(OldLockPlant, plant);
-        // Out of /tmp, which a plant replaces.
-        QTemporaryDir files(QDir::currentPath() + "/exclusive-XXXXXX");
+        QTemporaryDir files(plant_free_folder() + "/exclusive-XXXXXX");
         const QString rom = files.filePath("big.ws");
         const QString trace = files.filePath("trace");
         // An 8 MB cartridge with a good header: about 7 s on the link, time
