@@ -1,8 +1,9 @@
 #include "operations/held_file.h"
 
+#include "operations/disk_sync.h"
+
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,20 +11,12 @@
 
 namespace {
 
+// The whole of `content`, on the disk before the file takes its name.
 bool write_all(int fd, const QByteArray &content)
 {
-    const char *data = content.constData();
-    qint64 left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return ::fsync(fd) == 0;
+    QFile file;
+    return file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+           file.write(content) == content.size() && file.flush() && sync_to_disk(file);
 }
 
 } // namespace

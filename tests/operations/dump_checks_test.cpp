@@ -57,6 +57,21 @@ QString read_text(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// A dump of the cartridge `options` at `rom_size` into dump.ws of a folder
+// of its own; the checks are set on `request` before run().
+struct RomDump {
+    ReaderRig rig;
+    QTemporaryDir dir;
+    ReadROMThread worker;
+    OperationRequest request;
+    RomDump(const ReaderOptions &options, int rom_size) : rig(options), worker(rig.setup())
+    {
+        request.file = dir.filePath("dump.ws");
+        request.rom_size = rom_size;
+    }
+    RunReport run() { return run_worker(worker, request); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(DatForm)
@@ -75,20 +90,15 @@ class TestDumpChecks : public QObject {
     {
         QFETCH(DatForm, form);
         const Bytes rom = sample_rom::generate(2); // 4 Mb
-        ReaderRig rig(mask_rom(rom));
         const checks::DatSet dats = dat_listing(rom, "Sample (World)", form);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
-        request.checks.dats = &dats;
-        request.checks.dat_folder = "/data/dat";
+        RomDump dump(mask_rom(rom), 524288);
+        dump.request.checks.dats = &dats;
+        dump.request.checks.dat_folder = "/data/dat";
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
-        QVERIFY(read_file(request.file) == rom);
+        QVERIFY(read_file(dump.request.file) == rom);
         const checks::Digests d = checks::hash_buffer(
             std::string_view(reinterpret_cast<const char *>(rom.data()), rom.size()));
         const QStringList lines = check_lines(run);
@@ -106,15 +116,15 @@ class TestDumpChecks : public QObject {
               "CRC32: " + QString::fromStdString(checks::crc_hex(d.crc32)),
               "SHA-256: " + QString::fromStdString(checks::to_hex(d.sha256)),
               QString("Verified: Sample (World) (Test DAT, version 1)"),
-              "Report: " + request.file + ".report.txt"})
+              "Report: " + dump.request.file + ".report.txt"})
             QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
 
-        const QString report = read_text(request.file + ".report.txt");
+        const QString report = read_text(dump.request.file + ".report.txt");
         QVERIFY(report.contains("Reader:   WSC_PCB02_FW301"));
         QVERIFY(report.contains("Setting:  ROM SIZE = 4 Mb"));
         QVERIFY(report.contains("Result: verified: \"Sample (World)\""));
         QVERIFY(report.contains("Folder: /data/dat"));
-        QVERIFY(read_text(request.file + ".report.json").contains("\"result\": \"verified\""));
+        QVERIFY(read_text(dump.request.file + ".report.json").contains("\"result\": \"verified\""));
     }
 
     void small_cartridge_gets_a_cartridge_sized_copy_data()
@@ -132,29 +142,24 @@ class TestDumpChecks : public QObject {
         QFETCH(int, romSize);
         QFETCH(QString, copyName);
         const Bytes rom = sample_rom::generate(uint8_t(sizeCode));
-        ReaderRig rig(mask_rom(rom));
         const checks::DatSet dats = dat_listing(rom, "Small", DatForm::Logiqx);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = romSize;
-        request.checks.dats = &dats;
+        RomDump dump(mask_rom(rom), romSize);
+        dump.request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
         // The chosen size is what the user asked for; the copy beside it is
         // the cartridge's image that its DAT entry lists.
-        QCOMPARE(read_file(request.file).size(), size_t(romSize));
-        QVERIFY(read_file(dir.filePath(copyName)) == rom);
+        QCOMPARE(read_file(dump.request.file).size(), size_t(romSize));
+        QVERIFY(read_file(dump.dir.filePath(copyName)) == rom);
         const QStringList lines = check_lines(run);
         const QString size = QString::number(rom.size() / 1024) + " KB";
         const QString times = QString::number(romSize / int(rom.size()));
         QVERIFY2(lines.contains("The data repeats a " + size + " image " + times +
                                 " times: the cartridge holds " + size + "."),
                  qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains("Cartridge-sized copy: " + dir.filePath(copyName)));
+        QVERIFY(lines.contains("Cartridge-sized copy: " + dump.dir.filePath(copyName)));
         QVERIFY(lines.contains("Verified: Small (Test DAT, version 1)"));
     }
 
@@ -164,32 +169,27 @@ class TestDumpChecks : public QObject {
     void small_game_mirrored_matches_its_dat_entry()
     {
         const Bytes game = sample_rom::generate_banks(1, 0x00);
-        ReaderRig rig(mask_rom(game));
         const checks::DatSet dats = dat_listing(game, "One Bank", DatForm::Logiqx, 0);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 1048576;
-        request.checks.dats = &dats;
+        RomDump dump(mask_rom(game), 1048576);
+        dump.request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
-        QCOMPARE(read_file(request.file).size(), size_t(1048576));
-        QVERIFY(read_file(dir.filePath("dump (64 KB).ws")) == game);
+        QCOMPARE(read_file(dump.request.file).size(), size_t(1048576));
+        QVERIFY(read_file(dump.dir.filePath("dump (64 KB).ws")) == game);
         const QStringList lines = check_lines(run);
         for (const QString &expected :
              {QString("The data repeats a 64 KB image 16 times: the cartridge holds 64 KB."),
               QString("Verified: One Bank (Test DAT, version 1)"),
-              "Cartridge-sized copy: " + dir.filePath("dump (64 KB).ws")})
+              "Cartridge-sized copy: " + dump.dir.filePath("dump (64 KB).ws")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + "\n" + lines.join('\n')));
         QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}: match over the repeated "
                                                  "64 KB image$"))
                          .size() == 1,
                  qPrintable(lines.join('\n')));
         QVERIFY(lines.filter("Incomplete").isEmpty());
-        QCOMPARE(doubt_about(worker.outcome()), Doubt::None);
+        QCOMPARE(doubt_about(dump.worker.outcome()), Doubt::None);
     }
 
     // A 64 KB game copied twice into the 128 KB its DAT lists: the data
@@ -198,36 +198,26 @@ class TestDumpChecks : public QObject {
     {
         Bytes doubled = sample_rom::generate_banks(1, 0x00);
         doubled.insert(doubled.end(), doubled.begin(), doubled.end());
-        ReaderRig rig(mask_rom(doubled));
         const checks::DatSet dats = dat_listing(doubled, "Doubled", DatForm::Clrmamepro);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
-        request.checks.dats = &dats;
+        RomDump dump(mask_rom(doubled), 524288);
+        dump.request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
         QVERIFY2(lines.contains("Verified: Doubled (Test DAT, version 1)"),
                  qPrintable(lines.join('\n')));
-        QVERIFY(read_file(dir.filePath("dump (128 KB).ws")) == doubled);
-        QVERIFY(!QFile::exists(dir.filePath("dump (64 KB).ws")));
+        QVERIFY(read_file(dump.dir.filePath("dump (128 KB).ws")) == doubled);
+        QVERIFY(!QFile::exists(dump.dir.filePath("dump (64 KB).ws")));
     }
 
     void dump_below_the_header_size_says_which_size_to_choose()
     {
         const Bytes rom = sample_rom::generate(4); // 16 Mb
-        ReaderRig rig(mask_rom(rom));
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
+        RomDump dump(mask_rom(rom), 524288);
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
         const QStringList lines = check_lines(run);
@@ -242,17 +232,12 @@ class TestDumpChecks : public QObject {
         const Bytes good = sample_rom::generate(2);
         Bytes misread = good;
         misread[0x30001] ^= 0x40; // as if one data line lost contact once
-        ReaderRig rig(mask_rom(misread));
         // The only entry of this size: the verdict names it.
         const checks::DatSet dats = dat_listing(good, "Sample", DatForm::Clrmamepro, 2);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
-        request.checks.dats = &dats;
+        RomDump dump(mask_rom(misread), 524288);
+        dump.request.checks.dats = &dats;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         const QStringList lines = check_lines(run);
         QVERIFY2(lines.filter(QRegularExpression("^Checksum 0x[0-9A-F]{4}, computed "
@@ -289,41 +274,31 @@ class TestDumpChecks : public QObject {
         ReaderOptions options = mask_rom(rom);
         if (flaky >= 0)
             options.faults.flaky_rom_byte = int64_t(256 - 8) * 0x10000 + flaky;
-        ReaderRig rig(options);
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
-        request.checks.read_rom_twice = twice;
+        RomDump dump(options, 524288);
+        dump.request.checks.read_rom_twice = twice;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
         Bytes expected = rom;
         if (!twice && flaky >= 0)
             expected[size_t(flaky)] ^= 0xFF; // one read, and it was the bad one
-        QVERIFY(read_file(request.file) == expected);
+        QVERIFY(read_file(dump.request.file) == expected);
         const QStringList lines = check_lines(run);
         QCOMPARE(lines.filter("Read twice").value(0), line);
         if (twice)
-            QVERIFY(read_text(request.file + ".report.txt").contains("Read twice"));
+            QVERIFY(read_text(dump.request.file + ".report.txt").contains("Read twice"));
     }
 
     void report_can_be_turned_off()
     {
-        ReaderRig rig(mask_rom(sample_rom::generate(2)));
-        QTemporaryDir dir;
-        ReadROMThread worker(rig.setup());
-        OperationRequest request;
-        request.file = dir.filePath("dump.ws");
-        request.rom_size = 524288;
-        request.checks.write_report = false;
+        RomDump dump(mask_rom(sample_rom::generate(2)), 524288);
+        dump.request.checks.write_report = false;
 
-        const RunReport run = run_worker(worker, request);
+        const RunReport run = dump.run();
 
         QCOMPARE(run.result(), 1);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
+        QCOMPARE(QDir(dump.dir.path()).entryList(QDir::Files), QStringList{"dump.ws"});
         QVERIFY(check_lines(run).filter("Report").isEmpty());
     }
 
