@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include "checks/rom_header.h"
-#include "checks/size_text.h"
 #include "cli/command_run.h"
 #include "cli/image_check.h"
 #include "cli/interrupts.h"
@@ -14,6 +13,7 @@
 #include "operations/image_limits.h"
 #include "operations/judgement.h"
 #include "operations/setting_tables.h"
+#include "operations/size_words.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -444,8 +444,8 @@ void report_outcome(CommandRun &s, const Outcome &outcome)
     if (outcome.succeeded() && outcome.data_size > outcome.header_size && outcome.header_size > 0)
         s.note(QStringLiteral("The cartridge holds %1, more than its header gives (%2): the whole "
                               "%1 was dumped.")
-                   .arg(QString::fromStdString(checks::size_text(uint64_t(outcome.data_size))),
-                        QString::fromStdString(checks::size_text(uint64_t(outcome.header_size)))));
+                   .arg(size_words(uint64_t(outcome.data_size)),
+                        size_words(uint64_t(outcome.header_size))));
     if (outcome.reason != Reason::None)
         s.facts().insert(QStringLiteral("reason"), QLatin1String(reason_keyword(outcome.reason)));
     const Judgement judgement = judge(outcome);

@@ -2,7 +2,7 @@
 
 #include "checks/findings.h"
 #include "checks/hashes.h"
-#include "checks/size_text.h"
+#include "operations/size_words.h"
 #include "operations/user_files.h"
 
 #include <QDateTime>
@@ -30,12 +30,6 @@ QString hex(unsigned value, int digits)
 QString kb(uint64_t bytes)
 {
     return QString::number(bytes / 1024);
-}
-
-// "512 KB", "8 MB", as the program's texts give sizes.
-QString size_words(uint64_t bytes)
-{
-    return QString::fromStdString(size_text(bytes));
 }
 
 } // namespace

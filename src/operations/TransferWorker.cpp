@@ -1,6 +1,5 @@
 #include "operations/TransferWorker.h"
 
-#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
@@ -8,6 +7,7 @@
 #include "operations/cartridge_reach.h"
 #include "operations/cartridge_state.h"
 #include "operations/run_texts.h"
+#include "operations/size_words.h"
 
 #include <algorithm>
 #include <vector>
@@ -113,8 +113,8 @@ bool TransferWorker::verify_blocks(Area area, const uint8_t *expected, int size,
     if (outcome_.differing_blocks > 0)
         return true;
     if (area == Area::Save)
-        emit log(tr("Verified: the save memory matches the file, %1.")
-                     .arg(QString::fromStdString(checks::size_text(uint64_t(size)))));
+        emit log(
+            tr("Verified: the save memory matches the file, %1.").arg(size_words(uint64_t(size))));
     else if (blocks == 1)
         emit log(tr("Verified: the cartridge matches the image, 1 block."));
     else

@@ -1,7 +1,6 @@
 #include "operations/WriteFlashThread.h"
 
 #include "checks/rom_header.h"
-#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
@@ -9,6 +8,7 @@
 #include "device/flash_chip.h"
 #include "device/transfer_buffer.h"
 #include "operations/cartridge_reach.h"
+#include "operations/size_words.h"
 #include "operations/user_files.h"
 
 #include <QDir>
@@ -256,9 +256,8 @@ bool WriteFlashThread::program_image(const uint8_t *image, int size)
     // A chip of known size would take the image's first blocks at bank
     // numbers it does not have.
     if (chip.size != 0 && size > chip.size) {
-        fail(Reason::Cartridge,
-             tr("The image is larger than the flash chip (%1).")
-                 .arg(QString::fromStdString(checks::size_text(uint64_t(chip.size)))));
+        fail(Reason::Cartridge, tr("The image is larger than the flash chip (%1).")
+                                    .arg(size_words(uint64_t(chip.size))));
         return false;
     }
 

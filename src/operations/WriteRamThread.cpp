@@ -1,12 +1,12 @@
 #include "operations/WriteRamThread.h"
 
 #include "checks/game_info.h"
-#include "checks/size_text.h"
 #include "device/cartridge_commands.h"
 #include "device/cartridge_map.h"
 #include "device/channel.h"
 #include "device/clock.h"
 #include "operations/save_memory_probe.h"
+#include "operations/size_words.h"
 #include "operations/user_files.h"
 
 #include <QDir>
@@ -27,12 +27,6 @@ const uint8_t *page_of(const uint8_t *data, int size, int i, int page_bytes)
     return data && std::min(size, kBlockSize) == page_bytes && (i + 1) * page_bytes <= size
                ? data + i * page_bytes
                : nullptr;
-}
-
-// "32 KB".
-QString size_words(int bytes)
-{
-    return QString::fromStdString(checks::size_text(uint64_t(bytes)));
 }
 
 QString larger_than_memory(int bytes)

@@ -1,15 +1,6 @@
 #include "operations/outcome_words.h"
 
-#include "checks/size_text.h"
-
-namespace {
-
-QString size_text(uint64_t bytes)
-{
-    return QString::fromStdString(checks::size_text(bytes));
-}
-
-} // namespace
+#include "operations/size_words.h"
 
 QString OutcomeWords::detail(const Outcome &outcome, const Judgement &judgement)
 {
@@ -20,7 +11,7 @@ QString OutcomeWords::detail(const Outcome &outcome, const Judgement &judgement)
         break;
     case Doubt::Incomplete:
         return tr("incomplete: the cartridge holds %1")
-            .arg(size_text(outcome.checks->size.header_size));
+            .arg(size_words(outcome.checks->size.header_size));
     case Doubt::CloseToDatEntry: {
         const checks::DatEntry *entry = outcome.checks->report.verdict.entry;
         return entry ? tr("close to %1 but different: clean the contacts and dump again")

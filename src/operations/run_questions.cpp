@@ -1,8 +1,8 @@
 #include "operations/run_questions.h"
 
 #include "checks/rom_header.h"
-#include "checks/size_text.h"
 #include "operations/DumpCheck.h"
+#include "operations/size_words.h"
 #include "operations/user_files.h"
 
 #include <QDir>
@@ -12,10 +12,9 @@
 namespace {
 
 // Kept on one line where the text wraps.
-QString size_text(int64_t bytes)
+QString unbroken_size(int64_t bytes)
 {
-    return QString::fromStdString(checks::size_text(uint64_t(bytes)))
-        .replace(QLatin1Char(' '), QChar::Nbsp);
+    return size_words(uint64_t(bytes)).replace(QLatin1Char(' '), QChar::Nbsp);
 }
 
 QString hex(int value)
@@ -28,9 +27,10 @@ QString hex(int value)
 
 QString RunQuestions::flash_text(const FlashQuestion &q)
 {
-    const QString chip = q.chip.size != 0 ? tr("the flash chip of %1").arg(size_text(q.chip.size))
-                                          : tr("a flash chip of unknown size (identifiers %1/%2)")
-                                                .arg(hex(q.chip.manufacturer), hex(q.chip.device));
+    const QString chip = q.chip.size != 0
+                             ? tr("the flash chip of %1").arg(unbroken_size(q.chip.size))
+                             : tr("a flash chip of unknown size (identifiers %1/%2)")
+                                   .arg(hex(q.chip.manufacturer), hex(q.chip.device));
     QStringList text;
     text << tr("FLASH erases everything on %1, then writes the image.").arg(chip);
     text << QString() << tr("The cartridge now holds:");
@@ -39,11 +39,12 @@ QString RunQuestions::flash_text(const FlashQuestion &q)
         text << tr("nothing: it reads blank (erased).");
     else
         text << DumpCheck::header_lines(checks::decode_footer(q.footer));
-    text << QString() << tr("To be written: %1 (%2).").arg(q.file, size_text(q.file_size));
+    text << QString() << tr("To be written: %1 (%2).").arg(q.file, unbroken_size(q.file_size));
     text << QString()
          << tr("\"Dump it first\" keeps the whole chip (%1) in %2 before the erase. The save "
                "memory is not erased.")
-                .arg(size_text(q.backup_size), QDir::toNativeSeparators(data_folder(kRomBackups)));
+                .arg(unbroken_size(q.backup_size),
+                     QDir::toNativeSeparators(data_folder(kRomBackups)));
     return text.join(QLatin1Char('\n'));
 }
 

@@ -1,9 +1,9 @@
 #include "ui/RunSummary.h"
 
-#include "checks/size_text.h"
 #include "operations/cartridge_identity.h"
 #include "operations/cartridge_state.h"
 #include "operations/outcome_words.h"
+#include "operations/size_words.h"
 
 namespace {
 
@@ -12,11 +12,6 @@ namespace {
 constexpr const char *kGood = "#1b6e2a";
 constexpr const char *kDoubtful = "#8a5a00";
 constexpr const char *kBad = "#b3261e";
-
-QString size_text(uint64_t bytes)
-{
-    return QString::fromStdString(checks::size_text(bytes));
-}
 
 } // namespace
 
@@ -102,9 +97,9 @@ void RunSummary::show_info(const QString &operation, const Outcome &outcome)
     if (game.rom_size == 0)
         return say(Tone::Doubtful, tr("%1: the header gives no known ROM size").arg(operation));
     const QString save =
-        game.save_size > 0 ? size_text(uint64_t(game.save_size)) : tr("no save memory");
+        game.save_size > 0 ? size_words(uint64_t(game.save_size)) : tr("no save memory");
     say(Tone::Good,
-        tr("%1: ROM %2, save %3").arg(operation, size_text(uint64_t(game.rom_size)), save));
+        tr("%1: ROM %2, save %3").arg(operation, size_words(uint64_t(game.rom_size)), save));
 }
 
 void RunSummary::show_running(const QString &operation)

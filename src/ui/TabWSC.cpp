@@ -1,12 +1,12 @@
 #include "ui/TabWSC.h"
 
 #include "checks/rom_header.h"
-#include "checks/size_text.h"
 #include "operations/DatLibrary.h"
 #include "operations/cartridge_identity.h"
 #include "operations/dump_names.h"
 #include "operations/run_texts.h"
 #include "operations/setting_tables.h"
+#include "operations/size_words.h"
 #include "operations/unfinished_runs.h"
 #include "ui/ChecksPanel.h"
 #include "ui/Console.h"
@@ -346,11 +346,6 @@ int file_size_of(const QString &name)
     return static_cast<int>(qMin<qint64>(QFileInfo(name).size(), INT_MAX));
 }
 
-QString size_text(int32_t bytes)
-{
-    return QString::fromStdString(checks::size_text(uint64_t(bytes)));
-}
-
 // A size as the ROM SIZE choices give it, in megabits: "48 Mb".
 QString megabits_text(int32_t bytes)
 {
@@ -423,13 +418,13 @@ int32_t TabWSC::ask_dump_size(const DumpSizeQuestion &question)
 {
     const QString use = rom_size_label(question.whole);
     const QString keep = rom_size_label(question.chosen);
-    const QString header = size_text(question.header);
+    const QString header = size_words(question.header);
     // Beyond its header's size (a homebrew tool's wrong size code), or a
     // header that gives more than ROM SIZE.
     const QString text =
         question.data > question.header
             ? tr("The cartridge holds %1, more than its header gives (%2). Dump %1?")
-                  .arg(size_text(question.data), header)
+                  .arg(size_words(question.data), header)
             : tr("The cartridge header gives %1 (%2), more than ROM SIZE %3. Dump %4, the "
                  "smallest ROM SIZE that holds it?")
                   .arg(header, megabits_text(question.header), keep, use);
@@ -549,8 +544,8 @@ void TabWSC::write_save_chosen(const QString &name)
         !confirm(this, tr("Write RAM"),
                  tr("The file (%1) is larger than the save memory (%2). Writing it "
                     "overwrites the start of the save memory again. Write it anyway?")
-                     .arg(QString::fromStdString(checks::size_text(uint64_t(request.file_size))),
-                          QString::fromStdString(checks::size_text(uint64_t(request.ram_size))))))
+                     .arg(size_words(uint64_t(request.file_size)),
+                          size_words(uint64_t(request.ram_size)))))
         return end_unstarted(Operation::WriteSave, request, tr("The save was not written."));
     request.verify = settings->getCheckType();
     request.backup = settings->backup_before_write();
